@@ -283,7 +283,8 @@ char* _strdate(char* buf) {
   time_t now = time(nullptr);
   struct tm lt;
   localtime_r(&now, &lt);
-  snprintf(buf, 9, "%02d/%02d/%02d", lt.tm_mon + 1, lt.tm_mday, lt.tm_year % 100);
+  snprintf(buf, 9, "%02u/%02u/%02u", (unsigned)(lt.tm_mon + 1) % 100u, (unsigned)lt.tm_mday % 100u,
+           (unsigned)lt.tm_year % 100u);
   return buf;
 }
 
@@ -291,7 +292,8 @@ char* _strtime(char* buf) {
   time_t now = time(nullptr);
   struct tm lt;
   localtime_r(&now, &lt);
-  snprintf(buf, 9, "%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
+  snprintf(buf, 9, "%02u:%02u:%02u", (unsigned)lt.tm_hour % 100u, (unsigned)lt.tm_min % 100u,
+           (unsigned)lt.tm_sec % 100u);
   return buf;
 }
 
