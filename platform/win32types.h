@@ -127,3 +127,23 @@ BOOL InflateRect(RECT* r, int dx, int dy);
 
 // Win32 MulDiv: a * b / c rounded half away from zero, -1 on division by zero or overflow.
 int MulDiv(int a, int b, int c);
+
+// COM-style identifiers (interfaces, classes, device instances).
+struct GUID {
+  DWORD Data1;
+  WORD Data2;
+  WORD Data3;
+  BYTE Data4[8];
+};
+typedef GUID IID;
+typedef GUID CLSID;
+typedef const GUID& REFGUID;
+typedef const IID& REFIID;
+typedef const CLSID& REFCLSID;
+inline bool IsEqualGUID(const GUID& a, const GUID& b) {
+  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+  for (int i = 0; i < 8; ++i)
+    if (a.Data4[i] != b.Data4[i]) return false;
+  return true;
+}
+inline bool operator==(const GUID& a, const GUID& b) { return IsEqualGUID(a, b); }
