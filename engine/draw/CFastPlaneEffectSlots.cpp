@@ -1,0 +1,76 @@
+// Effect slots whose bodies come with the blend, geometry and add/subtract/fade families.
+// Until those land, each answers "not served"; the fade leaves the plane as it is.
+#include "engine/draw/CFastPlane.h"
+
+int CFastPlane::MosaicBlt(int, const RECT*) { return eBlt_Unsupported; }
+int CFastPlane::FlushBlt(const RECT*) { return eBlt_Unsupported; }
+
+int CFastPlane::RatioBlendKey(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::RatioBlend(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::TwoRatioBlendKey(CFastPlane*, int, int, DWORD, DWORD, const RECT*, const int*,
+                                 const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::TwoRatioBlend(CFastPlane*, int, int, DWORD, DWORD, const RECT*, const int*,
+                              const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::AlphaBlend(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::AlphaRatioBlend(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::RuleAlphaBlt(CFastPlane*, int, int, int, int, int, int, const RECT*, const int*,
+                             const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::AddBltKey(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::AddBlt(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::SubBltKey(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::SubBlt(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::AddRatioBlt(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::AddRatioBltKey(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::SubRatioBlt(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::SubRatioBltKey(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::CopyColorKeepAlpha(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::NullBlt(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
+  return eBlt_OK;
+}
+int CFastPlane::PatternBlendBlt(CFastPlane*, int, int, const BYTE*, const RECT*, const int*,
+                                const RECT*) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::AddColorBlt(COLORREF, const RECT*) { return eBlt_Unsupported; }
+int CFastPlane::SubColorBlt(COLORREF, const RECT*) { return eBlt_Unsupported; }
+
+int CFastPlane::PolygonBlt(CFastPlane*, const POINT*, const POINT*, const RECT*, BYTE, int) {
+  return eBlt_Unsupported;
+}
+int CFastPlane::RotateBlt(CFastPlane*, int, int, int, int, int, const RECT*, const RECT*) {
+  return eBlt_Unsupported;
+}
+
+int CFastPlane::FadeBlt(int, const RECT*) { return 0; }
