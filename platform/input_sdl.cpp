@@ -1,0 +1,307 @@
+#include "platform/input_sdl.h"
+
+#include "platform/dinput.h"
+#include "platform/testing_input.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::atomic<bool> g_focus{true};
+std::atomic<unsigned> g_focusLosses{0};
+
+// Keys injected by tests, by SDL scan code; combined with SDL's own keyboard state.
+bool g_injectedKeys[SDL_NUM_SCANCODES];
+// Tests see only the joysticks they attached.
+bool g_virtualOnly = false;
+std::vector<int> g_attached;  // instance ids of joysticks attached by tests
+std::set<int> g_opened;       // instance ids we hold open
+
+struct ScanDik {
+  SDL_Scancode sc;
+  int dik;
+};
+
+const ScanDik kScanDik[] = {
+    {SDL_SCANCODE_ESCAPE, DIK_ESCAPE}, {SDL_SCANCODE_1, DIK_1}, {SDL_SCANCODE_2, DIK_2},
+    {SDL_SCANCODE_3, DIK_3}, {SDL_SCANCODE_4, DIK_4}, {SDL_SCANCODE_5, DIK_5},
+    {SDL_SCANCODE_6, DIK_6}, {SDL_SCANCODE_7, DIK_7}, {SDL_SCANCODE_8, DIK_8},
+    {SDL_SCANCODE_9, DIK_9}, {SDL_SCANCODE_0, DIK_0}, {SDL_SCANCODE_MINUS, DIK_MINUS},
+    {SDL_SCANCODE_EQUALS, DIK_EQUALS}, {SDL_SCANCODE_BACKSPACE, DIK_BACK},
+    {SDL_SCANCODE_TAB, DIK_TAB}, {SDL_SCANCODE_Q, DIK_Q}, {SDL_SCANCODE_W, DIK_W},
+    {SDL_SCANCODE_E, DIK_E}, {SDL_SCANCODE_R, DIK_R}, {SDL_SCANCODE_T, DIK_T},
+    {SDL_SCANCODE_Y, DIK_Y}, {SDL_SCANCODE_U, DIK_U}, {SDL_SCANCODE_I, DIK_I},
+    {SDL_SCANCODE_O, DIK_O}, {SDL_SCANCODE_P, DIK_P}, {SDL_SCANCODE_LEFTBRACKET, DIK_LBRACKET},
+    {SDL_SCANCODE_RIGHTBRACKET, DIK_RBRACKET}, {SDL_SCANCODE_RETURN, DIK_RETURN},
+    {SDL_SCANCODE_LCTRL, DIK_LCONTROL}, {SDL_SCANCODE_A, DIK_A}, {SDL_SCANCODE_S, DIK_S},
+    {SDL_SCANCODE_D, DIK_D}, {SDL_SCANCODE_F, DIK_F}, {SDL_SCANCODE_G, DIK_G},
+    {SDL_SCANCODE_H, DIK_H}, {SDL_SCANCODE_J, DIK_J}, {SDL_SCANCODE_K, DIK_K},
+    {SDL_SCANCODE_L, DIK_L}, {SDL_SCANCODE_SEMICOLON, DIK_SEMICOLON},
+    {SDL_SCANCODE_APOSTROPHE, DIK_APOSTROPHE}, {SDL_SCANCODE_GRAVE, DIK_GRAVE},
+    {SDL_SCANCODE_LSHIFT, DIK_LSHIFT}, {SDL_SCANCODE_BACKSLASH, DIK_BACKSLASH},
+    {SDL_SCANCODE_NONUSHASH, DIK_BACKSLASH}, {SDL_SCANCODE_Z, DIK_Z}, {SDL_SCANCODE_X, DIK_X},
+    {SDL_SCANCODE_C, DIK_C}, {SDL_SCANCODE_V, DIK_V}, {SDL_SCANCODE_B, DIK_B},
+    {SDL_SCANCODE_N, DIK_N}, {SDL_SCANCODE_M, DIK_M}, {SDL_SCANCODE_COMMA, DIK_COMMA},
+    {SDL_SCANCODE_PERIOD, DIK_PERIOD}, {SDL_SCANCODE_SLASH, DIK_SLASH},
+    {SDL_SCANCODE_RSHIFT, DIK_RSHIFT}, {SDL_SCANCODE_KP_MULTIPLY, DIK_MULTIPLY},
+    {SDL_SCANCODE_LALT, DIK_LMENU}, {SDL_SCANCODE_SPACE, DIK_SPACE},
+    {SDL_SCANCODE_CAPSLOCK, DIK_CAPITAL}, {SDL_SCANCODE_F1, DIK_F1}, {SDL_SCANCODE_F2, DIK_F2},
+    {SDL_SCANCODE_F3, DIK_F3}, {SDL_SCANCODE_F4, DIK_F4}, {SDL_SCANCODE_F5, DIK_F5},
+    {SDL_SCANCODE_F6, DIK_F6}, {SDL_SCANCODE_F7, DIK_F7}, {SDL_SCANCODE_F8, DIK_F8},
+    {SDL_SCANCODE_F9, DIK_F9}, {SDL_SCANCODE_F10, DIK_F10},
+    {SDL_SCANCODE_NUMLOCKCLEAR, DIK_NUMLOCK}, {SDL_SCANCODE_SCROLLLOCK, DIK_SCROLL},
+    {SDL_SCANCODE_KP_7, DIK_NUMPAD7}, {SDL_SCANCODE_KP_8, DIK_NUMPAD8},
+    {SDL_SCANCODE_KP_9, DIK_NUMPAD9}, {SDL_SCANCODE_KP_MINUS, DIK_SUBTRACT},
+    {SDL_SCANCODE_KP_4, DIK_NUMPAD4}, {SDL_SCANCODE_KP_5, DIK_NUMPAD5},
+    {SDL_SCANCODE_KP_6, DIK_NUMPAD6}, {SDL_SCANCODE_KP_PLUS, DIK_ADD},
+    {SDL_SCANCODE_KP_1, DIK_NUMPAD1}, {SDL_SCANCODE_KP_2, DIK_NUMPAD2},
+    {SDL_SCANCODE_KP_3, DIK_NUMPAD3}, {SDL_SCANCODE_KP_0, DIK_NUMPAD0},
+    {SDL_SCANCODE_KP_PERIOD, DIK_DECIMAL}, {SDL_SCANCODE_NONUSBACKSLASH, DIK_OEM_102},
+    {SDL_SCANCODE_F11, DIK_F11}, {SDL_SCANCODE_F12, DIK_F12}, {SDL_SCANCODE_F13, DIK_F13},
+    {SDL_SCANCODE_F14, DIK_F14}, {SDL_SCANCODE_F15, DIK_F15},
+    {SDL_SCANCODE_INTERNATIONAL2, DIK_KANA}, {SDL_SCANCODE_INTERNATIONAL1, DIK_ABNT_C1},
+    {SDL_SCANCODE_INTERNATIONAL4, DIK_CONVERT}, {SDL_SCANCODE_INTERNATIONAL5, DIK_NOCONVERT},
+    {SDL_SCANCODE_INTERNATIONAL3, DIK_YEN}, {SDL_SCANCODE_KP_EQUALS, DIK_NUMPADEQUALS},
+    {SDL_SCANCODE_LANG2, DIK_KANJI}, {SDL_SCANCODE_AUDIOPREV, DIK_PREVTRACK},
+    {SDL_SCANCODE_AUDIONEXT, DIK_NEXTTRACK}, {SDL_SCANCODE_KP_ENTER, DIK_NUMPADENTER},
+    {SDL_SCANCODE_RCTRL, DIK_RCONTROL}, {SDL_SCANCODE_MUTE, DIK_MUTE},
+    {SDL_SCANCODE_CALCULATOR, DIK_CALCULATOR}, {SDL_SCANCODE_AUDIOPLAY, DIK_PLAYPAUSE},
+    {SDL_SCANCODE_AUDIOSTOP, DIK_MEDIASTOP}, {SDL_SCANCODE_VOLUMEDOWN, DIK_VOLUMEDOWN},
+    {SDL_SCANCODE_VOLUMEUP, DIK_VOLUMEUP}, {SDL_SCANCODE_AC_HOME, DIK_WEBHOME},
+    {SDL_SCANCODE_KP_COMMA, DIK_NUMPADCOMMA}, {SDL_SCANCODE_KP_DIVIDE, DIK_DIVIDE},
+    {SDL_SCANCODE_PRINTSCREEN, DIK_SYSRQ}, {SDL_SCANCODE_RALT, DIK_RMENU},
+    {SDL_SCANCODE_PAUSE, DIK_PAUSE}, {SDL_SCANCODE_HOME, DIK_HOME}, {SDL_SCANCODE_UP, DIK_UP},
+    {SDL_SCANCODE_PAGEUP, DIK_PRIOR}, {SDL_SCANCODE_LEFT, DIK_LEFT},
+    {SDL_SCANCODE_RIGHT, DIK_RIGHT}, {SDL_SCANCODE_END, DIK_END}, {SDL_SCANCODE_DOWN, DIK_DOWN},
+    {SDL_SCANCODE_PAGEDOWN, DIK_NEXT}, {SDL_SCANCODE_INSERT, DIK_INSERT},
+    {SDL_SCANCODE_DELETE, DIK_DELETE}, {SDL_SCANCODE_LGUI, DIK_LWIN},
+    {SDL_SCANCODE_RGUI, DIK_RWIN}, {SDL_SCANCODE_APPLICATION, DIK_APPS},
+    {SDL_SCANCODE_POWER, DIK_POWER}, {SDL_SCANCODE_SLEEP, DIK_SLEEP},
+};
+
+struct DikTable {
+  BYTE dik[SDL_NUM_SCANCODES];
+  DikTable() {
+    std::memset(dik, 0, sizeof(dik));
+    for (const ScanDik& e : kScanDik) dik[e.sc] = (BYTE)e.dik;
+  }
+};
+
+const DikTable& Table() {
+  static const DikTable table;
+  return table;
+}
+
+int SDLCALL FocusWatch(void*, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT) {
+    if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_sdl::SetFocus(false);
+    if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_sdl::SetFocus(true);
+  }
+  return 1;
+}
+
+bool EnsureJoystickSubsystem() {
+  if (SDL_WasInit(SDL_INIT_JOYSTICK)) return true;
+  g_opened.clear();  // SDL was shut down: every handle we held is gone
+  return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+}
+
+// SDL device indices of the joysticks the layer shows, in SDL order.
+std::vector<int> VisibleDevices() {
+  std::vector<int> out;
+  if (!EnsureJoystickSubsystem()) return out;
+  int n = SDL_NumJoysticks();
+  for (int i = 0; i < n; ++i)
+    if (!g_virtualOnly || SDL_JoystickIsVirtual(i)) out.push_back(i);
+  return out;
+}
+
+SDL_Joystick* OpenDevice(int device) {
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+  if (id < 0) return nullptr;
+  SDL_Joystick* joy = SDL_JoystickFromInstanceID(id);
+  if (joy == nullptr) {
+    joy = SDL_JoystickOpen(device);
+    if (joy != nullptr) g_opened.insert(id);
+  }
+  return joy;
+}
+
+SDL_Joystick* OpenVisible(int index) {
+  std::vector<int> devices = VisibleDevices();
+  if (index < 0 || index >= (int)devices.size()) return nullptr;
+  return OpenDevice(devices[index]);
+}
+
+SDL_Joystick* OpenInstance(int instanceId) {
+  for (int device : VisibleDevices())
+    if (SDL_JoystickGetDeviceInstanceID(device) == instanceId) return OpenDevice(device);
+  return nullptr;
+}
+
+bool Sample(SDL_Joystick* joy, input_sdl::JoystickSample* out) {
+  std::memset(out, 0, sizeof(*out));
+  if (joy == nullptr) return false;
+  SDL_JoystickUpdate();
+  if (!SDL_JoystickGetAttached(joy)) return false;
+  out->axisX = SDL_JoystickNumAxes(joy) > 0 ? SDL_JoystickGetAxis(joy, 0) : 0;
+  out->axisY = SDL_JoystickNumAxes(joy) > 1 ? SDL_JoystickGetAxis(joy, 1) : 0;
+  int buttons = SDL_JoystickNumButtons(joy);
+  out->buttonCount = buttons < 0 ? 0 : buttons;
+  for (int i = 0; i < out->buttonCount && i < input_sdl::kMaxJoystickButtons; ++i)
+    out->buttons[i] = SDL_JoystickGetButton(joy, i) != 0;
+  return true;
+}
+
+bool Caps(SDL_Joystick* joy, int* axes, int* buttons, const char** name) {
+  if (joy == nullptr) return false;
+  int a = SDL_JoystickNumAxes(joy);
+  int b = SDL_JoystickNumButtons(joy);
+  if (axes) *axes = a < 0 ? 0 : a;
+  if (buttons) *buttons = b < 0 ? 0 : b;
+  if (name) {
+    const char* n = SDL_JoystickName(joy);
+    *name = n ? n : "";
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace input_sdl {
+
+bool HasFocus() { return g_focus.load(); }
+
+void SetFocus(bool focused) {
+  bool was = g_focus.exchange(focused);
+  if (was && !focused) g_focusLosses.fetch_add(1);
+}
+
+unsigned FocusLossCount() { return g_focusLosses.load(); }
+
+void EnsureEventWatch() {
+  SDL_DelEventWatch(FocusWatch, nullptr);
+  SDL_AddEventWatch(FocusWatch, nullptr);
+}
+
+int DikFromScancode(int scancode) {
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
+  return Table().dik[scancode];
+}
+
+void ReadKeyboard(BYTE dik[256]) {
+  std::memset(dik, 0, 256);
+  const DikTable& table = Table();
+  int count = 0;
+  const Uint8* sdlKeys = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetKeyboardState(&count) : nullptr;
+  if (count > SDL_NUM_SCANCODES) count = SDL_NUM_SCANCODES;
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    bool down = g_injectedKeys[sc] || (sdlKeys != nullptr && sc < count && sdlKeys[sc] != 0);
+    if (down && table.dik[sc] != 0) dik[table.dik[sc]] = 0x80;
+  }
+}
+
+int JoystickCount() { return (int)VisibleDevices().size(); }
+
+bool ReadJoystick(int index, JoystickSample* out) { return Sample(OpenVisible(index), out); }
+
+bool ReadJoystickInstance(int instanceId, JoystickSample* out) {
+  return Sample(OpenInstance(instanceId), out);
+}
+
+bool JoystickCaps(int index, int* axes, int* buttons, const char** name) {
+  return Caps(OpenVisible(index), axes, buttons, name);
+}
+
+bool JoystickInstanceCaps(int instanceId, int* axes, int* buttons, const char** name) {
+  return Caps(OpenInstance(instanceId), axes, buttons, name);
+}
+
+int JoystickInstanceId(int index) {
+  std::vector<int> devices = VisibleDevices();
+  if (index < 0 || index >= (int)devices.size()) return -1;
+  return SDL_JoystickGetDeviceInstanceID(devices[index]);
+}
+
+void CloseJoysticks() {
+  if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+    for (int id : g_opened)
+      if (SDL_Joystick* joy = SDL_JoystickFromInstanceID(id)) SDL_JoystickClose(joy);
+  }
+  g_opened.clear();
+}
+
+}  // namespace input_sdl
+
+namespace testing_hooks {
+
+void ResetInput() {
+  std::memset(g_injectedKeys, 0, sizeof(g_injectedKeys));
+  g_focus = true;
+  DetachJoysticks();
+  g_virtualOnly = true;
+  ForceInputLost(0);
+  SetDirectInputCom(true);
+  SetDirectInputLibrary(true);
+}
+
+void InjectKey(int sdlScancode, bool down) {
+  if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) return;
+  g_injectedKeys[sdlScancode] = down;
+}
+
+void SetInputFocus(bool focused) { input_sdl::SetFocus(focused); }
+
+int AttachJoystick(int axes, int buttons) {
+  if (!EnsureJoystickSubsystem()) return -1;
+  int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, 0);
+  if (device < 0) return -1;
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+  g_attached.push_back(id);
+  g_virtualOnly = true;
+  // The layer's index of the new device.
+  std::vector<int> devices = VisibleDevices();
+  for (int i = 0; i < (int)devices.size(); ++i)
+    if (devices[i] == device) return i;
+  return -1;
+}
+
+void SetJoystickAxis(int index, int axis, int value) {
+  if (SDL_Joystick* joy = OpenVisible(index)) {
+    if (value < -32768) value = -32768;
+    if (value > 32767) value = 32767;
+    SDL_JoystickSetVirtualAxis(joy, axis, (Sint16)value);
+  }
+}
+
+void SetJoystickButton(int index, int button, bool down) {
+  if (SDL_Joystick* joy = OpenVisible(index)) SDL_JoystickSetVirtualButton(joy, button, down ? 1 : 0);
+}
+
+void DetachJoysticks() {
+  if (!SDL_WasInit(SDL_INIT_JOYSTICK)) {
+    g_attached.clear();
+    g_opened.clear();
+    return;
+  }
+  for (int id : g_attached) {
+    if (SDL_Joystick* joy = SDL_JoystickFromInstanceID(id)) {
+      SDL_JoystickClose(joy);
+      g_opened.erase(id);
+    }
+    int n = SDL_NumJoysticks();
+    for (int i = 0; i < n; ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+        SDL_JoystickDetachVirtual(i);
+        break;
+      }
+  }
+  g_attached.clear();
+}
+
+}  // namespace testing_hooks

@@ -1,0 +1,46 @@
+// The SDL side of keyboard, joystick and focus input, shared by the DirectInput and the
+// multimedia joystick layers. Main thread only, like every SDL call.
+#pragma once
+
+#include "platform/win32types.h"
+
+namespace input_sdl {
+
+// Whether one of our windows has the input focus. Starts true (the program starts in
+// front); follows SDL's focus events, and the window layer may set it on activation.
+bool HasFocus();
+void SetFocus(bool focused);
+// Counts focus losses, so that an acquired device notices a loss even when the focus has
+// come back before its next read.
+unsigned FocusLossCount();
+// Watches SDL's event queue for focus changes (idempotent; again after SDL was restarted).
+void EnsureEventWatch();
+
+// The DirectInput keyboard code of an SDL scan code; 0 when it has none.
+int DikFromScancode(int scancode);
+// Fills 256 bytes: 0x80 for every DirectInput key code that is down, 0 otherwise.
+void ReadKeyboard(BYTE dik[256]);
+
+// Joysticks in SDL's device order.
+constexpr int kMaxJoystickButtons = 128;
+struct JoystickSample {
+  int axisX;  // -32768..32767
+  int axisY;
+  int buttonCount;  // what the device has, possibly more than kMaxJoystickButtons
+  bool buttons[kMaxJoystickButtons];
+};
+int JoystickCount();
+// Reads the current state of device index; false when there is no such device.
+bool ReadJoystick(int index, JoystickSample* out);
+// Axes and buttons the device reports; false when there is no such device.
+bool JoystickCaps(int index, int* axes, int* buttons, const char** name);
+// A value that identifies the device while it stays attached (SDL instance id), -1 if none.
+int JoystickInstanceId(int index);
+// The same reads by that identity; false once the device is gone.
+bool ReadJoystickInstance(int instanceId, JoystickSample* out);
+bool JoystickInstanceCaps(int instanceId, int* axes, int* buttons, const char** name);
+
+// Drops every open SDL joystick (SDL is being shut down or tests reset the layer).
+void CloseJoysticks();
+
+}  // namespace input_sdl

@@ -1,0 +1,37 @@
+// Test hooks of the input layer: key, joystick and focus state changes, and DirectInput
+// faults. Main thread only.
+#pragma once
+
+#include "platform/win32types.h"
+
+namespace testing_hooks {
+
+// Back to a known state: no key down, focus on, no faults, injected joysticks detached,
+// and joysticks attached to the machine hidden, so that tests see only their own.
+void ResetInput();
+
+// A key goes down or up, named by its SDL scan code (mapped as the real keyboard is).
+void InjectKey(int sdlScancode, bool down);
+
+// Our window gains or loses the input focus.
+void SetInputFocus(bool focused);
+
+// Attaches a joystick with the given axes and buttons; returns its device index.
+int AttachJoystick(int axes, int buttons);
+// Axis value -32768..32767; axis 0 is X, 1 is Y.
+void SetJoystickAxis(int index, int axis, int value);
+void SetJoystickButton(int index, int button, bool down);
+void DetachJoysticks();
+
+// DirectInput availability: through its COM class, and through its library.
+void SetDirectInputCom(bool available);
+void SetDirectInputLibrary(bool available);
+// Load count of the stand-in library (0 when not loaded).
+int DirectInputLibraryRefs();
+// The next `count` device reads answer DIERR_INPUTLOST, whether or not Acquire succeeds.
+void ForceInputLost(int count);
+// DirectInput objects and devices alive (made and not yet released).
+int DirectInputObjectsAlive();
+int DirectInputDevicesAlive();
+
+}  // namespace testing_hooks
