@@ -1,0 +1,489 @@
+#include "platform/ddraw.h"
+
+#include "platform/testing_display.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+namespace {
+
+constexpr int kMaxSurfaceSide = 32768;
+
+class Surface;
+
+struct DisplayState {
+  int desktopBpp = 32;
+  int desktopWidth = 640;
+  int desktopHeight = 480;
+  bool modeSet = false;
+  int modeWidth = 640;
+  int modeHeight = 480;
+  int modeBpp = 16;
+  bool use555 = false;
+  bool bgr = false;
+  std::set<int> failingModes;
+  bool createFails = false;
+  bool initEmulationFails = false;
+  bool initHardwareFails = false;
+  bool surfaceFails = false;
+  bool clipperFails = false;
+  std::set<Surface*> surfaces;
+};
+
+std::recursive_mutex g_mutex;
+DisplayState g_display;
+
+DDPIXELFORMAT FormatForBpp(int bpp) {
+  DDPIXELFORMAT pf{};
+  pf.dwSize = sizeof(DDPIXELFORMAT);
+  pf.dwRGBBitCount = (DWORD)bpp;
+  if (bpp == 8) {
+    pf.dwFlags = DDPF_RGB | DDPF_PALETTEINDEXED8;
+  } else if (bpp == 16) {
+    pf.dwFlags = DDPF_RGB;
+    if (g_display.use555) {
+      pf.dwRBitMask = 0x7C00;
+      pf.dwGBitMask = 0x03E0;
+    } else {
+      pf.dwRBitMask = 0xF800;
+      pf.dwGBitMask = 0x07E0;
+    }
+    pf.dwBBitMask = 0x001F;
+  } else {
+    pf.dwFlags = DDPF_RGB;
+    pf.dwRBitMask = g_display.bgr ? 0x0000FF : 0xFF0000;
+    pf.dwGBitMask = 0x00FF00;
+    pf.dwBBitMask = g_display.bgr ? 0xFF0000 : 0x0000FF;
+  }
+  return pf;
+}
+
+int CurrentBpp() { return g_display.modeSet ? g_display.modeBpp : g_display.desktopBpp; }
+
+bool SameFormat(const DDPIXELFORMAT& a, const DDPIXELFORMAT& b) {
+  return a.dwRGBBitCount == b.dwRGBBitCount && a.dwRBitMask == b.dwRBitMask &&
+         a.dwGBitMask == b.dwGBitMask && a.dwBBitMask == b.dwBBitMask;
+}
+
+class Clipper : public IDirectDrawClipper {
+ public:
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    ULONG r = --m_refs;
+    if (!r) delete this;
+    return r;
+  }
+  HRESULT SetHWnd(DWORD, HWND hwnd) override {
+    m_hwnd = hwnd;
+    return DD_OK;
+  }
+  HRESULT GetHWnd(HWND* hwnd) override {
+    if (!hwnd) return DDERR_INVALIDPARAMS;
+    *hwnd = m_hwnd;
+    return DD_OK;
+  }
+
+ private:
+  std::atomic<ULONG> m_refs{1};
+  HWND m_hwnd = nullptr;
+};
+
+class Palette : public IDirectDrawPalette {
+ public:
+  explicit Palette(const PALETTEENTRY* entries) {
+    if (entries) std::memcpy(m_entries, entries, sizeof(m_entries));
+  }
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    ULONG r = --m_refs;
+    if (!r) delete this;
+    return r;
+  }
+  HRESULT GetEntries(DWORD, DWORD base, DWORD count, PALETTEENTRY* entries) override {
+    if (!entries || base > 256 || count > 256 - base) return DDERR_INVALIDPARAMS;
+    std::memcpy(entries, m_entries + base, count * sizeof(PALETTEENTRY));
+    return DD_OK;
+  }
+  HRESULT SetEntries(DWORD, DWORD base, DWORD count, const PALETTEENTRY* entries) override {
+    if (!entries || base > 256 || count > 256 - base) return DDERR_INVALIDPARAMS;
+    std::memcpy(m_entries + base, entries, count * sizeof(PALETTEENTRY));
+    return DD_OK;
+  }
+
+ private:
+  std::atomic<ULONG> m_refs{1};
+  PALETTEENTRY m_entries[256] = {};
+};
+
+class Surface : public IDirectDrawSurface {
+ public:
+  Surface(int width, int height, const DDPIXELFORMAT& pf, DWORD caps, BYTE* mem, LONG pitch)
+      : m_width(width), m_height(height), m_pf(pf), m_caps(caps), m_mem(mem), m_pitch(pitch) {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    g_display.surfaces.insert(this);
+  }
+
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    ULONG r = --m_refs;
+    if (!r) delete this;
+    return r;
+  }
+
+  HRESULT GetSurfaceDesc(DDSURFACEDESC* desc) override {
+    if (!desc) return DDERR_INVALIDPARAMS;
+    FillDesc(desc);
+    return DD_OK;
+  }
+
+  HRESULT Lock(RECT* rect, DDSURFACEDESC* desc, DWORD, HANDLE) override {
+    if (!desc || rect) return DDERR_INVALIDPARAMS;
+    if (m_lost) return DDERR_SURFACELOST;
+    ++m_locks;
+    FillDesc(desc);
+    desc->dwFlags |= DDSD_LPSURFACE;
+    desc->lpSurface = m_mem;
+    return DD_OK;
+  }
+
+  HRESULT Unlock(void*) override {
+    if (m_locks == 0) return DDERR_NOTLOCKED;
+    --m_locks;
+    return DD_OK;
+  }
+
+  HRESULT GetDC(HDC* dc) override {
+    if (!dc) return DDERR_INVALIDPARAMS;
+    if (m_lost) return DDERR_SURFACELOST;
+    if (m_dc) return DDERR_DCALREADYCREATED;
+    GdiTarget t{m_mem, m_width, m_height, m_pitch,
+                {(int)m_pf.dwRGBBitCount, m_pf.dwRBitMask, m_pf.dwGBitMask, m_pf.dwBBitMask}};
+    m_dc = GdiCreateTargetDC(t);
+    *dc = m_dc;
+    return DD_OK;
+  }
+
+  HRESULT ReleaseDC(HDC dc) override {
+    if (!m_dc || dc != m_dc) return DDERR_NODC;
+    DeleteDC(m_dc);
+    m_dc = nullptr;
+    return DD_OK;
+  }
+
+  HRESULT IsLost() override { return m_lost ? DDERR_SURFACELOST : DD_OK; }
+
+  HRESULT Restore() override {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!m_lost) return DD_OK;
+    if (!SameFormat(m_pf, FormatForBpp(CurrentBpp()))) return DDERR_WRONGMODE;
+    m_lost = false;
+    return DD_OK;
+  }
+
+  HRESULT SetClipper(IDirectDrawClipper* clipper) override {
+    if (clipper) clipper->AddRef();
+    if (m_clipper) m_clipper->Release();
+    m_clipper = clipper;
+    return DD_OK;
+  }
+
+  HRESULT GetClipper(IDirectDrawClipper** clipper) override {
+    if (!clipper) return DDERR_INVALIDPARAMS;
+    if (m_clipper) m_clipper->AddRef();
+    *clipper = m_clipper;
+    return m_clipper ? DD_OK : DDERR_GENERIC;
+  }
+
+  HRESULT SetPalette(IDirectDrawPalette* palette) override {
+    if (palette) palette->AddRef();
+    if (m_palette) m_palette->Release();
+    m_palette = palette;
+    return DD_OK;
+  }
+
+  HRESULT Blt(RECT* dstRect, IDirectDrawSurface* src, RECT* srcRect, DWORD, void*) override {
+    if (!src) return DDERR_INVALIDPARAMS;
+    Surface* s = static_cast<Surface*>(src);
+    RECT d = dstRect ? *dstRect : RECT{0, 0, m_width, m_height};
+    RECT r = srcRect ? *srcRect : RECT{0, 0, s->m_width, s->m_height};
+    return Copy(s, d, r);
+  }
+
+  HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* src, RECT* srcRect, DWORD) override {
+    if (!src) return DDERR_INVALIDPARAMS;
+    Surface* s = static_cast<Surface*>(src);
+    RECT r = srcRect ? *srcRect : RECT{0, 0, s->m_width, s->m_height};
+    RECT d{(LONG)x, (LONG)y, (LONG)x + (r.right - r.left), (LONG)y + (r.bottom - r.top)};
+    return Copy(s, d, r);
+  }
+
+  void MarkLost() { m_lost = true; }
+
+ private:
+  ~Surface() override {
+    {
+      std::lock_guard<std::recursive_mutex> lock(g_mutex);
+      g_display.surfaces.erase(this);
+    }
+    if (m_dc) DeleteDC(m_dc);
+    if (m_clipper) m_clipper->Release();
+    if (m_palette) m_palette->Release();
+    std::free(m_mem);
+  }
+
+  void FillDesc(DDSURFACEDESC* desc) const {
+    std::memset(desc, 0, sizeof(*desc));
+    desc->dwSize = sizeof(DDSURFACEDESC);
+    desc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
+    desc->dwWidth = (DWORD)m_width;
+    desc->dwHeight = (DWORD)m_height;
+    desc->lPitch = m_pitch;
+    desc->ddpfPixelFormat = m_pf;
+    desc->ddsCaps.dwCaps = m_caps;
+  }
+
+  HRESULT Copy(Surface* s, RECT d, RECT r) {
+    if (m_lost || s->m_lost) return DDERR_SURFACELOST;
+    if (!SameFormat(m_pf, s->m_pf)) return DDERR_INVALIDPIXELFORMAT;
+    const int64_t dw = (int64_t)d.right - d.left, dh = (int64_t)d.bottom - d.top;
+    const int64_t sw = (int64_t)r.right - r.left, sh = (int64_t)r.bottom - r.top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return DDERR_INVALIDPARAMS;
+    if (r.left < 0 || r.top < 0 || r.right > s->m_width || r.bottom > s->m_height) return DDERR_INVALIDPARAMS;
+    const int bpp = (int)m_pf.dwRGBBitCount / 8;
+    for (int64_t y = 0; y < dh; ++y) {
+      const int64_t ty = d.top + y;
+      if (ty < 0 || ty >= m_height) continue;
+      const int64_t sy = r.top + y * sh / dh;
+      for (int64_t x = 0; x < dw; ++x) {
+        const int64_t tx = d.left + x;
+        if (tx < 0 || tx >= m_width) continue;
+        const int64_t sx = r.left + x * sw / dw;
+        std::memmove(m_mem + ty * m_pitch + tx * bpp, s->m_mem + sy * s->m_pitch + sx * bpp, bpp);
+      }
+    }
+    return DD_OK;
+  }
+
+  std::atomic<ULONG> m_refs{1};
+  int m_width, m_height;
+  DDPIXELFORMAT m_pf;
+  DWORD m_caps;
+  BYTE* m_mem;
+  LONG m_pitch;
+  bool m_lost = false;
+  int m_locks = 0;
+  HDC m_dc = nullptr;
+  IDirectDrawClipper* m_clipper = nullptr;
+  IDirectDrawPalette* m_palette = nullptr;
+};
+
+class DirectDraw : public IDirectDraw {
+ public:
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    ULONG r = --m_refs;
+    if (!r) delete this;
+    return r;
+  }
+
+  HRESULT Initialize(GUID* driver) override {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (m_initialized) return DDERR_ALREADYINITIALIZED;
+    const bool emulation = driver == DDCREATE_EMULATIONONLY;
+    if (emulation ? g_display.initEmulationFails : g_display.initHardwareFails) return DDERR_GENERIC;
+    m_initialized = true;
+    return DD_OK;
+  }
+
+  HRESULT SetCooperativeLevel(HWND, DWORD flags) override {
+    if (!m_initialized) return DDERR_NOTINITIALIZED;
+    m_coopFlags = flags;
+    return DD_OK;
+  }
+
+  HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bpp) override {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!m_initialized) return DDERR_NOTINITIALIZED;
+    if (!(m_coopFlags & DDSCL_EXCLUSIVE)) return DDERR_NOEXCLUSIVEMODE;
+    if ((bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) || width == 0 || height == 0 ||
+        width > 8192 || height > 8192 || g_display.failingModes.count((int)bpp))
+      return DDERR_UNSUPPORTEDMODE;
+    g_display.modeSet = true;
+    g_display.modeWidth = (int)width;
+    g_display.modeHeight = (int)height;
+    g_display.modeBpp = (int)bpp;
+    return DD_OK;
+  }
+
+  HRESULT RestoreDisplayMode() override {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!m_initialized) return DDERR_NOTINITIALIZED;
+    g_display.modeSet = false;
+    return DD_OK;
+  }
+
+  HRESULT GetDisplayMode(DDSURFACEDESC* desc) override {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!desc) return DDERR_INVALIDPARAMS;
+    std::memset(desc, 0, sizeof(*desc));
+    desc->dwSize = sizeof(*desc);
+    desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    int w, h;
+    DisplaySize(&w, &h);
+    desc->dwWidth = (DWORD)w;
+    desc->dwHeight = (DWORD)h;
+    desc->ddpfPixelFormat = FormatForBpp(CurrentBpp());
+    return DD_OK;
+  }
+
+  HRESULT CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** out, void*) override {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!desc || !out) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (!m_initialized) return DDERR_NOTINITIALIZED;
+    if (g_display.surfaceFails) return DDERR_OUTOFMEMORY;
+    const DWORD caps = (desc->dwFlags & DDSD_CAPS) ? desc->ddsCaps.dwCaps : DDSCAPS_OFFSCREENPLAIN;
+    int width, height;
+    DDPIXELFORMAT pf = FormatForBpp(CurrentBpp());
+    if (caps & DDSCAPS_PRIMARYSURFACE) {
+      DisplaySize(&width, &height);
+    } else {
+      if ((desc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))
+        return DDERR_INVALIDPARAMS;
+      if (desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > (DWORD)kMaxSurfaceSide ||
+          desc->dwHeight > (DWORD)kMaxSurfaceSide)
+        return DDERR_INVALIDPARAMS;
+      width = (int)desc->dwWidth;
+      height = (int)desc->dwHeight;
+      if (desc->dwFlags & DDSD_PIXELFORMAT) {
+        const DWORD b = desc->ddpfPixelFormat.dwRGBBitCount;
+        if (b != 8 && b != 16 && b != 24 && b != 32) return DDERR_INVALIDPIXELFORMAT;
+        pf = desc->ddpfPixelFormat;
+      }
+    }
+    const size_t bytes = pf.dwRGBBitCount / 8;
+    const size_t pitch = ((size_t)width * bytes + 3) & ~(size_t)3;
+    // A few bytes of tail so that a 32-bit read of the last 24-bit pixel stays inside.
+    BYTE* mem = static_cast<BYTE*>(std::calloc(pitch * (size_t)height + 8, 1));
+    if (!mem) return DDERR_OUTOFMEMORY;
+    *out = new Surface(width, height, pf, caps, mem, (LONG)pitch);
+    return DD_OK;
+  }
+
+  HRESULT CreateClipper(DWORD, IDirectDrawClipper** out, void*) override {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!out) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (!m_initialized) return DDERR_NOTINITIALIZED;
+    if (g_display.clipperFails) return DDERR_OUTOFMEMORY;
+    *out = new Clipper();
+    return DD_OK;
+  }
+
+  HRESULT CreatePalette(DWORD, PALETTEENTRY* entries, IDirectDrawPalette** out, void*) override {
+    if (!out) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (!m_initialized) return DDERR_NOTINITIALIZED;
+    *out = new Palette(entries);
+    return DD_OK;
+  }
+
+  HRESULT FlipToGDISurface() override { return m_initialized ? DD_OK : DDERR_NOTINITIALIZED; }
+
+ private:
+  ~DirectDraw() override = default;
+  std::atomic<ULONG> m_refs{1};
+  bool m_initialized = false;
+  DWORD m_coopFlags = 0;
+};
+
+}  // namespace
+
+HRESULT CreateDirectDrawInstance(IDirectDraw** out) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (g_display.createFails) return E_FAIL;
+  *out = new DirectDraw();
+  return S_OK;
+}
+
+int DisplayBitsPerPixel() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return CurrentBpp();
+}
+
+void DisplaySize(int* width, int* height) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (width) *width = g_display.modeSet ? g_display.modeWidth : g_display.desktopWidth;
+  if (height) *height = g_display.modeSet ? g_display.modeHeight : g_display.desktopHeight;
+}
+
+namespace testing_hooks {
+
+void ResetDisplay() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  std::set<Surface*> keep = std::move(g_display.surfaces);
+  g_display = DisplayState();
+  g_display.surfaces = std::move(keep);
+  QueueScreenBitsPerPixel({});
+}
+
+void SetDisplay16Bit555(bool use555) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_display.use555 = use555;
+}
+
+void SetDisplayBgrOrder(bool bgr) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_display.bgr = bgr;
+}
+
+void SetDesktopBitsPerPixel(int bpp) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_display.desktopBpp = bpp;
+}
+
+void SetDisplayModeFails(int bpp, bool fails) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (fails)
+    g_display.failingModes.insert(bpp);
+  else
+    g_display.failingModes.erase(bpp);
+}
+
+void SetDirectDrawCreateFails(bool fails) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_display.createFails = fails;
+}
+
+void SetDirectDrawInitializeFails(bool emulationOnly, bool hardware) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_display.initEmulationFails = emulationOnly;
+  g_display.initHardwareFails = hardware;
+}
+
+void SetCreateSurfaceFails(bool fails) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_display.surfaceFails = fails;
+}
+
+void SetCreateClipperFails(bool fails) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_display.clipperFails = fails;
+}
+
+void LoseAllSurfaces() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  for (Surface* s : g_display.surfaces) s->MarkLost();
+}
+
+int LiveSurfaceCount() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return (int)g_display.surfaces.size();
+}
+
+}  // namespace testing_hooks

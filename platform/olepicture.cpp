@@ -1,0 +1,133 @@
+#include "platform/olepicture.h"
+
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_PNG
+#define STBI_ONLY_GIF
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS 16384
+#include <stb/stb_image.h>
+
+const IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+
+namespace {
+
+class MemoryStream : public IStream {
+ public:
+  MemoryStream(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    ULONG r = --m_refs;
+    if (!r) delete this;
+    return r;
+  }
+  HRESULT Read(void* buffer, ULONG bytes, ULONG* read) override {
+    size_t left = m_size - m_pos;
+    size_t n = bytes < left ? bytes : left;
+    if (n) std::memcpy(buffer, m_data + m_pos, n);
+    m_pos += n;
+    if (read) *read = (ULONG)n;
+    return n == bytes ? S_OK : S_FALSE;
+  }
+
+ private:
+  ~MemoryStream() override = default;
+  std::atomic<ULONG> m_refs{1};
+  const BYTE* m_data;
+  size_t m_size;
+  size_t m_pos = 0;
+};
+
+class Picture : public IPicture {
+ public:
+  Picture(int width, int height, BYTE* rgba) : m_width(width), m_height(height), m_rgba(rgba) {}
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    ULONG r = --m_refs;
+    if (!r) delete this;
+    return r;
+  }
+  HRESULT get_Width(LONG* width) override {
+    if (!width) return E_POINTER;
+    *width = MulDiv(m_width, 2540, 96);
+    return S_OK;
+  }
+  HRESULT get_Height(LONG* height) override {
+    if (!height) return E_POINTER;
+    *height = MulDiv(m_height, 2540, 96);
+    return S_OK;
+  }
+  HRESULT Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, LONG xSrc, LONG ySrc, LONG cxSrc,
+                 LONG cySrc, const RECT*) override {
+    GdiTarget t;
+    if (!dc || !GdiGetTarget(dc, &t)) return E_INVALIDARG;
+    if (cx == 0 || cy == 0 || cxSrc == 0 || cySrc == 0) return E_INVALIDARG;
+    const double hmW = MulDiv(m_width, 2540, 96), hmH = MulDiv(m_height, 2540, 96);
+    const int64_t w = std::llabs((long long)cx), h = std::llabs((long long)cy);
+    for (int64_t dy = 0; dy < h; ++dy) {
+      const int64_t ty = cy > 0 ? y + dy : y - 1 - dy;
+      if (ty < 0 || ty >= t.height) continue;
+      const double sy = ySrc + (dy + 0.5) * (double)cySrc / (double)h;
+      int64_t row = (int64_t)std::floor((hmH - sy) * m_height / hmH);
+      if (row < 0 || row >= m_height) continue;
+      for (int64_t dx = 0; dx < w; ++dx) {
+        const int64_t tx = cx > 0 ? x + dx : x - 1 - dx;
+        if (tx < 0 || tx >= t.width) continue;
+        const double sx = xSrc + (dx + 0.5) * (double)cxSrc / (double)w;
+        int64_t col = (int64_t)std::floor(sx * m_width / hmW);
+        if (col < 0 || col >= m_width) continue;
+        const BYTE* p = m_rgba + ((size_t)row * m_width + (size_t)col) * 4;
+        if (p[3] == 0) continue;
+        GdiStorePixel(t, (int)tx, (int)ty, p[0], p[1], p[2]);
+      }
+    }
+    return S_OK;
+  }
+
+ private:
+  ~Picture() override { stbi_image_free(m_rgba); }
+  std::atomic<ULONG> m_refs{1};
+  int m_width;
+  int m_height;
+  BYTE* m_rgba;
+};
+
+}  // namespace
+
+HRESULT CreateStreamOnMemory(const void* data, size_t size, IStream** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (!data && size) return E_INVALIDARG;
+  *out = new MemoryStream(static_cast<const BYTE*>(data), size);
+  return S_OK;
+}
+
+HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (!stream || size <= 0) return E_INVALIDARG;
+  if (!(iid == IID_IPicture)) return E_NOINTERFACE;
+  std::vector<BYTE> data((size_t)size);
+  ULONG read = 0;
+  stream->Read(data.data(), (ULONG)size, &read);
+  if (read == 0 || read > (ULONG)INT_MAX) return E_FAIL;
+  int w = 0, h = 0, n = 0;
+  BYTE* rgba = stbi_load_from_memory(data.data(), (int)read, &w, &h, &n, 4);
+  if (!rgba) return E_FAIL;
+  if (w <= 0 || h <= 0) {
+    stbi_image_free(rgba);
+    return E_FAIL;
+  }
+  *out = static_cast<IPicture*>(new Picture(w, h, rgba));
+  return S_OK;
+}
