@@ -20,3 +20,61 @@ std::vector<DWORD> TakeSleeps();
 void SetTimerMinPeriod(UINT ms);
 
 }  // namespace testing_hooks
+
+namespace testing_hooks {
+
+// COM start-up stub: CoInitialize and CoUninitialize calls made by this thread since
+// the last call (then cleared), and a failure code (negative HRESULT) that CoInitialize
+// returns while set (S_OK restores normal behaviour).
+struct ComCalls {
+  int initialize;
+  int uninitialize;
+};
+ComCalls TakeComCalls();
+void SetCoInitializeResult(HRESULT hr);
+
+}  // namespace testing_hooks
+
+namespace testing_hooks {
+
+// timeBeginPeriod and timeEndPeriod calls since the last call (then cleared).
+struct TimerPeriodCalls {
+  int begin;
+  int end;
+};
+TimerPeriodCalls TakeTimerPeriodCalls();
+
+}  // namespace testing_hooks
+
+#include "platform/testing_audio.h"
+
+#include "platform/testing_input.h"
+
+#include <functional>
+#include <string>
+
+namespace testing_hooks {
+
+// Windows and message boxes. A message box handler answers every MessageBoxA (caption and
+// text as the Shift-JIS bytes given) instead of SDL; an empty function removes it.
+using MessageBoxHandler =
+    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+// Adds or drops an entry of the built-in resource table; type "menu" or "icon".
+void SetResourcePresent(const char* type, const char* name, bool present);
+// The display counter of ShowCursor (the system cursor shows while it is 0 or more).
+int CursorShowCount();
+bool IsImeEnabled();
+// One turn of the SDL side (main thread): SDL windows follow the records, SDL events
+// become messages.
+void PumpVideo();
+// Puts a window event of the system into SDL's queue for the window's SDL window (main
+// thread; the window is made visible to SDL first). False without video.
+enum class WindowEvent { kClose, kMinimize, kRestore, kExpose, kFocusGain, kFocusLose };
+bool SimulateWindowEvent(HWND hWnd, WindowEvent event);
+// A key of SDL's key codes (SDLK_*) pressed or released in the window, Alt held or not.
+bool SimulateKey(HWND hWnd, int sdlKeycode, bool down, bool alt);
+// Size and title (UTF-8) of the SDL window shown for a top-level window (main thread).
+bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8);
+
+}  // namespace testing_hooks

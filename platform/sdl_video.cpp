@@ -1,0 +1,280 @@
+#include "platform/sdl_video.h"
+
+#include "platform/winuser.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace sdl_video {
+
+namespace {
+
+int g_videoState = 0;  // 0 not tried, 1 up, -1 unavailable
+
+int VkFromKeycode(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD1 + (k - SDLK_KP_1);
+  struct Pair {
+    SDL_Keycode key;
+    int vk;
+  };
+  static const Pair table[] = {
+      {SDLK_RETURN, VK_RETURN},     {SDLK_ESCAPE, VK_ESCAPE},      {SDLK_BACKSPACE, VK_BACK},
+      {SDLK_TAB, VK_TAB},           {SDLK_SPACE, VK_SPACE},        {SDLK_LEFT, VK_LEFT},
+      {SDLK_RIGHT, VK_RIGHT},       {SDLK_UP, VK_UP},              {SDLK_DOWN, VK_DOWN},
+      {SDLK_PAGEUP, VK_PRIOR},      {SDLK_PAGEDOWN, VK_NEXT},      {SDLK_HOME, VK_HOME},
+      {SDLK_END, VK_END},           {SDLK_INSERT, VK_INSERT},      {SDLK_DELETE, VK_DELETE},
+      {SDLK_LSHIFT, VK_SHIFT},      {SDLK_RSHIFT, VK_SHIFT},       {SDLK_LCTRL, VK_CONTROL},
+      {SDLK_RCTRL, VK_CONTROL},     {SDLK_LALT, VK_MENU},          {SDLK_RALT, VK_MENU},
+      {SDLK_PAUSE, VK_PAUSE},       {SDLK_CAPSLOCK, VK_CAPITAL},   {SDLK_KP_0, VK_NUMPAD0},
+      {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},     {SDLK_KP_MINUS, VK_SUBTRACT},
+      {SDLK_KP_PERIOD, VK_DECIMAL}, {SDLK_KP_DIVIDE, VK_DIVIDE},   {SDLK_KP_ENTER, VK_RETURN},
+      {SDLK_MINUS, VK_OEM_MINUS},   {SDLK_EQUALS, VK_OEM_PLUS},    {SDLK_COMMA, VK_OEM_COMMA},
+      {SDLK_PERIOD, VK_OEM_PERIOD}, {SDLK_SLASH, VK_OEM_2},        {SDLK_SEMICOLON, VK_OEM_1},
+      {SDLK_BACKQUOTE, VK_OEM_3},   {SDLK_LEFTBRACKET, VK_OEM_4},  {SDLK_BACKSLASH, VK_OEM_5},
+      {SDLK_RIGHTBRACKET, VK_OEM_6}, {SDLK_QUOTE, VK_OEM_7},       {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
+      {SDLK_SCROLLLOCK, VK_SCROLL}, {SDLK_PRINTSCREEN, VK_SNAPSHOT}, {SDLK_APPLICATION, VK_APPS},
+  };
+  for (const Pair& p : table)
+    if (p.key == k) return p.vk;
+  return 0;
+}
+
+unsigned ButtonsFromState(Uint32 state) {
+  unsigned mk = 0;
+  if (state & SDL_BUTTON_LMASK) mk |= MK_LBUTTON;
+  if (state & SDL_BUTTON_RMASK) mk |= MK_RBUTTON;
+  if (state & SDL_BUTTON_MMASK) mk |= MK_MBUTTON;
+  SDL_Keymod mod = SDL_GetModState();
+  if (mod & KMOD_SHIFT) mk |= MK_SHIFT;
+  if (mod & KMOD_CTRL) mk |= MK_CONTROL;
+  return mk;
+}
+
+}  // namespace
+
+bool VideoAvailable() {
+  if (g_videoState == 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      g_videoState = 1;
+    } else {
+      std::fprintf(stderr, "video unavailable: %s\n", SDL_GetError());
+      g_videoState = -1;
+    }
+  }
+  return g_videoState > 0;
+}
+
+bool IsDummyDriver() {
+  if (!VideoAvailable()) return true;
+  const char* d = SDL_GetCurrentVideoDriver();
+  return !d || std::strcmp(d, "dummy") == 0 || std::strcmp(d, "offscreen") == 0;
+}
+
+void DesktopSize(int* width, int* height) {
+  SDL_DisplayMode mode;
+  if (VideoAvailable() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    *width = mode.w;
+    *height = mode.h;
+  } else {
+    *width = 1024;
+    *height = 768;
+  }
+}
+
+SDL_Window* CreateSdlWindow(const std::string& titleUtf8, int x, int y, bool defaultPos,
+                            int width, int height, bool resizable, uint32_t* id) {
+  if (!VideoAvailable()) return nullptr;
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (width < 1) width = 1;
+  if (height < 1) height = 1;
+  SDL_Window* w = SDL_CreateWindow(titleUtf8.c_str(), defaultPos ? SDL_WINDOWPOS_UNDEFINED : x,
+                                   defaultPos ? SDL_WINDOWPOS_UNDEFINED : y, width, height, flags);
+  if (!w) {
+    std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  if (id) *id = SDL_GetWindowID(w);
+  return w;
+}
+
+void DestroySdlWindow(SDL_Window* w) {
+  if (w) SDL_DestroyWindow(w);
+}
+void SetTitle(SDL_Window* w, const std::string& titleUtf8) { SDL_SetWindowTitle(w, titleUtf8.c_str()); }
+void SetPosition(SDL_Window* w, int x, int y) { SDL_SetWindowPosition(w, x, y); }
+void SetSize(SDL_Window* w, int width, int height) {
+  SDL_SetWindowSize(w, width < 1 ? 1 : width, height < 1 ? 1 : height);
+}
+void Show(SDL_Window* w, bool show) {
+  if (show)
+    SDL_ShowWindow(w);
+  else
+    SDL_HideWindow(w);
+}
+void Minimize(SDL_Window* w) { SDL_MinimizeWindow(w); }
+void Restore(SDL_Window* w) { SDL_RestoreWindow(w); }
+void Raise(SDL_Window* w) { SDL_RaiseWindow(w); }
+void ShowSystemCursor(bool show) {
+  if (VideoAvailable()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void DrawListBox(SDL_Window* w, int menuHeight, int lineCount, int selected) {
+  SDL_Surface* s = SDL_GetWindowSurface(w);
+  if (!s) return;
+  const Uint32 white = SDL_MapRGB(s->format, 255, 255, 255);
+  const Uint32 grey = SDL_MapRGB(s->format, 200, 200, 200);
+  const Uint32 dark = SDL_MapRGB(s->format, 0, 0, 128);
+  const Uint32 menu = SDL_MapRGB(s->format, 212, 208, 200);
+  SDL_FillRect(s, nullptr, white);
+  if (menuHeight > 0) {
+    SDL_Rect bar{0, 0, s->w, menuHeight};
+    SDL_FillRect(s, &bar, menu);
+  }
+  const int pitch = 16;
+  const int visible = (s->h - menuHeight) / pitch;
+  int first = 0;
+  if (selected >= visible && visible > 0) first = selected - visible + 1;
+  for (int i = first; i < lineCount && i - first < visible + 1; ++i) {
+    SDL_Rect r{2, menuHeight + (i - first) * pitch + 4, s->w - 4, pitch - 8};
+    SDL_FillRect(s, &r, i == selected ? dark : grey);
+  }
+  SDL_UpdateWindowSurface(w);
+}
+
+bool GetWindowInfo(SDL_Window* w, int* width, int* height, std::string* titleUtf8) {
+  if (!w) return false;
+  SDL_GetWindowSize(w, width, height);
+  if (titleUtf8) *titleUtf8 = SDL_GetWindowTitle(w);
+  return true;
+}
+
+void PollEvents(const std::function<void(const Event&)>& sink) {
+  if (!VideoAvailable()) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    Event out{};
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        out.windowId = e.window.windowID;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: out.kind = Event::kClose; break;
+          case SDL_WINDOWEVENT_MINIMIZED: out.kind = Event::kMinimized; break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED: out.kind = Event::kRestored; break;
+          case SDL_WINDOWEVENT_EXPOSED: out.kind = Event::kExposed; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = Event::kFocusGained; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = Event::kFocusLost; break;
+          default: continue;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        out.kind = e.type == SDL_KEYDOWN ? Event::kKeyDown : Event::kKeyUp;
+        out.windowId = e.key.windowID;
+        out.vk = VkFromKeycode(e.key.keysym.sym);
+        out.scancode = e.key.keysym.scancode;
+        out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        out.repeat = e.key.repeat != 0;
+        if (out.vk == 0) continue;
+        break;
+      case SDL_MOUSEMOTION:
+        out.kind = Event::kMouseMove;
+        out.windowId = e.motion.windowID;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        out.buttons = ButtonsFromState(e.motion.state);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? Event::kMouseDown : Event::kMouseUp;
+        out.windowId = e.button.windowID;
+        out.x = e.button.x;
+        out.y = e.button.y;
+        out.button = e.button.button == SDL_BUTTON_LEFT    ? 1
+                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                     : e.button.button == SDL_BUTTON_RIGHT  ? 3
+                                                            : 0;
+        out.buttons = ButtonsFromState(SDL_GetMouseState(nullptr, nullptr));
+        if (out.button == 0) continue;
+        break;
+      default:
+        continue;
+    }
+    sink(out);
+  }
+}
+
+void PushWindowEvent(uint32_t id, int kind) {
+  if (!VideoAvailable()) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = id;
+  switch (kind) {
+    case Event::kClose: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
+    case Event::kMinimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+    case Event::kRestored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    case Event::kExposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
+    case Event::kFocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    case Event::kFocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+    default: return;
+  }
+  SDL_PushEvent(&e);
+}
+
+void PushKeyEvent(uint32_t id, int sdlKeycode, bool down, bool alt) {
+  if (!VideoAvailable()) return;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = id;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = sdlKeycode;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(sdlKeycode);
+  e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+  SDL_PushEvent(&e);
+}
+
+int ShowMessageBox(const std::string& captionUtf8, const std::string& textUtf8, UINT type) {
+  if (!VideoAvailable() || IsDummyDriver()) return -1;
+  struct Btn {
+    int id;
+    const char* text;
+  };
+  std::vector<Btn> buttons;
+  switch (type & 0xF) {
+    case MB_OKCANCEL: buttons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}}; break;
+    case MB_YESNOCANCEL: buttons = {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}; break;
+    case MB_YESNO: buttons = {{IDYES, "Yes"}, {IDNO, "No"}}; break;
+    case MB_RETRYCANCEL: buttons = {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}}; break;
+    default: buttons = {{IDOK, "OK"}}; break;
+  }
+  std::vector<SDL_MessageBoxButtonData> data;
+  const size_t def = (type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    Uint32 f = 0;
+    if (i == def) f |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (buttons[i].id == IDCANCEL || buttons[i].id == IDNO || buttons.size() == 1)
+      f |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    data.push_back({f, buttons[i].id, buttons[i].text});
+  }
+  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+  switch (type & 0xF0) {
+    case MB_ICONERROR: flags = SDL_MESSAGEBOX_ERROR; break;
+    case MB_ICONWARNING: flags = SDL_MESSAGEBOX_WARNING; break;
+    default: break;
+  }
+  SDL_MessageBoxData box{flags, nullptr, captionUtf8.c_str(), textUtf8.c_str(), (int)data.size(),
+                         data.data(), nullptr};
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) return -1;
+  return chosen < 0 ? buttons.back().id : chosen;
+}
+
+}  // namespace sdl_video

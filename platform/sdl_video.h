@@ -1,0 +1,77 @@
+// The SDL side of the window layer. Every function here runs in the process's main
+// thread only (IsLayerMainThread); the window layer calls them while that thread pumps.
+#pragma once
+
+#include "platform/win32types.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct SDL_Window;
+
+namespace sdl_video {
+
+// Starts SDL's video part once; false when no video driver works (windows then stay
+// records of the layer only).
+bool VideoAvailable();
+// True with SDL's dummy driver (headless runs): nothing is shown to a person.
+bool IsDummyDriver();
+void DesktopSize(int* width, int* height);
+
+SDL_Window* CreateSdlWindow(const std::string& titleUtf8, int x, int y, bool defaultPos,
+                            int width, int height, bool resizable, uint32_t* id);
+void DestroySdlWindow(SDL_Window* w);
+void SetTitle(SDL_Window* w, const std::string& titleUtf8);
+void SetPosition(SDL_Window* w, int x, int y);
+void SetSize(SDL_Window* w, int width, int height);
+void Show(SDL_Window* w, bool show);
+void Minimize(SDL_Window* w);
+void Restore(SDL_Window* w);
+void Raise(SDL_Window* w);
+void ShowSystemCursor(bool show);
+// Paints a list box: a white field with one grey bar per line and the selected line dark,
+// scrolled so that the selection shows, under a menu bar band when menuHeight > 0.
+void DrawListBox(SDL_Window* w, int menuHeight, int lineCount, int selected);
+bool GetWindowInfo(SDL_Window* w, int* width, int* height, std::string* titleUtf8);
+
+// What the window layer needs to hear of SDL's event queue.
+struct Event {
+  enum Kind {
+    kClose,
+    kMinimized,
+    kRestored,
+    kExposed,
+    kFocusGained,
+    kFocusLost,
+    kKeyDown,
+    kKeyUp,
+    kMouseMove,
+    kMouseDown,
+    kMouseUp,
+  } kind;
+  uint32_t windowId;
+  int vk;          // keys
+  int scancode;    // keys
+  bool alt;        // keys
+  bool repeat;     // keys
+  int x, y;        // mouse, in SDL window coordinates
+  int button;      // mouse: 1 left, 2 middle, 3 right
+  unsigned buttons;  // mouse: MK_* of the buttons held
+};
+// Drains SDL's queue (which also feeds SDL's keyboard state and every event watch).
+void PollEvents(const std::function<void(const Event&)>& sink);
+
+// Pushes an event into SDL's queue as the system would (tests).
+void PushWindowEvent(uint32_t id, int kind);
+void PushKeyEvent(uint32_t id, int sdlKeycode, bool down, bool alt);
+
+// A box with the buttons of MB_* type; returns the ID* of the chosen button or -1 when
+// SDL could not show it.
+int ShowMessageBox(const std::string& captionUtf8, const std::string& textUtf8, UINT type);
+
+}  // namespace sdl_video
+
+// The SDL window of a top-level window, created when missing (main thread only); null when
+// the window does not exist or there is no video. The screen draws into it.
+SDL_Window* GetSdlWindow(HWND hWnd);
