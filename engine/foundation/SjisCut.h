@@ -1,0 +1,29 @@
+// Cutting Shift-JIS text to a byte limit without splitting a double-byte character.
+#pragma once
+
+#include "platform/sjis.h"
+
+#include <cstddef>
+#include <cstring>
+
+// The longest prefix of s[0, len) of at most max bytes that ends on a character boundary.
+inline size_t SjisCutLength(const char* s, size_t len, size_t max) {
+  if (len <= max) return len;
+  size_t i = 0;
+  while (i < len) {
+    size_t step = (IsSjisLeadByte((unsigned char)s[i]) && i + 1 < len) ? 2 : 1;
+    if (i + step > max) break;
+    i += step;
+  }
+  return i;
+}
+
+// Copies as much of s[0, len) as fits into a buffer of size bytes, NUL-terminated, cut on a
+// character boundary; returns the bytes copied. A buffer of size 0 is left alone.
+inline size_t SjisCopyToBuffer(char* buffer, size_t size, const char* s, size_t len) {
+  if (!buffer || size == 0) return 0;
+  size_t n = SjisCutLength(s, len, size - 1);
+  memcpy(buffer, s, n);
+  buffer[n] = '\0';
+  return n;
+}
