@@ -276,8 +276,25 @@ UINT timeGetDevCaps(TIMECAPS* caps, UINT size) {
   return TIMERR_NOERROR;
 }
 
-UINT timeBeginPeriod(UINT) { return TIMERR_NOERROR; }
-UINT timeEndPeriod(UINT) { return TIMERR_NOERROR; }
+namespace {
+std::atomic<int> g_beginPeriodCalls{0};
+std::atomic<int> g_endPeriodCalls{0};
+}  // namespace
+
+UINT timeBeginPeriod(UINT) {
+  ++g_beginPeriodCalls;
+  return TIMERR_NOERROR;
+}
+UINT timeEndPeriod(UINT) {
+  ++g_endPeriodCalls;
+  return TIMERR_NOERROR;
+}
+
+namespace testing_hooks {
+TimerPeriodCalls TakeTimerPeriodCalls() {
+  return TimerPeriodCalls{g_beginPeriodCalls.exchange(0), g_endPeriodCalls.exchange(0)};
+}
+}  // namespace testing_hooks
 
 char* _strdate(char* buf) {
   time_t now = time(nullptr);

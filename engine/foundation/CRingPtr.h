@@ -1,0 +1,85 @@
+#pragma once
+
+// Shared-owner pointer: the co-owners of one pointee are linked in a ring and the last
+// one to let go deletes it. A non-owning pointer (not in any ring) never deletes.
+// Co-owners of one pointee are used from one thread; there is no lock.
+
+class CRingPtrBase {
+ public:
+  virtual ~CRingPtrBase() = default;
+};
+
+template <class T>
+class CRingPtr : public CRingPtrBase {
+ public:
+  explicit CRingPtr(T* p = nullptr, bool bOwner = true) : m_p(p) {
+    if (bOwner) m_next = m_prev = this;
+  }
+
+  CRingPtr(const CRingPtr& src) { Join(src); }
+
+  // By value, so that a pointer assigned from a member of its own ring stays valid.
+  CRingPtr& operator=(CRingPtr src) {
+    if (this != &src) {
+      Release();
+      Join(src);
+    }
+    return *this;
+  }
+
+  ~CRingPtr() override { CRingPtr::Release(); }
+
+  virtual void Release() {
+    T* doomed = nullptr;
+    if (m_next) {
+      if (m_next == this) {
+        doomed = m_p;
+      } else {
+        m_next->m_prev = m_prev;
+        m_prev->m_next = m_next;
+      }
+    }
+    m_next = m_prev = nullptr;
+    m_p = nullptr;
+    // Deleted after this holder is cleared, so that the pointee's destructor sees no
+    // half-released owner.
+    delete doomed;
+  }
+
+  // Owns a new default-constructed object (or one of a derived class) as a ring of one.
+  template <class U = T>
+  void Create() {
+    Reset(new U);
+  }
+
+  void Reset(T* p = nullptr, bool bOwner = true) {
+    Release();
+    m_p = p;
+    if (bOwner) m_next = m_prev = this;
+  }
+
+  T* get() const { return m_p; }
+  T* operator->() const { return m_p; }
+  T& operator*() const { return *m_p; }
+  explicit operator bool() const { return m_p != nullptr; }
+  bool IsOwner() const { return m_next != nullptr; }
+
+ private:
+  // Takes src's pointee; when src owns, links in directly before it.
+  void Join(const CRingPtr& src) {
+    m_p = src.m_p;
+    if (!src.m_next) {
+      m_next = m_prev = nullptr;
+      return;
+    }
+    CRingPtr& s = const_cast<CRingPtr&>(src);
+    m_next = &s;
+    m_prev = s.m_prev;
+    s.m_prev->m_next = this;
+    s.m_prev = this;
+  }
+
+  T* m_p = nullptr;
+  CRingPtr* m_next = nullptr;
+  CRingPtr* m_prev = nullptr;
+};

@@ -1,0 +1,145 @@
+#include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMemoryPool.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class CMemoryPoolTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<CMemoryPool> pool = std::make_unique<CMemoryPool>();
+};
+
+}  // namespace
+
+TEST_F(CMemoryPoolTest, SixteenBytesIsTheCutOff) {
+  struct Case {
+    size_t n;
+    bool pooled;
+  };
+  for (Case c : {Case{0, true}, Case{1, true}, Case{16, true}, Case{17, false}, Case{4096, false}}) {
+    void* p = pool->Allocate(c.n);
+    ASSERT_NE(p, nullptr) << c.n;
+    EXPECT_EQ(pool->Owns(p), c.pooled) << c.n;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << c.n;
+    std::memset(p, 0xAB, c.n);
+    pool->Free(p);
+  }
+  EXPECT_EQ(pool->GetFreeCount(), CMemoryPool::kBlockCount);
+}
+
+TEST_F(CMemoryPoolTest, HandsOutTheLastBlockFirstAndReusesLastFreedFirst) {
+  auto* a = static_cast<unsigned char*>(pool->Allocate(16));
+  auto* b = static_cast<unsigned char*>(pool->Allocate(8));
+  auto* c = static_cast<unsigned char*>(pool->Allocate(1));
+  // Descending addresses: block 4095, 4094, 4093.
+  EXPECT_EQ(b, a - 16);
+  EXPECT_EQ(c, b - 16);
+  EXPECT_TRUE(pool->Owns(a + 15));
+  EXPECT_FALSE(pool->Owns(a + 16));
+
+  pool->Free(a);
+  pool->Free(c);
+  EXPECT_EQ(pool->Allocate(4), c);
+  EXPECT_EQ(pool->Allocate(4), a);
+  EXPECT_EQ(pool->GetFreeCount(), CMemoryPool::kBlockCount - 3);
+  for (void* p : {a, b, c}) pool->Free(p);
+}
+
+TEST_F(CMemoryPoolTest, FallsBackToTheHeapWhenFull) {
+  std::vector<void*> blocks;
+  std::set<void*> distinct;
+  for (uint32_t i = 0; i < CMemoryPool::kBlockCount; ++i) {
+    void* p = pool->Allocate(16);
+    ASSERT_TRUE(pool->Owns(p));
+    blocks.push_back(p);
+    distinct.insert(p);
+  }
+  EXPECT_EQ(distinct.size(), CMemoryPool::kBlockCount);
+  EXPECT_EQ(pool->GetFreeCount(), 0u);
+
+  void* spill = pool->Allocate(16);
+  ASSERT_NE(spill, nullptr);
+  EXPECT_FALSE(pool->Owns(spill));
+  std::memset(spill, 1, 16);
+  pool->Free(spill);  // goes to free(); the sanitizer would report a mismatch
+
+  pool->Free(blocks.back());
+  EXPECT_EQ(pool->Allocate(16), blocks.back());
+  for (void* p : blocks) pool->Free(p);
+  EXPECT_EQ(pool->GetFreeCount(), CMemoryPool::kBlockCount);
+  pool->Free(nullptr);
+}
+
+TEST_F(CMemoryPoolTest, DoubleFreeIsLoggedAndNotPushedTwice) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  auto* p = static_cast<unsigned char*>(pool->Allocate(16));
+  auto* q = static_cast<unsigned char*>(pool->Allocate(16));
+  pool->Free(p);
+  uint32_t freeAfterOne = pool->GetFreeCount();
+
+  struct Case {
+    const char* what;
+    void* ptr;
+  };
+  for (Case c : {Case{"double free", p}, Case{"inside a block", q + 4},
+                 Case{"never handed out", p - 160}}) {
+    ErrorLog.Out("marker");
+    pool->Free(c.ptr);
+    EXPECT_EQ(pool->GetFreeCount(), freeAfterOne) << c.what;
+    EXPECT_NE(ErrorLog.GetLastMessage().find("CMemoryPool::Free"), std::string::npos) << c.what;
+  }
+  // The freed block comes back once only.
+  void* again = pool->Allocate(16);
+  void* next = pool->Allocate(16);
+  EXPECT_EQ(again, p);
+  EXPECT_NE(next, p);
+  EXPECT_NE(dir.read("ErrorLog.txt").find("CMemoryPool::Free"), std::string::npos);
+  for (void* r : {again, next, static_cast<void*>(q)}) pool->Free(r);
+}
+
+TEST_F(CMemoryPoolTest, ThreadsNeverShareABlock) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 5000;
+  std::atomic<int> clashes{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kRounds; ++i) {
+        auto* p = static_cast<int*>(pool->Allocate(sizeof(int) * 4));
+        for (int k = 0; k < 4; ++k) p[k] = t;
+        std::this_thread::yield();
+        for (int k = 0; k < 4; ++k) {
+          if (p[k] != t) ++clashes;
+        }
+        pool->Free(p);
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(clashes.load(), 0);
+  EXPECT_EQ(pool->GetFreeCount(), CMemoryPool::kBlockCount);
+}
+
+#ifdef LUNO_MEMORY_POOL
+// Only with the pool in place: the sanitizers' own operators abort on huge requests.
+TEST(GlobalNewDelete, NeverReturnsNullFromTheThrowingForm) {
+  const size_t huge = SIZE_MAX / 4;
+  EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
+  EXPECT_THROW(::operator delete(::operator new(huge)), std::bad_alloc);
+  void* zero = ::operator new(0);
+  EXPECT_NE(zero, nullptr);
+  ::operator delete(zero);
+}
+#endif
