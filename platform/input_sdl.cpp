@@ -250,9 +250,18 @@ void ResetInput() {
   SetDirectInputLibrary(true);
 }
 
-void InjectKey(int sdlScancode, bool down) {
+void InjectScancode(int sdlScancode, bool down) {
   if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) return;
   g_injectedKeys[sdlScancode] = down;
+}
+
+void InjectKey(int dik, bool down) {
+  for (const ScanDik& e : kScanDik) {
+    if (e.dik == dik) {
+      InjectScancode(e.sc, down);
+      return;
+    }
+  }
 }
 
 void SetInputFocus(bool focused) { input_sdl::SetFocus(focused); }

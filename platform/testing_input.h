@@ -10,8 +10,11 @@ namespace testing_hooks {
 // and joysticks attached to the machine hidden, so that tests see only their own.
 void ResetInput();
 
-// A key goes down or up, named by its SDL scan code (mapped as the real keyboard is).
-void InjectKey(int sdlScancode, bool down);
+// A key goes down or up, named by its DirectInput keyboard code (the state is kept by the
+// SDL scan code that maps to it, so it goes through the keyboard's own table).
+void InjectKey(int dik, bool down);
+// The same by SDL scan code (USB usage number), for keys that share a DirectInput code.
+void InjectScancode(int sdlScancode, bool down);
 
 // Our window gains or loses the input focus.
 void SetInputFocus(bool focused);
