@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include "platform/lasterror.h"
+#include "platform/paths.h"
 
 #include <unistd.h>
 
@@ -21,8 +22,7 @@ DWORD GetModuleFileNameA(HMODULE, LPSTR out, DWORD size) {
     }
     path.resize(path.size() * 2);
   }
-  for (char& c : path)
-    if (c == '/') c = '\\';
+  path = HostToWindowsPath(path);
   if (!out || size == 0) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;

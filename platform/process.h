@@ -3,7 +3,7 @@
 
 #include "platform/win32types.h"
 
-// Full path of the running program with "\" separators (from /proc/self/exe). Copies at
+// Full path of the running program as the engine writes paths ("Z:\..." from /proc/self/exe). Copies at
 // most size - 1 characters and a NUL; a cut path returns size and sets
 // ERROR_INSUFFICIENT_BUFFER. The module handle is ignored: there is only the program.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR out, DWORD size);
