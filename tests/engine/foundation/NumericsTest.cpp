@@ -1,3 +1,4 @@
+#include "engine/foundation/CBinarySerializer.h"
 #include "engine/foundation/CCosTable.h"
 #include "engine/foundation/CMersenneTwister.h"
 #include "engine/foundation/FixedPoint.h"
@@ -65,4 +66,39 @@ TEST(FixedPoint, MultiplyAndDivide) {
   }
   EXPECT_EQ(FixDiv(5, 0), 0);
   EXPECT_EQ(FixDiv(INT_MIN, -1), 0);  // 2^47 keeps its low 32 bits
+}
+
+TEST(CBinarySerializer, RoundTripAndReadingStopsAtTheEnd) {
+  int number = -2;
+  uint8_t byte = 0xAB;
+  std::vector<uint8_t> bytes = {1, 2, 3};
+  std::vector<uint16_t> words = {0x1234, 0xFFFF};
+  CBinarySerializer out;
+  out.SerializeInt(number).SerializeByte(byte).SerializeByteVector(bytes).SerializeWordVector(words);
+  const std::vector<uint8_t> expected = {0xFE, 0xFF, 0xFF, 0xFF, 0xAB, 3, 0, 0, 0, 1, 2, 3,
+                                         2,    0,    0,    0,    0x34, 0x12, 0xFF, 0xFF};
+  EXPECT_EQ(out.GetBuffer(), expected);
+
+  int n2 = 0;
+  uint8_t b2 = 0;
+  std::vector<uint8_t> v2;
+  std::vector<uint16_t> w2;
+  CBinarySerializer in(expected);
+  in.SerializeInt(n2).SerializeByte(b2).SerializeByteVector(v2).SerializeWordVector(w2);
+  EXPECT_FALSE(in.Failed());
+  EXPECT_EQ(n2, number);
+  EXPECT_EQ(b2, byte);
+  EXPECT_EQ(v2, bytes);
+  EXPECT_EQ(w2, words);
+  int past = 5;
+  in.SerializeInt(past);
+  EXPECT_TRUE(in.Failed());
+  EXPECT_EQ(past, 0);
+
+  // A huge count in a short buffer allocates nothing.
+  CBinarySerializer corrupt(std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F, 1});
+  std::vector<uint8_t> v3 = {9};
+  corrupt.SerializeByteVector(v3);
+  EXPECT_TRUE(corrupt.Failed());
+  EXPECT_TRUE(v3.empty());
 }
