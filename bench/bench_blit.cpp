@@ -1,0 +1,254 @@
+// The plain copy families on a 640 x 480 plane, against pixman and SDL2 doing the same
+// operation and memcpy of the same bytes. Keyed copies are compared with the libraries' own
+// way of skipping pixels: SDL's colour key, and for pixman (which has no colour key) OVER
+// from a source whose key pixels have alpha 0 and the rest alpha 255.
+#include "engine/draw/BlendTables.h"
+#include "engine/draw/ClearSurface.h"
+#include "engine/draw/OpaqueBltLoop.h"
+#include "engine/draw/SurfaceType.h"
+#include "engine/draw/TransparentBltLoop.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+struct Plane {
+  int type, bytes, pitch;
+  std::vector<uint8_t> data;
+  SurfaceInfo info;
+
+  Plane(int t, int w = kW, int h = kH) : type(t), bytes(GetSurfaceBytesPerPixel(t)) {
+    pitch = (w * bytes + 15) & ~15;
+    data.assign(size_t(pitch) * h + 64, 0);
+    info = SurfaceInfo{1, data.data(), pitch, {0, 0, w, h}};
+  }
+};
+
+// A picture with a quarter of its pixels set to the key (in runs, as sprites have).
+void FillPicture(Plane& p, uint32_t key) {
+  std::mt19937 rng(7);
+  for (auto& b : p.data) b = uint8_t(rng());
+  const int w = p.info.rcRect.right, h = p.info.rcRect.bottom;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (((x / 16) + (y / 16)) % 4 == 0) std::memcpy(p.data.data() + y * p.pitch + x * p.bytes, &key, p.bytes);
+}
+
+constexpr uint32_t kKey565 = 0xF81F;
+constexpr uint32_t kKey32 = 0x00FF00FF;
+
+void SetBytes(benchmark::State& state, const Plane& dst) {
+  state.SetBytesProcessed(state.iterations() * int64_t(kW) * kH * dst.bytes);
+}
+
+// ---- this engine ----
+
+void BM_Engine_Opaque(benchmark::State& state, int dt, int st) {
+  Plane src(st), dst(dt);
+  FillPicture(src, 0);
+  for (auto _ : state) {
+    BltOpaqueSurface(&dst.info, dt, &src.info, st, 0, 0, nullptr, nullptr, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, dst);
+}
+
+void BM_Engine_Keyed(benchmark::State& state, int dt, int st, uint32_t key) {
+  Plane src(st), dst(dt);
+  FillPicture(src, key);
+  for (auto _ : state) {
+    BltTransparentSurface(&dst.info, dt, &src.info, st, key, 0, 0, nullptr, nullptr, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, dst);
+}
+
+void BM_Engine_Stretch(benchmark::State& state, int dt, int st) {
+  Plane src(st, kW / 2, kH / 2), dst(dt);
+  FillPicture(src, 0);
+  int size[2] = {kW, kH};
+  for (auto _ : state) {
+    BltOpaqueSurface(&dst.info, dt, &src.info, st, 0, 0, nullptr, size, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, dst);
+}
+
+void BM_Engine_Clear(benchmark::State& state, int t) {
+  Plane dst(t);
+  for (auto _ : state) {
+    ClearSurface(&dst.info, t, 0x1234, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, dst);
+}
+
+BENCHMARK_CAPTURE(BM_Engine_Opaque, RGB565_to_RGB565, eSurface_RGB565, eSurface_RGB565);
+BENCHMARK_CAPTURE(BM_Engine_Opaque, XRGB_to_XRGB, eSurface_XRGB8888, eSurface_XRGB8888);
+BENCHMARK_CAPTURE(BM_Engine_Opaque, RGB565_to_XRGB, eSurface_XRGB8888, eSurface_RGB565);
+BENCHMARK_CAPTURE(BM_Engine_Opaque, XRGB_to_RGB565, eSurface_RGB565, eSurface_XRGB8888);
+BENCHMARK_CAPTURE(BM_Engine_Opaque, RGB555_to_Palette8, eSurface_Palette8, eSurface_RGB555);
+BENCHMARK_CAPTURE(BM_Engine_Opaque, RGB565A4_to_RGB565A4, eSurface_RGB565A4, eSurface_RGB565A4);
+BENCHMARK_CAPTURE(BM_Engine_Keyed, RGB565_to_RGB565, eSurface_RGB565, eSurface_RGB565, kKey565);
+BENCHMARK_CAPTURE(BM_Engine_Keyed, XRGB_to_XRGB, eSurface_XRGB8888, eSurface_XRGB8888, kKey32);
+BENCHMARK_CAPTURE(BM_Engine_Keyed, ARGB_to_XRGB, eSurface_XRGB8888, eSurface_ARGB8888, kKey32);
+BENCHMARK_CAPTURE(BM_Engine_Keyed, RGB565A4_to_RGB565, eSurface_RGB565, eSurface_RGB565A4, kKey565);
+BENCHMARK_CAPTURE(BM_Engine_Stretch, RGB565_x2, eSurface_RGB565, eSurface_RGB565);
+BENCHMARK_CAPTURE(BM_Engine_Stretch, XRGB_x2, eSurface_XRGB8888, eSurface_XRGB8888);
+BENCHMARK_CAPTURE(BM_Engine_Clear, RGB565, eSurface_RGB565);
+BENCHMARK_CAPTURE(BM_Engine_Clear, XRGB, eSurface_XRGB8888);
+
+// ---- memcpy / memset: the bandwidth limit ----
+
+void BM_Memcpy(benchmark::State& state, int bytes) {
+  std::vector<uint8_t> src(size_t(kW) * kH * bytes, 1), dst(src.size());
+  for (auto _ : state) {
+    std::memcpy(dst.data(), src.data(), src.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(src.size()));
+}
+void BM_Memset(benchmark::State& state, int bytes) {
+  std::vector<uint8_t> dst(size_t(kW) * kH * bytes);
+  for (auto _ : state) {
+    std::memset(dst.data(), 0x34, dst.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(dst.size()));
+}
+BENCHMARK_CAPTURE(BM_Memcpy, 16bit, 2);
+BENCHMARK_CAPTURE(BM_Memcpy, 32bit, 4);
+BENCHMARK_CAPTURE(BM_Memset, 16bit, 2);
+BENCHMARK_CAPTURE(BM_Memset, 32bit, 4);
+
+// ---- pixman ----
+
+pixman_image_t* PixmanImage(Plane& p, pixman_format_code_t f) {
+  return pixman_image_create_bits(f, p.info.rcRect.right, p.info.rcRect.bottom,
+                                  reinterpret_cast<uint32_t*>(p.data.data()), p.pitch);
+}
+
+void BM_Pixman_Src(benchmark::State& state, int t, pixman_format_code_t sf, pixman_format_code_t df) {
+  Plane src(t), dst(t);
+  FillPicture(src, 0);
+  pixman_image_t* s = PixmanImage(src, sf);
+  pixman_image_t* d = PixmanImage(dst, df);
+  for (auto _ : state) {
+    pixman_image_composite(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  SetBytes(state, dst);
+}
+
+// Keyed: key pixels get alpha 0 and the others alpha 255 (1 for the 1-bit alpha format).
+void BM_Pixman_KeyedOver(benchmark::State& state, int t, pixman_format_code_t sf, pixman_format_code_t df) {
+  Plane src(t), dst(t);
+  const uint32_t key = t == eSurface_RGB565 ? 0x7C1F : kKey32;
+  FillPicture(src, key);
+  const int w = kW, h = kH;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = src.data.data() + y * src.pitch + x * src.bytes;
+      if (t == eSurface_RGB565) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        v = v == key ? uint16_t(v & 0x7FFF) : uint16_t(v | 0x8000);
+        std::memcpy(p, &v, 2);
+      } else {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        v = (v & 0xFFFFFF) == key ? (v & 0xFFFFFF) : (v | 0xFF000000u);
+        std::memcpy(p, &v, 4);
+      }
+    }
+  pixman_image_t* s = PixmanImage(src, sf);
+  pixman_image_t* d = PixmanImage(dst, df);
+  for (auto _ : state) {
+    pixman_image_composite(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  SetBytes(state, dst);
+}
+
+BENCHMARK_CAPTURE(BM_Pixman_Src, RGB565_to_RGB565, eSurface_RGB565, PIXMAN_r5g6b5, PIXMAN_r5g6b5);
+BENCHMARK_CAPTURE(BM_Pixman_Src, XRGB_to_XRGB, eSurface_XRGB8888, PIXMAN_x8r8g8b8, PIXMAN_x8r8g8b8);
+BENCHMARK_CAPTURE(BM_Pixman_KeyedOver, A1RGB555_to_RGB555, eSurface_RGB565, PIXMAN_a1r5g5b5, PIXMAN_x1r5g5b5);
+BENCHMARK_CAPTURE(BM_Pixman_KeyedOver, ARGB_to_XRGB, eSurface_XRGB8888, PIXMAN_a8r8g8b8, PIXMAN_x8r8g8b8);
+
+// ---- SDL2 ----
+
+SDL_Surface* SdlSurface(Plane& p, Uint32 format) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(p.data.data(), p.info.rcRect.right, p.info.rcRect.bottom,
+                                            p.bytes * 8, p.pitch, format);
+}
+
+void BM_SDL_Blit(benchmark::State& state, int t, Uint32 format, bool keyed) {
+  Plane src(t), dst(t);
+  const uint32_t key = t == eSurface_RGB565 ? kKey565 : kKey32;
+  FillPicture(src, keyed ? key : 0);
+  SDL_Surface* s = SdlSurface(src, format);
+  SDL_Surface* d = SdlSurface(dst, format);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  if (keyed) SDL_SetColorKey(s, SDL_TRUE, key);
+  for (auto _ : state) {
+    SDL_BlitSurface(s, nullptr, d, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(s);
+  SDL_FreeSurface(d);
+  SetBytes(state, dst);
+}
+
+void BM_SDL_Stretch(benchmark::State& state, int t, Uint32 format) {
+  Plane src(t, kW / 2, kH / 2), dst(t);
+  FillPicture(src, 0);
+  SDL_Surface* s = SdlSurface(src, format);
+  SDL_Surface* d = SdlSurface(dst, format);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  SDL_Rect r = {0, 0, kW, kH};
+  for (auto _ : state) {
+    SDL_BlitScaled(s, nullptr, d, &r);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(s);
+  SDL_FreeSurface(d);
+  SetBytes(state, dst);
+}
+
+void BM_SDL_Fill(benchmark::State& state, int t, Uint32 format) {
+  Plane dst(t);
+  SDL_Surface* d = SdlSurface(dst, format);
+  for (auto _ : state) {
+    SDL_FillRect(d, nullptr, 0x1234);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(d);
+  SetBytes(state, dst);
+}
+
+BENCHMARK_CAPTURE(BM_SDL_Blit, RGB565_to_RGB565, eSurface_RGB565, SDL_PIXELFORMAT_RGB565, false);
+BENCHMARK_CAPTURE(BM_SDL_Blit, XRGB_to_XRGB, eSurface_XRGB8888, SDL_PIXELFORMAT_RGB888, false);
+BENCHMARK_CAPTURE(BM_SDL_Blit, Keyed_RGB565_to_RGB565, eSurface_RGB565, SDL_PIXELFORMAT_RGB565, true);
+BENCHMARK_CAPTURE(BM_SDL_Blit, Keyed_XRGB_to_XRGB, eSurface_XRGB8888, SDL_PIXELFORMAT_RGB888, true);
+BENCHMARK_CAPTURE(BM_SDL_Stretch, RGB565_x2, eSurface_RGB565, SDL_PIXELFORMAT_RGB565);
+BENCHMARK_CAPTURE(BM_SDL_Stretch, XRGB_x2, eSurface_XRGB8888, SDL_PIXELFORMAT_RGB888);
+BENCHMARK_CAPTURE(BM_SDL_Fill, RGB565, eSurface_RGB565, SDL_PIXELFORMAT_RGB565);
+BENCHMARK_CAPTURE(BM_SDL_Fill, XRGB, eSurface_XRGB8888, SDL_PIXELFORMAT_RGB888);
+
+}  // namespace
+
+BENCHMARK_MAIN();
