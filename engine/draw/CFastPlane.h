@@ -182,10 +182,8 @@ class CFastPlane : public CAbstractPlane {
   static bool IsInPlaneSet(CFastPlane* plane);
 
  private:
-  int CreateSurfaceOfType(int width, int height, int type);
   int LoadThroughPictureLoader(const std::string& name);
   int LoadThroughDIB(const std::string& name);
-  void SetKeyPixel(int value) { m_nColorKey = value; }
 
   IDirectDrawSurface* m_lpSurface = nullptr;
   SurfaceInfo m_SurfaceInfo = {};
