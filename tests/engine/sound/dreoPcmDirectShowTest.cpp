@@ -1,0 +1,130 @@
+#include "engine/sound/dreoPcmDirectShow.h"
+#include "tests/engine/sound/LogTail.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct ReaderDeleter {
+  void operator()(IPCMReader* r) const { r->Release(); }
+};
+using ReaderPtr = std::unique_ptr<IPCMReader, ReaderDeleter>;
+
+class DirectShowReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ramp = Ramp(2 * 800);  // 0.1 s of stereo at 8000 Hz: 3200 bytes
+    dir.write("a.wav", Wave16(ramp, 2, 8000));
+  }
+  ReaderPtr Open(const std::string& name) {
+    ReaderPtr r(CreateDirectShowReader());
+    if (!r || !r->Open(name.c_str())) return nullptr;
+    return r;
+  }
+  TempDir dir;
+  std::vector<int16_t> ramp;
+};
+
+TEST_F(DirectShowReaderTest, ReadsTheWholeFileThenStopsWithoutLoop) {
+  ReaderPtr r = Open(dir.file("a.wav"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(32000u, r->GetFormat()->nAvgBytesPerSec);
+  EXPECT_EQ(3200u, r->GetPCMLength());
+  EXPECT_EQ(100, r->GetLength());
+  EXPECT_EQ(0, r->GetCurrentPos());
+  EXPECT_TRUE(r->SetLoopMode(false));  // readers start looping
+  std::vector<int16_t> got(ramp.size() + 100);
+  EXPECT_EQ(3200u, r->Read(got.data(), 4000));
+  got.resize(ramp.size());
+  EXPECT_EQ(ramp, got);
+  EXPECT_EQ(100, r->GetCurrentPos());
+  int16_t more[8];
+  EXPECT_EQ(0u, r->Read(more, sizeof more));
+  EXPECT_EQ(0u, r->Read(more, sizeof more));
+}
+
+TEST_F(DirectShowReaderTest, LoopingReaderAtTheEndDeliversFromTheStart) {
+  ReaderPtr r = Open(dir.file("a.wav"));
+  ASSERT_TRUE(r);
+  std::vector<int16_t> got(ramp.size());
+  ASSERT_EQ(3200u, r->Read(got.data(), 3200));
+  std::vector<int16_t> again(100);
+  ASSERT_EQ(200u, r->Read(again.data(), 200));
+  EXPECT_TRUE(std::equal(again.begin(), again.end(), ramp.begin()));
+  // Seeking by PCM bytes.
+  ASSERT_TRUE(r->SetCurrentPos(1600));
+  ASSERT_EQ(4u, r->Read(again.data(), 4));
+  EXPECT_EQ(ramp[800], again[0]);
+}
+
+TEST_F(DirectShowReaderTest, EmptyLoopingStreamReturnsNothingInsteadOfRecursing) {
+  dir.write("empty.wav", Wave16({}, 2, 8000));
+  dir.write("one.wav", Wave16({7, 8}, 2, 8000));
+  // A file with no frames is refused by the stream; one frame is the shortest stream.
+  EXPECT_FALSE(Open(dir.file("empty.wav")));
+  ReaderPtr r = Open(dir.file("one.wav"));
+  ASSERT_TRUE(r);
+  int16_t buf[4] = {};
+  EXPECT_EQ(4u, r->Read(buf, 8));
+  EXPECT_EQ(4u, r->Read(buf, 8));  // rewound
+  EXPECT_EQ(7, buf[0]);
+}
+
+TEST_F(DirectShowReaderTest, MissingFileLogsOpenErrorAndStep241) {
+  LogTail log;
+  EXPECT_FALSE(Open(dir.file("missing.wav")));
+  auto lines = log.Lines();
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ(dir.file("missing.wav") + ":File OpenError.", lines[0]);
+  EXPECT_EQ(0u, lines[1].find("dreoPcmDirectShow(241) : "));
+}
+
+TEST_F(DirectShowReaderTest, EachSetUpStepLogsItsNumber) {
+  struct Case {
+    testing_hooks::MMStreamCall call;
+    int step;
+  } cases[] = {
+      {testing_hooks::kMMCreateStream, 212}, {testing_hooks::kMMInitialize, 217},
+      {testing_hooks::kMMAddMediaStream, 220}, {testing_hooks::kMMQueryMultiMediaStream, 223},
+      {testing_hooks::kMMGetMediaStream, 246}, {testing_hooks::kMMQueryAudioMediaStream, 249},
+      {testing_hooks::kMMGetFormat, 252}, {testing_hooks::kMMCreateAudioData, 256},
+      {testing_hooks::kMMSetFormat, 259}, {testing_hooks::kMMCreateSample, 262},
+      {testing_hooks::kMMGetFilterGraph, 265},
+  };
+  for (const Case& c : cases) {
+    LogTail log;
+    testing_hooks::FailNextMMStreamCall(c.call);
+    EXPECT_FALSE(Open(dir.file("a.wav"))) << c.step;
+    auto lines = log.Lines();
+    ASSERT_EQ(1u, lines.size()) << c.step;
+    // E_FAIL, or E_NOINTERFACE from an interface query.
+    EXPECT_EQ(0u, lines[0].find("dreoPcmDirectShow(" + std::to_string(c.step) + ") : 8000400")) << lines[0];
+  }
+}
+
+TEST_F(DirectShowReaderTest, DecodingErrorStopsTheStream) {
+  ReaderPtr r = Open(dir.file("a.wav"));
+  ASSERT_TRUE(r);
+  int16_t buf[8];
+  testing_hooks::FailNextMMStreamCall(testing_hooks::kMMUpdate);
+  EXPECT_EQ(0u, r->Read(buf, sizeof buf));
+  EXPECT_EQ(0u, r->Read(buf, sizeof buf));  // stopped for good
+}
+
+TEST(DirectShowReaderMathTest, ByteConversions) {
+  ReaderPtr r(CreateDirectShowReader());
+  ASSERT_TRUE(r);
+  TempDir dir;
+  dir.write("s.wav", Wave16(Ramp(2 * 44100), 2, 44100));
+  ASSERT_TRUE(r->Open(dir.file("s.wav").c_str()));
+  EXPECT_EQ(176400u, r->GetPCMLength());
+  EXPECT_EQ(176400u, r->SecToByte(1));
+  EXPECT_EQ(176400u, r->MsToByte(1999));  // whole seconds only
+  EXPECT_EQ(500, r->ByteToMs(88200));
+}
+
+}  // namespace
