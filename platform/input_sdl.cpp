@@ -1,12 +1,16 @@
 #include "platform/input_sdl.h"
 
 #include "platform/dinput.h"
+#include "platform/sdl_video.h"
 #include "platform/testing_input.h"
 
 #include <SDL.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -21,6 +25,53 @@ bool g_injectedKeys[SDL_NUM_SCANCODES];
 bool g_virtualOnly = false;
 std::vector<int> g_attached;  // instance ids of joysticks attached by tests
 std::set<int> g_opened;       // instance ids we hold open
+Uint32 g_injectedButtons = 0;  // SDL button mask held by injected events
+
+// Windows whose mouse events are rescaled to logical pixels: SDL id -> logical size.
+std::mutex g_scaleMutex;
+std::map<Uint32, std::pair<int, int>> g_logicalSize;
+
+void ScaleOf(int windowW, int windowH, int logicalW, int logicalH, double* s, double* offX, double* offY) {
+  double sx = (double)windowW / logicalW, sy = (double)windowH / logicalH;
+  *s = sx < sy ? sx : sy;
+  *offX = (windowW - logicalW * *s) / 2;
+  *offY = (windowH - logicalH * *s) / 2;
+}
+
+// Mouse event coordinates of a registered window, from window to logical pixels.
+void RescaleMouse(SDL_Event* e) {
+  Uint32 id = 0;
+  if (e->type == SDL_MOUSEMOTION) id = e->motion.windowID;
+  else if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) id = e->button.windowID;
+  else return;
+  int lw, lh;
+  {
+    std::lock_guard<std::mutex> lock(g_scaleMutex);
+    auto it = g_logicalSize.find(id);
+    if (it == g_logicalSize.end()) return;
+    lw = it->second.first;
+    lh = it->second.second;
+  }
+  SDL_Window* w = SDL_GetWindowFromID(id);
+  if (w == nullptr) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  if (e->type == SDL_MOUSEMOTION) {
+    int x = e->motion.x, y = e->motion.y;
+    input_sdl::WindowToLogical(ww, wh, lw, lh, &x, &y);
+    int px = e->motion.x - e->motion.xrel, py = e->motion.y - e->motion.yrel;
+    input_sdl::WindowToLogical(ww, wh, lw, lh, &px, &py);
+    e->motion.x = x;
+    e->motion.y = y;
+    e->motion.xrel = x - px;
+    e->motion.yrel = y - py;
+  } else {
+    int x = e->button.x, y = e->button.y;
+    input_sdl::WindowToLogical(ww, wh, lw, lh, &x, &y);
+    e->button.x = x;
+    e->button.y = y;
+  }
+}
 
 struct ScanDik {
   SDL_Scancode sc;
@@ -97,7 +148,9 @@ const DikTable& Table() {
   return table;
 }
 
+// Sees every event as it enters SDL's queue (in the thread that pumps or pushes it).
 int SDLCALL FocusWatch(void*, SDL_Event* e) {
+  RescaleMouse(e);
   if (e->type == SDL_WINDOWEVENT) {
     if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_sdl::SetFocus(false);
     if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_sdl::SetFocus(true);
@@ -228,6 +281,34 @@ int JoystickInstanceId(int index) {
   return SDL_JoystickGetDeviceInstanceID(devices[index]);
 }
 
+void WindowToLogical(int windowW, int windowH, int logicalW, int logicalH, int* x, int* y) {
+  if (windowW <= 0 || windowH <= 0 || logicalW <= 0 || logicalH <= 0) return;
+  double s, offX, offY;
+  ScaleOf(windowW, windowH, logicalW, logicalH, &s, &offX, &offY);
+  *x = (int)std::floor((*x - offX) / s);
+  *y = (int)std::floor((*y - offY) / s);
+}
+
+void LogicalToWindow(int windowW, int windowH, int logicalW, int logicalH, int* x, int* y) {
+  if (windowW <= 0 || windowH <= 0 || logicalW <= 0 || logicalH <= 0) return;
+  double s, offX, offY;
+  ScaleOf(windowW, windowH, logicalW, logicalH, &s, &offX, &offY);
+  // The centre of the logical pixel, so that mapping back gives the same pixel.
+  *x = (int)std::floor(offX + (*x + 0.5) * s);
+  *y = (int)std::floor(offY + (*y + 0.5) * s);
+}
+
+void SetWindowLogicalSize(unsigned windowId, int logicalW, int logicalH) {
+  {
+    std::lock_guard<std::mutex> lock(g_scaleMutex);
+    if (logicalW > 0 && logicalH > 0)
+      g_logicalSize[windowId] = {logicalW, logicalH};
+    else
+      g_logicalSize.erase(windowId);
+  }
+  EnsureEventWatch();
+}
+
 void CloseJoysticks() {
   if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
     for (int id : g_opened)
@@ -242,6 +323,11 @@ namespace testing_hooks {
 
 void ResetInput() {
   std::memset(g_injectedKeys, 0, sizeof(g_injectedKeys));
+  g_injectedButtons = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_scaleMutex);
+    g_logicalSize.clear();
+  }
   g_focus = true;
   DetachJoysticks();
   g_virtualOnly = true;
@@ -265,6 +351,32 @@ void InjectKey(int dik, bool down) {
 }
 
 void SetInputFocus(bool focused) { input_sdl::SetFocus(focused); }
+
+bool InjectMouseEvent(HWND hWnd, int kind, int x, int y, int button) {
+  SDL_Window* w = GetSdlWindow(hWnd);
+  if (w == nullptr) return false;
+  input_sdl::EnsureEventWatch();
+  SDL_Event e{};
+  Uint32 mask = button == 1 ? SDL_BUTTON_LMASK : button == 3 ? SDL_BUTTON_RMASK : button == 2 ? SDL_BUTTON_MMASK : 0;
+  if (kind == 1) g_injectedButtons |= mask;
+  if (kind == 2) g_injectedButtons &= ~mask;
+  if (kind == 0) {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(w);
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = g_injectedButtons;
+  } else {
+    e.type = kind == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(w);
+    e.button.button = (Uint8)button;
+    e.button.state = kind == 1 ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return SDL_PushEvent(&e) == 1;
+}
 
 int AttachJoystick(int axes, int buttons) {
   if (!EnsureJoystickSubsystem()) return -1;

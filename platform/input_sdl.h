@@ -40,6 +40,17 @@ int JoystickInstanceId(int index);
 bool ReadJoystickInstance(int instanceId, JoystickSample* out);
 bool JoystickInstanceCaps(int instanceId, int* axes, int* buttons, const char** name);
 
+// Full screen shows the logical picture scaled to fit and centred in a larger window. These
+// map a point between the window's pixels and the picture's logical pixels; points beside
+// the picture map outside 0..logical size.
+void WindowToLogical(int windowW, int windowH, int logicalW, int logicalH, int* x, int* y);
+void LogicalToWindow(int windowW, int windowH, int logicalW, int logicalH, int* x, int* y);
+// From now on, mouse events of SDL window windowId carry logical pixels of a
+// logicalW x logicalH picture shown scaled in it (0 x 0: window pixels as they are). For a
+// presentation that scales by itself; an SDL renderer with a logical size rescales the
+// events already and must not be registered as well.
+void SetWindowLogicalSize(unsigned windowId, int logicalW, int logicalH);
+
 // Drops every open SDL joystick (SDL is being shut down or tests reset the layer).
 void CloseJoysticks();
 

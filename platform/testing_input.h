@@ -26,6 +26,12 @@ void SetJoystickAxis(int index, int axis, int value);
 void SetJoystickButton(int index, int button, bool down);
 void DetachJoysticks();
 
+// A mouse event at a point in the pixels of hWnd's SDL window (as the system reports it, so
+// a scaled full-screen window gives physical pixels): kind 0 move, 1 button down, 2 button
+// up; button 1 left, 3 right. Goes through SDL's queue; the window layer turns it into
+// messages when it pumps. False when the window has no SDL window.
+bool InjectMouseEvent(HWND hWnd, int kind, int x, int y, int button);
+
 // DirectInput availability: through its COM class, and through its library.
 void SetDirectInputCom(bool available);
 void SetDirectInputLibrary(bool available);
