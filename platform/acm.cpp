@@ -34,6 +34,8 @@ struct Stream {
   DWORD srcAvg = 0;           // MPEG
   std::vector<int> coef;      // MS ADPCM pairs
   mpg123_handle* mpg = nullptr;
+  std::vector<BYTE> pending;  // MPEG bytes not yet taken as whole frames
+  bool synced = false;        // the pending bytes start where the last frame ended
 
   DWORD BlockOut() const { return samplesPerBlock * channels * 2; }
   DWORD FrameBytes() const { return (rate >= 32000 ? 1152 : 576) * channels * 2; }
@@ -105,6 +107,65 @@ void DecodeMsBlock(const Stream& s, const BYTE* in, int16_t* out) {
     delta[c] = std::max(16, (kMsAdapt[nib] * delta[c]) >> 8);
     out[2 * ch + i] = (int16_t)sample;
   }
+}
+
+const WORD kMpegBitRates[5][16] = {
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+};
+const DWORD kMpegRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+
+// Bytes of the MPEG audio frame whose header is at h, 0 when h is no header of a stream at
+// the given rate (free-format and reserved values included).
+int MpegFrameLength(const BYTE* h, DWORD rate) {
+  if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return 0;
+  const int version = (h[1] >> 3) & 3;  // 0 MPEG-2.5, 2 MPEG-2, 3 MPEG-1
+  const int layerBits = (h[1] >> 1) & 3;  // 1 layer III, 2 layer II, 3 layer I
+  const int bitIndex = h[2] >> 4, rateIndex = (h[2] >> 2) & 3, pad = (h[2] >> 1) & 1;
+  if (version == 1 || layerBits == 0 || bitIndex == 0 || bitIndex == 15 || rateIndex == 3) return 0;
+  if (kMpegRates[version][rateIndex] != rate) return 0;
+  const int layer = 4 - layerBits;
+  const int table = version == 3 ? layer - 1 : (layer == 1 ? 3 : 4);
+  const long br = kMpegBitRates[table][bitIndex] * 1000L;
+  if (layer == 1) return (int)((12 * br / (long)rate + pad) * 4);
+  if (layer == 3 && version != 3) return (int)(72 * br / (long)rate + pad);
+  return (int)(144 * br / (long)rate + pad);
+}
+
+// Feeds the decoder whole frames only, so bytes that are not frames (the tail of an
+// information frame whose header was skipped, the start of the data again after a loop)
+// are dropped instead of stalling it. Without sync a frame counts only when the next one
+// follows it; flush (no more input) takes a last frame without that check.
+void FeedMpegFrames(Stream& s, bool flush) {
+  std::vector<BYTE>& p = s.pending;
+  size_t pos = 0;
+  while (pos + 4 <= p.size()) {
+    const int len = MpegFrameLength(&p[pos], s.rate);
+    if (len <= 4) {
+      s.synced = false;
+      ++pos;
+      continue;
+    }
+    if (pos + len > p.size()) break;
+    if (!s.synced) {
+      if (pos + len + 4 <= p.size()) {
+        if (MpegFrameLength(&p[pos + len], s.rate) <= 4) {
+          ++pos;
+          continue;
+        }
+      } else if (!flush) {
+        break;
+      }
+    }
+    mpg123_feed(s.mpg, &p[pos], (size_t)len);
+    pos += (size_t)len;
+    s.synced = true;
+  }
+  if (flush && pos + 4 > p.size()) pos = p.size();
+  p.erase(p.begin(), p.begin() + (long)pos);
 }
 
 std::once_flag g_mpgInit;
@@ -256,8 +317,8 @@ MMRESULT acmStreamConvert(HACMSTREAM stream, LPACMSTREAMHEADER h, DWORD) {
   h->cbSrcLengthUsed = 0;
   h->cbDstLengthUsed = 0;
   if (s.tag == WAVE_FORMAT_MPEGLAYER3) {
-    if (h->cbSrcLength && mpg123_feed(s.mpg, h->pbSrc, h->cbSrcLength) != MPG123_OK)
-      return ACMERR_NOTPOSSIBLE;
+    s.pending.insert(s.pending.end(), h->pbSrc, h->pbSrc + h->cbSrcLength);
+    FeedMpegFrames(s, h->cbSrcLength == 0);
     h->cbSrcLengthUsed = h->cbSrcLength;
     size_t used = 0;
     while (used < h->cbDstLength) {
