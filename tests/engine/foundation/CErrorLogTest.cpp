@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
+#include <vector>
 
 TEST(CErrorLog, AppendsDatedLinesWithCrLf) {
   TempDir dir;
@@ -37,4 +39,49 @@ TEST(CErrorLog, LongMessageIsCutNotOverflowed) {
   ASSERT_GE(text.size(), 2u);
   EXPECT_LE(text.size(), 255u + 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST(CErrorLog, CutsOnCharacterBoundaries) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  CErrorLog log;
+  std::string wide;
+  for (int i = 0; i < 300; ++i) wide += "\x82\xA0";  // 600 bytes of double-byte characters
+  EXPECT_EQ(log.Out("%s", wide.c_str()), 0);
+  EXPECT_EQ(log.GetLastMessage(), wide.substr(0, 510)) << "511 bytes would split a character";
+  const std::string text = dir.read("ErrorLog.txt");
+  // "MM/DD/YY HH:MM:SS : " is 20 bytes; 117 characters fill the line to 254 of its 255.
+  ASSERT_EQ(text.size(), 20u + 234u + 2u);
+  EXPECT_EQ(text.substr(20, 234), wide.substr(0, 234));
+  EXPECT_EQ(text.substr(254), "\r\n");
+}
+
+TEST(CErrorLog, PreformattedTextIsWrittenAsItStands) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  CErrorLog log;
+  EXPECT_EQ(log.Out(std::string("100%s done")), 0);
+  EXPECT_NE(dir.read("ErrorLog.txt").find(" : 100%s done\r\n"), std::string::npos);
+}
+
+TEST(CErrorLog, LinesFromManyThreadsStayWhole) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  CErrorLog log;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&log, t] {
+      for (int i = 0; i < 100; ++i) log.Out("thread %d line %d", t, i);
+    });
+  for (auto& th : threads) th.join();
+  const std::string text = dir.read("ErrorLog.txt");
+  std::regex line(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d : thread \d line \d+\r\n)");
+  size_t count = 0;
+  for (size_t at = 0; at < text.size(); ++count) {
+    size_t end = text.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_TRUE(std::regex_match(text.substr(at, end + 2 - at), line));
+    at = end + 2;
+  }
+  EXPECT_EQ(count, 400u);
 }
