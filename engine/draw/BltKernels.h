@@ -6,6 +6,34 @@
 
 #include <cstring>
 
+namespace blt_kernel_detail {
+
+// 1:1 rows between 16- and 32-bit types as one plain loop over pixel values, which the
+// compiler runs several pixels per instruction. A keyed pixel is stored back with the value it
+// had; byte 3 of a 16-bit alpha destination likewise.
+template <int D, int S, bool Keyed>
+inline void BlockRow(BYTE* d, const BYTE* s, int n, DWORD key) {
+  constexpr int DB = PixelFormat<D>::kBytes;
+  constexpr int SB = PixelFormat<S>::kBytes;
+  for (int i = 0; i < n; ++i) {
+    const PixelValue<S> sv = LoadPixelValue<S>(s + i * SB);
+    const PixelValue<D> dv = LoadPixelValue<D>(d + i * DB);
+    const PixelValue<D> c = ConvertPixelValue<D, S>(sv, dv);
+    if constexpr (Keyed) {
+      // A mask rather than a branch: it becomes compares and bitwise selects.
+      const PixelValue<D> m = PixelValue<D>(-PixelValue<D>(IsKeyValue<S>(sv, key)));
+      StorePixelValue<D>(d + i * DB, PixelValue<D>((dv & m) | (c & PixelValue<D>(~m))));
+    } else {
+      StorePixelValue<D>(d + i * DB, c);
+    }
+  }
+}
+
+template <int T>
+constexpr bool kBlockable = PixelFormat<T>::kBytes == 2 || PixelFormat<T>::kBytes == 4;
+
+}  // namespace blt_kernel_detail
+
 template <int D, int S>
 struct OpaqueKernel {
   static constexpr int kDstBytes = PixelFormat<D>::kBytes;
@@ -18,6 +46,8 @@ struct OpaqueKernel {
   void Row(BYTE* d, const BYTE* s, int n) const {
     if constexpr (kWholeCopy) {
       std::memmove(d, s, size_t(n) * kDstBytes);
+    } else if constexpr (blt_kernel_detail::kBlockable<D> && blt_kernel_detail::kBlockable<S>) {
+      blt_kernel_detail::BlockRow<D, S, false>(d, s, n, 0);
     } else {
       for (int i = 0; i < n; ++i) ConvertPixel<D, S>(d + i * kDstBytes, s + i * kSrcBytes);
     }
@@ -35,41 +65,10 @@ struct KeyedKernel {
   }
 
   void Row(BYTE* d, const BYTE* s, int n) const {
-    if constexpr (D == S && S == eSurface_RGB565) {
-      RowSelect16(d, s, n);
-    } else if constexpr (D == S && S == eSurface_RGB555) {
-      RowSelect16(d, s, n);
-    } else if constexpr (D == S && (S == eSurface_XRGB8888 || S == eSurface_XBGR8888)) {
-      RowSelect32(d, s, n);
+    if constexpr (blt_kernel_detail::kBlockable<D> && blt_kernel_detail::kBlockable<S>) {
+      blt_kernel_detail::BlockRow<D, S, true>(d, s, n, key);
     } else {
       for (int i = 0; i < n; ++i) Pixel(d + i * kDstBytes, s + i * kSrcBytes);
     }
-  }
-
- private:
-  // Whole-pixel same-type copies as a select of old and new pixel, so that the compiler can
-  // run them several pixels per instruction. A keyed pixel is stored back unchanged.
-  void RowSelect16(BYTE* d, const BYTE* s, int n) const {
-    const WORD k = WORD(key);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-      WORD sv[8], dv[8];
-      std::memcpy(sv, s + 2 * i, 16);
-      std::memcpy(dv, d + 2 * i, 16);
-      for (int j = 0; j < 8; ++j) dv[j] = sv[j] == k ? dv[j] : sv[j];
-      std::memcpy(d + 2 * i, dv, 16);
-    }
-    for (; i < n; ++i) Pixel(d + 2 * i, s + 2 * i);
-  }
-  void RowSelect32(BYTE* d, const BYTE* s, int n) const {
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-      DWORD sv[8], dv[8];
-      std::memcpy(sv, s + 4 * i, 32);
-      std::memcpy(dv, d + 4 * i, 32);
-      for (int j = 0; j < 8; ++j) dv[j] = sv[j] == key ? dv[j] : sv[j];
-      std::memcpy(d + 4 * i, dv, 32);
-    }
-    for (; i < n; ++i) Pixel(d + 4 * i, s + 4 * i);
   }
 };
