@@ -78,3 +78,5 @@ bool SimulateKey(HWND hWnd, int sdlKeycode, bool down, bool alt);
 bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8);
 
 }  // namespace testing_hooks
+#include "platform/testing_display.h"
+#include "platform/testing_present.h"
