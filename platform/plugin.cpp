@@ -1,5 +1,7 @@
 #include "platform/plugin.h"
 
+#include "platform/paths.h"
+
 #include <dlfcn.h>
 #include <malloc.h>
 
@@ -8,10 +10,9 @@
 
 HMODULE LoadLibraryA(LPCSTR name) {
   if (!name || !*name) return nullptr;
-  std::string path(name);
-  if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
-  for (char& c : path)
-    if (c == '\\') c = '/';
+  // Windows matches library names without regard to case; so does the host mapping.
+  std::string path = MapToHostPath(name);
+  if (path.empty()) return nullptr;
   // Names made from data never climb out of the directories the engine chose.
   if (path == ".." || path.rfind("../", 0) == 0 || path.find("/../") != std::string::npos ||
       (path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0))

@@ -298,7 +298,9 @@ TEST(CPictureLoaderTest, PluginTypeMustBeLettersAndDigits) {
     EXPECT_EQ(loader.LoadSusieMemory(file.data.data(), file.data.size(), type), 1) << type;
     EXPECT_NE(ErrorLog.GetLastMessage(), "marker") << type;
   }
-  EXPECT_EQ(loader.LoadSusieMemory(file.data.data(), file.data.size(), "TST"), 1);  // no such file
+  EXPECT_EQ(loader.LoadSusieMemory(file.data.data(), file.data.size(), "tsx"), 1);  // no such file
+  // Library names match without regard to case, as on Windows.
+  EXPECT_EQ(loader.LoadSusieMemory(file.data.data(), file.data.size(), "TST"), 0);
   EXPECT_EQ(loader.LoadSusieMemory(file.data.data(), file.data.size(), "tst"), 0);
 }
 
