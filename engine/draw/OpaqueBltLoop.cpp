@@ -1,12 +1,10 @@
 #include "engine/draw/OpaqueBltLoop.h"
 
 #include "engine/draw/BltKernels.h"
+#include "engine/draw/BltPairTable.h"
 #include "engine/draw/BltWalker.h"
 #include "engine/draw/SurfaceType.h"
 
-#include <array>
-#include <iterator>
-#include <utility>
 
 template <int D, int S>
 int OpaqueBltLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int x, int y, const RECT* pSrcRect,
@@ -19,12 +17,8 @@ int OpaqueBltLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int x, int y
 
 namespace {
 
-struct TypePair {
-  int d, s;
-};
-
 // clang-format off
-constexpr TypePair kOpaquePairs[] = {
+constexpr BltTypePair kOpaquePairs[] = {
   // from RGB565
   {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {10, 3},
   // from RGB555 (the palette type only from here)
@@ -42,22 +36,17 @@ constexpr TypePair kOpaquePairs[] = {
 };
 // clang-format on
 
-constexpr int kTypes = 14;
+template <int D, int S>
+struct OpaqueEntry {
+  static constexpr OpaqueBltLoopFn value = &OpaqueBltLoop<D, S>;
+};
 
-template <size_t... I>
-constexpr std::array<OpaqueBltLoopFn, kTypes * kTypes> MakeTable(std::index_sequence<I...>) {
-  std::array<OpaqueBltLoopFn, kTypes * kTypes> t{};
-  ((t[kOpaquePairs[I].s * kTypes + kOpaquePairs[I].d] = &OpaqueBltLoop<kOpaquePairs[I].d, kOpaquePairs[I].s>), ...);
-  return t;
-}
-
-constexpr auto kTable = MakeTable(std::make_index_sequence<std::size(kOpaquePairs)>{});
+using OpaqueTable = BltPairTable<OpaqueBltLoopFn, kOpaquePairs, OpaqueEntry>;
 
 }  // namespace
 
 OpaqueBltLoopFn GetOpaqueBltLoop(int dstType, int srcType) {
-  if (dstType < 0 || dstType >= kTypes || srcType < 0 || srcType >= kTypes) return nullptr;
-  return kTable[srcType * kTypes + dstType];
+  return OpaqueTable::Get(dstType, srcType);
 }
 
 bool IsOpaqueBltSource(int srcType) {

@@ -1,12 +1,10 @@
 #include "engine/draw/TransparentBltLoop.h"
 
 #include "engine/draw/BltKernels.h"
+#include "engine/draw/BltPairTable.h"
 #include "engine/draw/BltWalker.h"
 #include "engine/draw/SurfaceType.h"
 
-#include <array>
-#include <iterator>
-#include <utility>
 
 template <int D, int S>
 int TransparentBltLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, DWORD key, int x, int y,
@@ -19,12 +17,8 @@ int TransparentBltLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, DWORD k
 
 namespace {
 
-struct TypePair {
-  int d, s;
-};
-
 // clang-format off
-constexpr TypePair kTransparentPairs[] = {
+constexpr BltTypePair kTransparentPairs[] = {
   // same type
   {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {10, 10}, {11, 11}, {12, 12}, {13, 13},
   // alpha source onto its opaque partner: the colour alone
@@ -34,24 +28,17 @@ constexpr TypePair kTransparentPairs[] = {
 };
 // clang-format on
 
-constexpr int kTypes = 14;
+template <int D, int S>
+struct TransparentEntry {
+  static constexpr TransparentBltLoopFn value = &TransparentBltLoop<D, S>;
+};
 
-template <size_t... I>
-constexpr std::array<TransparentBltLoopFn, kTypes * kTypes> MakeTable(std::index_sequence<I...>) {
-  std::array<TransparentBltLoopFn, kTypes * kTypes> t{};
-  ((t[kTransparentPairs[I].s * kTypes + kTransparentPairs[I].d] =
-        &TransparentBltLoop<kTransparentPairs[I].d, kTransparentPairs[I].s>),
-   ...);
-  return t;
-}
-
-constexpr auto kTable = MakeTable(std::make_index_sequence<std::size(kTransparentPairs)>{});
+using TransparentTable = BltPairTable<TransparentBltLoopFn, kTransparentPairs, TransparentEntry>;
 
 }  // namespace
 
 TransparentBltLoopFn GetTransparentBltLoop(int dstType, int srcType) {
-  if (dstType < 0 || dstType >= kTypes || srcType < 0 || srcType >= kTypes) return nullptr;
-  return kTable[srcType * kTypes + dstType];
+  return TransparentTable::Get(dstType, srcType);
 }
 
 int BltTransparentSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, DWORD key,
