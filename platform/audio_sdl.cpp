@@ -76,6 +76,12 @@ void Core::CloseDevice() {
   if (m_deviceRefs > 0 && --m_deviceRefs == 0) CloseSdl();
 }
 
+void Core::MarkAllLost() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (Voice* v : m_voices)
+    if (v->data) v->data->lost = true;
+}
+
 void Core::AddVoice(Voice* v) { m_voices.push_back(v); }
 
 void Core::RemoveVoice(Voice* v) {

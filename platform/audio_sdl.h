@@ -56,6 +56,7 @@ class Core {
   // Mixes frames of interleaved stereo 16-bit into out (takes the lock).
   void Mix(int16_t* out, int frames);
 
+  void MarkAllLost();
   void SetManual(bool manual);
   bool Manual() const { return m_manual; }
 

@@ -279,6 +279,8 @@ class DirectSound : public IDirectSound {
     auto data = std::make_shared<audio::SoundData>();
     data->format = *desc->lpwfxFormat;
     data->format.cbSize = 0;
+    // The mixer goes by rate and block size; the stated byte rate is made to agree.
+    data->format.nAvgBytesPerSec = data->format.nSamplesPerSec * data->format.nBlockAlign;
     // Buffers start silent: readers may leave the end unwritten.
     data->bytes.assign(desc->dwBufferBytes, data->format.wBitsPerSample == 8 ? 0x80 : 0);
     *buffer = new DirectSoundBuffer(std::move(data), desc->dwFlags);
@@ -338,6 +340,8 @@ std::vector<short> RenderAudio(int frames) {
 void SetSoundBufferLost(IDirectSoundBuffer* buffer, bool lost) {
   if (auto* b = dynamic_cast<DirectSoundBuffer*>(buffer)) b->SetLost(lost);
 }
+
+void SetAllSoundBuffersLost() { audio::Core::Get().MarkAllLost(); }
 
 void RecordSoundVolumes(bool on) {
   std::lock_guard<std::mutex> lock(g_recordMutex);

@@ -16,6 +16,8 @@ void UseManualAudio(bool on);
 std::vector<short> RenderAudio(int frames);
 // Marks the buffer's data lost (status BUFFERLOST; Lock and Play fail) until its Restore.
 void SetSoundBufferLost(IDirectSoundBuffer* buffer, bool lost);
+// Marks the data of every live buffer lost, as when the application was in the background.
+void SetAllSoundBuffersLost();
 // Records every buffer SetVolume value (after clamping) while on; turning it on clears.
 void RecordSoundVolumes(bool on);
 std::vector<LONG> TakeSoundVolumes();
