@@ -36,10 +36,30 @@ inline void WalkBlt(const ClipRecord& r, const SurfaceInfo& dst, const SurfaceIn
 
   // Offsets, not pointers, so that stepping past the last row or pixel never forms an
   // out-of-range pointer.
-  const ptrdiff_t stepX = ptrdiff_t(r.nStepX) * SB;
   const ptrdiff_t stepY = ptrdiff_t(r.nStepY) * sPitch;
-  const int remX = r.nRemX, denX = r.nDenX;
   const int remY = r.nRemY, denY = r.nDenY;
+
+  // Every row walks the same columns: run the column DDA once into a table when the row
+  // fits, else per row.
+  constexpr int kColumnTable = 2048;
+  ptrdiff_t cols[kColumnTable];
+  const bool table = w <= kColumnTable;
+  const ptrdiff_t stepX = ptrdiff_t(r.nStepX) * SB;
+  const int remX = r.nRemX, denX = r.nDenX;
+  auto walkColumns = [&](auto&& visit) {
+    ptrdiff_t col = 0;
+    int errX = r.nErrX;
+    for (int x = 0; x < w; ++x) {
+      errX += remX;
+      const bool carryX = errX >= 0;
+      if (carryX) col += SB;
+      visit(x, col);
+      col += stepX;
+      if (carryX) errX -= denX;
+    }
+  };
+  if (table) walkColumns([&](int x, ptrdiff_t col) { cols[x] = col; });
+
   ptrdiff_t line = 0;
   int errY = r.nErrY;
   for (int y = 0; y < h; ++y) {
@@ -47,16 +67,11 @@ inline void WalkBlt(const ClipRecord& r, const SurfaceInfo& dst, const SurfaceIn
     const bool carryY = errY >= 0;
     if (carryY) line += sPitch;
     const BYTE* const sLine = sBase + line;
-    BYTE* d = dBase + y * dPitch;
-    ptrdiff_t col = 0;
-    int errX = r.nErrX;
-    for (int x = 0; x < w; ++x, d += DB) {
-      errX += remX;
-      const bool carryX = errX >= 0;
-      if (carryX) col += SB;
-      k.Pixel(d, sLine + col);
-      col += stepX;
-      if (carryX) errX -= denX;
+    BYTE* const d = dBase + y * dPitch;
+    if (table) {
+      for (int x = 0; x < w; ++x) k.Pixel(d + x * DB, sLine + cols[x]);
+    } else {
+      walkColumns([&](int x, ptrdiff_t col) { k.Pixel(d + x * DB, sLine + col); });
     }
     line += stepY;
     if (carryY) errY -= denY;

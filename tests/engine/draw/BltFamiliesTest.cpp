@@ -3,6 +3,7 @@
 #include "BltReference.h"
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/OpaqueBltLoop.h"
+#include "engine/draw/SurfaceType.h"
 #include "engine/draw/TransparentBltLoop.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,31 @@ TEST_F(BltFamilies, EveryServedKeyedPairMatchesReference) {
     for (int d : dsts) RunPair(d, s, true, seed++);
 }
 
+// Rows wider than the walk's column table take the per-row column walk; both agree with
+// the reference.
+TEST_F(BltFamilies, VeryWideStretchedRows) {
+  std::mt19937 rng(77);
+  for (int width : {2040, 2048, 2049, 2300}) {
+    for (bool keyed : {false, true}) {
+      SCOPED_TRACE(std::to_string(width) + (keyed ? " keyed" : " opaque"));
+      const uint32_t key = RandomKey(eSurface_XRGB8888, rng);
+      Image src = bltref::MakeImage(eSurface_XRGB8888, 7, 3, 0);
+      Image dst = bltref::MakeImage(eSurface_ARGB8888, width + 5, 4, 0);
+      FillSource(src, key, rng);
+      FillRandom(dst, rng);
+      Image want = dst;
+      const int size[2] = {width, 4};
+      const RECT clip = {1, 0, width + 5, 4};
+      bltref::Blt(want, src, -2, 1, nullptr, size, &clip, keyed, key);
+      SurfaceInfo di = InfoOf(dst), si = InfoOf(src);
+      const int res = keyed ? BltTransparentSurface(&di, 12, &si, 7, key, -2, 1, nullptr, size, &clip)
+                            : BltOpaqueSurface(&di, 12, &si, 7, -2, 1, nullptr, size, &clip);
+      ASSERT_EQ(eBlt_OK, res);
+      EXPECT_TRUE(want.data == dst.data);
+    }
+  }
+}
+
 // Results for every pair of type numbers, and unserved pairs write nothing.
 TEST_F(BltFamilies, ResultCodesForEveryPair) {
   for (int s = 0; s <= 13; ++s)
@@ -176,12 +202,16 @@ TEST_F(BltFamilies, ResultCodesForEveryPair) {
       const bool opaqueSource = (s >= 3 && s <= 8) || (s >= 10 && s <= 13);
       const int wantOpaque = !opaqueSource ? 0 : Served(kOpaqueServed, d, s) ? 0 : 2;
       EXPECT_EQ(wantOpaque, BltOpaqueSurface(&di, d, &si, s, 0, 0, nullptr, nullptr, nullptr));
-      if (!Served(kOpaqueServed, d, s)) EXPECT_EQ(std::vector<uint8_t>(64, 0xA5), dbuf);
+      if (!Served(kOpaqueServed, d, s)) {
+        EXPECT_EQ(std::vector<uint8_t>(64, 0xA5), dbuf);
+      }
 
       dbuf.assign(64, 0xA5);
       const int wantKeyed = Served(kKeyedServed, d, s) ? 0 : d == s ? 0 : 2;
       EXPECT_EQ(wantKeyed, BltTransparentSurface(&di, d, &si, s, 0x123, 0, 0, nullptr, nullptr, nullptr));
-      if (!Served(kKeyedServed, d, s)) EXPECT_EQ(std::vector<uint8_t>(64, 0xA5), dbuf);
+      if (!Served(kKeyedServed, d, s)) {
+        EXPECT_EQ(std::vector<uint8_t>(64, 0xA5), dbuf);
+      }
     }
 }
 

@@ -20,7 +20,6 @@ struct Channels {
 bool Is565(int t) { return t == 3 || t == 10; }
 bool Is555(int t) { return t == 4 || t == 11; }
 bool IsBGR(int t) { return t == 5 || t == 7 || t == 12; }  // memory order blue, green, red
-bool IsRGB(int t) { return t == 6 || t == 8 || t == 13; }  // memory order red, green, blue
 
 int Word(const uint8_t* p) { return p[0] + 256 * p[1]; }
 
