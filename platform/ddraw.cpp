@@ -1,6 +1,7 @@
 #include "platform/ddraw.h"
 
 #include "platform/testing_display.h"
+#include "platform/winuser.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -209,7 +210,19 @@ class Surface : public IDirectDrawSurface {
     Surface* s = static_cast<Surface*>(src);
     RECT d = dstRect ? *dstRect : RECT{0, 0, m_width, m_height};
     RECT r = srcRect ? *srcRect : RECT{0, 0, s->m_width, s->m_height};
-    return Copy(s, d, r);
+    // A window-mode primary is the window's client area: destinations come in screen
+    // coordinates and the clipper keeps them inside the client area.
+    RECT clip{0, 0, m_width, m_height};
+    HWND hwnd = nullptr;
+    if ((m_caps & DDSCAPS_PRIMARYSURFACE) && m_clipper && m_clipper->GetHWnd(&hwnd) == DD_OK && hwnd) {
+      POINT origin{0, 0};
+      RECT client;
+      if (ClientToScreen(hwnd, &origin) && GetClientRect(hwnd, &client)) {
+        OffsetRect(&d, -origin.x, -origin.y);
+        IntersectRect(&clip, &clip, &client);
+      }
+    }
+    return Copy(s, d, r, &clip);
   }
 
   HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* src, RECT* srcRect, DWORD) override {
@@ -245,7 +258,8 @@ class Surface : public IDirectDrawSurface {
     desc->ddsCaps.dwCaps = m_caps;
   }
 
-  HRESULT Copy(Surface* s, RECT d, RECT r) {
+  HRESULT Copy(Surface* s, RECT d, RECT r, const RECT* clip = nullptr) {
+    const RECT bounds = clip ? *clip : RECT{0, 0, m_width, m_height};
     if (m_lost || s->m_lost) return DDERR_SURFACELOST;
     if (!SameFormat(m_pf, s->m_pf)) return DDERR_INVALIDPIXELFORMAT;
     const int64_t dw = (int64_t)d.right - d.left, dh = (int64_t)d.bottom - d.top;
@@ -255,11 +269,11 @@ class Surface : public IDirectDrawSurface {
     const int bpp = (int)m_pf.dwRGBBitCount / 8;
     for (int64_t y = 0; y < dh; ++y) {
       const int64_t ty = d.top + y;
-      if (ty < 0 || ty >= m_height) continue;
+      if (ty < bounds.top || ty >= bounds.bottom || ty < 0 || ty >= m_height) continue;
       const int64_t sy = r.top + y * sh / dh;
       for (int64_t x = 0; x < dw; ++x) {
         const int64_t tx = d.left + x;
-        if (tx < 0 || tx >= m_width) continue;
+        if (tx < bounds.left || tx >= bounds.right || tx < 0 || tx >= m_width) continue;
         const int64_t sx = r.left + x * sw / dw;
         std::memmove(m_mem + ty * m_pitch + tx * bpp, s->m_mem + sy * s->m_pitch + sx * bpp, bpp);
       }

@@ -1,5 +1,6 @@
 #include "platform/winuser.h"
 
+#include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/sdl_video.h"
 #include "platform/sjis.h"
@@ -1309,6 +1310,62 @@ void SdlPump() {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- painting, window order
+
+HDC BeginPaint(HWND hWnd, PAINTSTRUCT* ps) {
+  auto w = Find(hWnd);
+  if (!w || !ps) return nullptr;
+  std::memset(ps, 0, sizeof(*ps));
+  GetClientRect(hWnd, &ps->rcPaint);
+  {
+    std::lock_guard<std::recursive_mutex> lock(G().m);
+    w->invalid = false;
+  }
+  ps->hdc = GetDC(hWnd);
+  return ps->hdc;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps) {
+  if (ps && ps->hdc) ReleaseDC(hWnd, ps->hdc);
+  return TRUE;
+}
+
+namespace {
+
+std::vector<HWND> TopLevelOrder() {
+  std::vector<HWND> top;
+  std::lock_guard<std::recursive_mutex> lock(G().m);
+  for (auto it = G().windows.rbegin(); it != G().windows.rend(); ++it)
+    if (IsTopLevel(*it->second) && !it->second->destroying) top.push_back(it->second->handle);
+  return top;
+}
+
+}  // namespace
+
+HWND GetTopWindow(HWND hWnd) {
+  if (hWnd) return nullptr;
+  const std::vector<HWND> top = TopLevelOrder();
+  return top.empty() ? nullptr : top.front();
+}
+
+HWND GetWindow(HWND hWnd, UINT cmd) {
+  auto w = Find(hWnd);
+  if (!w) return nullptr;
+  if (cmd == GW_OWNER) {
+    std::lock_guard<std::recursive_mutex> lock(G().m);
+    return IsTopLevel(*w) ? w->parent : nullptr;
+  }
+  const std::vector<HWND> top = TopLevelOrder();
+  if (top.empty()) return nullptr;
+  if (cmd == GW_HWNDFIRST) return top.front();
+  if (cmd == GW_HWNDLAST) return top.back();
+  auto it = std::find(top.begin(), top.end(), hWnd);
+  if (it == top.end()) return nullptr;
+  if (cmd == GW_HWNDNEXT) return it + 1 == top.end() ? nullptr : *(it + 1);
+  if (cmd == GW_HWNDPREV) return it == top.begin() ? nullptr : *(it - 1);
+  return nullptr;
+}
 
 SDL_Window* GetSdlWindow(HWND hWnd) {
   if (!IsLayerMainThread()) return nullptr;

@@ -424,3 +424,27 @@ BOOL RequestWindowActivation(HWND hWnd);
 
 // True in the process's main thread, the only one that calls SDL.
 bool IsLayerMainThread();
+
+// ---- painting and window order (the screen's repaint around the program's own windows)
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
+  BOOL fRestore;
+  BOOL fIncUpdate;
+  BYTE rgbReserved[32];
+};
+#define WM_PALETTECHANGED 0x0311
+#define GW_HWNDFIRST 0
+#define GW_HWNDLAST 1
+#define GW_HWNDNEXT 2
+#define GW_HWNDPREV 3
+#define GW_OWNER 4
+// The paint rectangle is the whole client area; the window counts as painted afterwards.
+HDC BeginPaint(HWND hWnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps);
+// Top-level windows in Z order as EnumWindows walks them (newest first). GetTopWindow takes
+// only null (the desktop); GetWindow serves GW_HWNDFIRST, GW_HWNDLAST, GW_HWNDNEXT, GW_HWNDPREV
+// and GW_OWNER (the window given as parent when a top-level window was made).
+HWND GetTopWindow(HWND hWnd);
+HWND GetWindow(HWND hWnd, UINT cmd);

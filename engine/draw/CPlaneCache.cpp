@@ -1,0 +1,73 @@
+#include "engine/draw/CPlaneCache.h"
+
+#include "engine/draw/CFastPlane.h"
+#include "engine/foundation/CErrorLog.h"
+#include "platform/sjis.h"
+
+#include <climits>
+
+CPlaneCache::CPlaneCache() : m_bColorKeySet(0), m_nKeyR(0), m_nKeyG(0), m_nKeyB(0) {}
+
+CPlaneCache::~CPlaneCache() {
+  ReleaseAllByNumber(INT_MAX);
+  for (Entry& e : m_vEntries) FreeEntry(e);
+  m_vEntries.clear();
+}
+
+void CPlaneCache::FreeEntry(Entry& e) {
+  if (e.bOwner) delete e.pPlane;
+  e = Entry{};
+}
+
+CFastPlane* CPlaneCache::GetPlane(int n) {
+  if (m_lpListener) m_lpListener->OnGet(&n);
+  if (n < 0 || n >= m_nCount || (size_t)n >= m_vEntries.size()) {
+    ErrorLog.Out(SJ("CPlaneCache::GetPlaneで、番号(%d)がリストの範囲外(%d個)"), n, m_nCount);
+    return nullptr;
+  }
+  // A picture that fails to load leaves no plane; its failure is logged by the plane.
+  Load(n, -1);
+  m_anIdle[n] = 0;
+  return m_vEntries[(size_t)n].pPlane;
+}
+
+void CPlaneCache::SetColorKey(int r, int g, int b) {
+  m_nKeyR = r;
+  m_nKeyG = g;
+  m_nKeyB = b;
+  m_bColorKeySet = 1;
+}
+
+int CPlaneCache::InnerLoad(int n) {
+  if (n < 0 || (size_t)n >= m_vEntries.size() || !m_lpList) return 1;
+  Entry& e = m_vEntries[(size_t)n];
+  FreeEntry(e);
+  e.pPlane = new CFastPlane;
+  e.bOwner = 1;
+  // Cached pictures are restored before the other planes after a display change.
+  const int r = e.pPlane->Load(m_lpList[n].name, 1);
+  if (r != 0) {
+    FreeEntry(e);
+    return r;
+  }
+  // After the load, so that it replaces the key by position the load set.
+  if (m_bColorKeySet) e.pPlane->SetColorKey(m_nKeyR, m_nKeyG, m_nKeyB);
+  return 0;
+}
+
+int CPlaneCache::InnerRelease(int n) {
+  if (n >= 0 && (size_t)n < m_vEntries.size()) FreeEntry(m_vEntries[(size_t)n]);
+  return 0;
+}
+
+void CPlaneCache::AllocEntries() {
+  const size_t count = m_nCount > 0 ? (size_t)m_nCount : 0;
+  for (size_t i = count; i < m_vEntries.size(); ++i) FreeEntry(m_vEntries[i]);
+  m_vEntries.resize(count);
+}
+
+void CPlaneCache::FreeEntries() {
+  ReleaseAllByNumber(INT_MAX);
+  for (Entry& e : m_vEntries) FreeEntry(e);
+  m_vEntries.clear();
+}

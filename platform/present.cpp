@@ -1,0 +1,271 @@
+#include "platform/present.h"
+
+#include "platform/ddraw.h"
+#include "platform/gdi.h"
+#include "platform/sdl_video.h"
+#include "platform/testing_present.h"
+#include "platform/winuser.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int kW = testing_hooks::kPresentWidth;
+constexpr int kH = testing_hooks::kPresentHeight;
+constexpr uint32_t kMenuColour = 0xD4D0C8;
+
+struct Presenter {
+  uint32_t windowId = 0;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  Uint32 textureFormat = 0;
+  int textureW = 0, textureH = 0;
+  int fullScreen = -1;  // unknown until the first present
+};
+
+struct State {
+  std::mutex m;
+  std::vector<uint32_t> frame;
+  testing_hooks::PresentInfo info{};
+};
+
+State& S() {
+  static State* s = new State;  // outlives every static that may present at exit
+  return *s;
+}
+
+// Only the main thread touches these.
+std::map<HWND, Presenter>& Presenters() {
+  static auto* p = new std::map<HWND, Presenter>;
+  return *p;
+}
+
+// A channel of `bits` bits widened to 8 by repeating its top bits.
+inline uint32_t Widen(uint32_t v, int bits) {
+  if (bits >= 8) return v & 0xFF;
+  if (bits <= 0) return 0;
+  uint32_t out = v << (8 - bits);
+  for (int filled = bits; filled < 8; filled += bits) out |= out >> bits;
+  return out & 0xFF;
+}
+
+struct Field {
+  int shift = 0;
+  int bits = 0;
+};
+
+Field FieldOf(DWORD mask) {
+  Field f;
+  if (!mask) return f;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    ++f.shift;
+  }
+  while (mask & 1) {
+    mask >>= 1;
+    ++f.bits;
+  }
+  return f;
+}
+
+inline uint32_t Take(uint32_t v, const Field& f) {
+  const uint32_t raw = (v >> f.shift) & ((f.bits >= 32) ? 0xFFFFFFFFu : ((1u << f.bits) - 1));
+  // A field wider than 8 bits keeps its top 8.
+  return f.bits > 8 ? Widen(raw >> (f.bits - 8), 8) : Widen(raw, f.bits);
+}
+
+// The primary's top-left part as 0x00RRGGBB into a kW x kH frame.
+void ConvertToFrame(const DDSURFACEDESC& d, int w, int h, std::vector<uint32_t>& out) {
+  out.assign((size_t)kW * kH, 0);
+  const BYTE* base = static_cast<const BYTE*>(d.lpSurface);
+  const int bpp = (int)d.ddpfPixelFormat.dwRGBBitCount;
+  if (bpp == 8) {
+    PALETTEENTRY pal[256] = {};
+    GetSystemPaletteEntries(nullptr, 0, 256, pal);
+    uint32_t lut[256];
+    for (int i = 0; i < 256; ++i)
+      lut[i] = ((uint32_t)pal[i].peRed << 16) | ((uint32_t)pal[i].peGreen << 8) | pal[i].peBlue;
+    for (int y = 0; y < h; ++y) {
+      const BYTE* row = base + (ptrdiff_t)y * d.lPitch;
+      uint32_t* o = &out[(size_t)y * kW];
+      for (int x = 0; x < w; ++x) o[x] = lut[row[x]];
+    }
+    return;
+  }
+  const int bytes = bpp / 8;
+  if (bytes < 2 || bytes > 4) return;
+  const Field r = FieldOf(d.ddpfPixelFormat.dwRBitMask), g = FieldOf(d.ddpfPixelFormat.dwGBitMask),
+              b = FieldOf(d.ddpfPixelFormat.dwBBitMask);
+  for (int y = 0; y < h; ++y) {
+    const BYTE* p = base + (ptrdiff_t)y * d.lPitch;
+    uint32_t* o = &out[(size_t)y * kW];
+    for (int x = 0; x < w; ++x, p += bytes) {
+      uint32_t v = p[0] | ((uint32_t)p[1] << 8);
+      if (bytes > 2) v |= (uint32_t)p[2] << 16;
+      if (bytes > 3) v |= (uint32_t)p[3] << 24;
+      o[x] = (Take(v, r) << 16) | (Take(v, g) << 8) | Take(v, b);
+    }
+  }
+}
+
+Uint32 SdlFormatOf(const DDPIXELFORMAT& pf) {
+  if (pf.dwRGBBitCount == 8) return SDL_PIXELFORMAT_RGB888;  // expanded through the palette
+  return SDL_MasksToPixelFormatEnum((int)pf.dwRGBBitCount, pf.dwRBitMask, pf.dwGBitMask,
+                                    pf.dwBBitMask, 0);
+}
+
+void DropPresenter(Presenter& p, bool windowAlive) {
+  // A renderer whose window SDL has already destroyed went with it.
+  if (windowAlive) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.renderer) SDL_DestroyRenderer(p.renderer);
+  }
+  p = Presenter{};
+}
+
+bool WindowAlive(const Presenter& p) {
+  return p.windowId && SDL_GetWindowFromID(p.windowId) == p.window;
+}
+
+// Draws one picture into the window's SDL window; false when nothing could be shown.
+bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vector<uint32_t>& frame,
+               bool fullScreen, int menuBand, int* winW, int* winH, Uint32* shownFormat) {
+  if (!IsLayerMainThread() || !sdl_video::VideoAvailable()) return false;
+  SDL_Window* win = GetSdlWindow(hWnd);
+  if (!win) return false;
+  Presenter& p = Presenters()[hWnd];
+  const uint32_t id = SDL_GetWindowID(win);
+  if (p.window && (p.window != win || p.windowId != id)) DropPresenter(p, WindowAlive(p));
+  if (!p.renderer) {
+    p.window = win;
+    p.windowId = id;
+    p.renderer = SDL_CreateRenderer(win, -1, 0);
+    if (!p.renderer) p.renderer = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!p.renderer) {
+      p = Presenter{};
+      return false;
+    }
+  }
+  if (p.fullScreen != (int)fullScreen) {
+    SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Full screen: the 640 x 480 picture scaled and centred on the whole desktop (the
+    // renderer also maps mouse positions back to the picture's pixels).
+    if (fullScreen)
+      SDL_RenderSetLogicalSize(p.renderer, kW, kH);
+    else
+      SDL_RenderSetLogicalSize(p.renderer, 0, 0);
+    p.fullScreen = fullScreen;
+  }
+  const Uint32 format = SdlFormatOf(d.ddpfPixelFormat);
+  if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
+  if (!p.texture || p.textureFormat != format || p.textureW != w || p.textureH != h) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    p.texture = SDL_CreateTexture(p.renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    p.textureFormat = format;
+    p.textureW = w;
+    p.textureH = h;
+    if (!p.texture) return false;
+  }
+  if (d.ddpfPixelFormat.dwRGBBitCount == 8)
+    SDL_UpdateTexture(p.texture, nullptr, frame.data(), kW * 4);
+  else
+    SDL_UpdateTexture(p.texture, nullptr, d.lpSurface, d.lPitch);
+
+  // In a window the menu bar lies above the client area, inside the SDL window.
+  int top = 0;
+  if (!fullScreen) {
+    POINT origin{0, 0};
+    RECT outer{};
+    if (ClientToScreen(hWnd, &origin) && GetWindowRect(hWnd, &outer)) top = std::max<int>(0, origin.y - outer.top);
+  }
+  const SDL_Colour menu{(Uint8)(kMenuColour >> 16), (Uint8)(kMenuColour >> 8), (Uint8)kMenuColour, 255};
+  if (fullScreen)
+    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
+  else
+    SDL_SetRenderDrawColor(p.renderer, menu.r, menu.g, menu.b, 255);
+  SDL_RenderClear(p.renderer);
+  SDL_Rect dst{0, top, w, h};
+  SDL_RenderCopy(p.renderer, p.texture, nullptr, &dst);
+  if (fullScreen && menuBand > 0) {
+    SDL_SetRenderDrawColor(p.renderer, menu.r, menu.g, menu.b, 255);
+    SDL_Rect band{0, 0, kW, std::min(menuBand, kH)};
+    SDL_RenderFillRect(p.renderer, &band);
+  }
+  SDL_RenderPresent(p.renderer);
+  SDL_GetWindowSize(win, winW, winH);
+  *shownFormat = format;
+  return true;
+}
+
+}  // namespace
+
+void PresentPrimarySurface(HWND hWnd, IDirectDrawSurface* primary, bool fullScreen, int menuBand) {
+  if (!primary) return;
+  DDSURFACEDESC d;
+  std::memset(&d, 0, sizeof(d));
+  d.dwSize = sizeof(d);
+  if (FAILED(primary->Lock(nullptr, &d, DDLOCK_WAIT, nullptr))) return;
+  const int w = std::min<int>((int)d.dwWidth, kW), h = std::min<int>((int)d.dwHeight, kH);
+  std::vector<uint32_t> frame;
+  ConvertToFrame(d, w, h, frame);
+  int winW = 0, winH = 0;
+  Uint32 shownFormat = 0;
+  const bool shown =
+      w > 0 && h > 0 && ShowInSdl(hWnd, d, w, h, frame, fullScreen, menuBand, &winW, &winH, &shownFormat);
+  primary->Unlock(nullptr);
+  if (fullScreen && menuBand > 0)
+    std::fill(frame.begin(), frame.begin() + (size_t)std::min(menuBand, kH) * kW, kMenuColour);
+
+  std::lock_guard<std::mutex> lock(S().m);
+  S().frame.swap(frame);
+  ++S().info.frames;
+  if (shown) ++S().info.shownFrames;
+  S().info.fullScreen = fullScreen;
+  S().info.windowWidth = winW;
+  S().info.windowHeight = winH;
+  S().info.sdlFormat = shownFormat;
+}
+
+void ApplyScreenMode(HWND hWnd, bool fullScreen, int width, int height) {
+  SetScreenMetrics(fullScreen ? width : 0, fullScreen ? height : 0);
+  // Exclusive full screen puts the window over the whole screen, as the system does.
+  if (fullScreen && hWnd) SetWindowPos(hWnd, HWND_TOP, 0, 0, width, height, SWP_NOZORDER);
+}
+
+void ReleasePresenter(HWND hWnd) {
+  if (!IsLayerMainThread()) return;
+  auto& all = Presenters();
+  auto it = all.find(hWnd);
+  if (it == all.end()) return;
+  DropPresenter(it->second, WindowAlive(it->second));
+  all.erase(it);
+}
+
+namespace testing_hooks {
+
+bool GetPresentedFrame(std::vector<uint32_t>* pixels) {
+  std::lock_guard<std::mutex> lock(S().m);
+  if (S().frame.empty()) return false;
+  if (pixels) *pixels = S().frame;
+  return true;
+}
+
+PresentInfo GetPresentInfo() {
+  std::lock_guard<std::mutex> lock(S().m);
+  return S().info;
+}
+
+void ResetPresented() {
+  std::lock_guard<std::mutex> lock(S().m);
+  S().frame.clear();
+  S().info = PresentInfo{};
+}
+
+}  // namespace testing_hooks
