@@ -337,6 +337,33 @@ TEST(CFastPlaneTest, RestoreAfterADisplayChangeReloadsFilePlanes) {
   EXPECT_EQ(never.GetSurfaceType(), 0);
 }
 
+TEST(CFastPlaneTest, PicturesOfAnEightBitScreenAreReloadedOnAnRgb555Screen) {
+  TestScreen screen(8);
+  const TestPicture pic = SamplePicture(6, 3);
+  WriteFile("eight.bmp", MakeBmp(pic, 8));
+  CFastPlane loaded, empty, alpha;
+  ASSERT_EQ(loaded.Load("eight.bmp"), 0);
+  ASSERT_EQ(empty.CreateSurface(4, 4, false), 0);
+  ASSERT_EQ(alpha.CreateSurface(4, 4, true), 0);
+  EXPECT_EQ(loaded.GetSurfaceType(), eSurface_RGB555);
+  EXPECT_EQ(loaded.GetSurface(), nullptr);
+  EXPECT_TRUE(loaded.IsMadeFor8Bit());
+  ExpectPlaneShows(loaded, pic, "8-bit screen");
+  EXPECT_EQ(loaded.GetColorKey(), ColorToSurfacePixel(eSurface_RGB555, pic.At(0, 0)));
+  const BYTE* emptyPixels = empty.GetSurfaceInfo()->pSurface;
+
+  screen.ChangeMode(16, false, true);
+  ASSERT_EQ(screen.Type(), eSurface_RGB555);
+  CFastPlane::RestoreAll();
+  EXPECT_EQ(loaded.GetSurfaceType(), eSurface_RGB555);
+  EXPECT_NE(loaded.GetSurface(), nullptr);  // now a surface of the new screen
+  EXPECT_FALSE(loaded.IsMadeFor8Bit());
+  ExpectPlaneShows(loaded, pic, "reloaded for 555");
+  EXPECT_EQ(empty.GetSurface(), nullptr);  // current: left as it was
+  EXPECT_EQ(empty.GetSurfaceInfo()->pSurface, emptyPixels);
+  EXPECT_EQ(alpha.GetSurfaceType(), eSurface_RGB555A4);
+}
+
 TEST(CFastPlaneTest, CurrentPlanesAreLeftAloneLostOnesRebuilt) {
   TestScreen screen(32);
   const TestPicture pic = SamplePicture(4, 3);
