@@ -27,4 +27,12 @@ int DirectSoundObjectsCreated();
 void FailNextDirectSoundInitialize();
 bool TakeDirectSoundInitFailure();
 
+// Mixer device (platform/mixerapi.h): how many devices mixerGetNumDevs reports (1 by
+// default), a line whose volume control is missing, and the lines' channel volumes
+// (0..0xFFFF; every line starts at 0xFFFF).
+void SetMixerDeviceCount(int count);
+void SetMixerLineControlMissing(int line, bool missing);
+void SetMixerLineVolume(int line, DWORD left, DWORD right);
+void GetMixerLineVolume(int line, DWORD* left, DWORD* right);
+
 }  // namespace testing_hooks
