@@ -20,14 +20,17 @@ namespace {
 constexpr DWORD kLineBufferSize = 256;
 
 // Blocks the program has offered for "!" names: start address to size.
-std::mutex g_memoryMutex;
+std::mutex& MemoryMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
 std::map<uintptr_t, DWORD>& MemoryImages() {
   static auto* images = new std::map<uintptr_t, DWORD>;
   return *images;
 }
 
 bool IsRegisteredRange(uintptr_t address, DWORD size) {
-  std::lock_guard<std::mutex> lock(g_memoryMutex);
+  std::lock_guard<std::mutex> lock(MemoryMutex());
   auto& images = MemoryImages();
   auto it = images.upper_bound(address);
   if (it == images.begin()) return false;
@@ -72,7 +75,7 @@ CFileObject::~CFileObject() { Close(); }
 
 std::string CFileObject::RegisterMemoryImage(const void* lpData, DWORD dwSize) {
   {
-    std::lock_guard<std::mutex> lock(g_memoryMutex);
+    std::lock_guard<std::mutex> lock(MemoryMutex());
     MemoryImages()[(uintptr_t)lpData] = dwSize;
   }
   char name[48];
@@ -81,7 +84,7 @@ std::string CFileObject::RegisterMemoryImage(const void* lpData, DWORD dwSize) {
 }
 
 void CFileObject::UnregisterMemoryImage(const void* lpData) {
-  std::lock_guard<std::mutex> lock(g_memoryMutex);
+  std::lock_guard<std::mutex> lock(MemoryMutex());
   MemoryImages().erase((uintptr_t)lpData);
 }
 

@@ -9,9 +9,17 @@
 
 namespace {
 
-std::mutex g_dirMutex;
-std::string g_currentDir;
-bool g_pinned = false;  // SetCurrentDir chose the directory
+// Function-local, so that a static initialiser that logs (and so normalises a name) finds
+// the cache constructed.
+struct DirCache {
+  std::mutex mutex;
+  std::string dir;
+  bool pinned = false;  // SetCurrentDir chose the directory
+};
+DirCache& Cache() {
+  static auto* cache = new DirCache;
+  return *cache;
+}
 
 size_t CharLen(const std::string& s, size_t i) {
   return (IsSjisLeadByte((unsigned char)s[i]) && i + 1 < s.size()) ? 2 : 1;
@@ -52,15 +60,17 @@ std::vector<std::string> Components(const std::string& s) {
 }  // namespace
 
 std::string GetCurrentDir() {
-  std::lock_guard<std::mutex> lock(g_dirMutex);
-  if (!g_pinned) g_currentDir = ProcessDir();
-  return g_currentDir;
+  DirCache& c = Cache();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  if (!c.pinned) c.dir = ProcessDir();
+  return c.dir;
 }
 
 void RefreshCurrentDir() {
-  std::lock_guard<std::mutex> lock(g_dirMutex);
-  g_currentDir = ProcessDir();
-  g_pinned = false;
+  DirCache& c = Cache();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.dir = ProcessDir();
+  c.pinned = false;
 }
 
 void SetCurrentDir(const std::string& dir) {
@@ -73,9 +83,10 @@ void SetCurrentDir(const std::string& dir) {
   } else if (d.back() != '\\' && d.back() != '/') {
     d += '\\';
   }
-  std::lock_guard<std::mutex> lock(g_dirMutex);
-  g_currentDir = d;
-  g_pinned = true;
+  DirCache& c = Cache();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.dir = d;
+  c.pinned = true;
 }
 
 bool ToParentDir(std::string& path) {
