@@ -1,7 +1,7 @@
 #include "engine/sound/CStreamSound.h"
 
 #include "engine/foundation/CErrorLog.h"
-#include "engine/sound/SharedSoundDevice.h"
+#include "engine/sound/CDirectSound.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -32,13 +32,13 @@ CStreamSound::CStreamSound()
       m_dwLastPlay(0),
       m_lBufferSeconds(kBufferSeconds),
       m_hStarted(nullptr) {
-  SharedSoundDevice::AddRef();
+  CDirectSound::AddSoundRef();
 }
 
 CStreamSound::~CStreamSound() {
   Release();
   if (m_hStarted) CloseHandle(m_hStarted);
-  SharedSoundDevice::ReleaseRef();
+  CDirectSound::ReleaseSoundRef();
 }
 
 bool CStreamSound::Open(const char* fileName, bool loop) {
@@ -272,7 +272,7 @@ void CStreamSound::ThreadProc() {
   }
   if (!m_bPlayed) {
     CCriticalSection::Lock lock(m_cs);
-    m_lpHelper = CreateStreamSoundHelper(SharedSoundDevice::Get(), m_lpReader);
+    m_lpHelper = CreateStreamSoundHelper(CDirectSound::GetDirectSound(), m_lpReader);
     IDirectSoundBuffer* buffer = m_lpHelper ? m_lpHelper->CreateDirectSoundBuffer(m_lBufferSeconds) : nullptr;
     if (!buffer) {
       delete m_lpHelper;

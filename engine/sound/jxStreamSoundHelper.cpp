@@ -1,6 +1,7 @@
 #include "engine/sound/jxStreamSoundHelper.h"
 
 #include "engine/foundation/CErrorLog.h"
+#include "engine/sound/CDirectSound.h"
 #include "platform/sjis.h"
 
 #include <cstring>
@@ -18,7 +19,9 @@ jxStreamSoundHelper::jxStreamSoundHelper(IDirectSound* device, IPCMReader* reade
       m_dwWrite(0),
       m_dwReserved(0),
       m_dwBufferSize(0),
-      m_lSeconds(0) {}
+      m_lSeconds(0) {
+  CDirectSound::AddSoundRef();
+}
 
 jxStreamSoundHelper::~jxStreamSoundHelper() {
   if (m_lpDSBuffer) {
@@ -26,6 +29,7 @@ jxStreamSoundHelper::~jxStreamSoundHelper() {
     m_lpDSBuffer->Release();
     m_lpDSBuffer = nullptr;
   }
+  CDirectSound::ReleaseSoundRef();
 }
 
 void jxStreamSoundHelper::Reset() {

@@ -17,8 +17,8 @@ class IStreamSoundHelper {
   virtual int ClearBuffer() = 0;
 };
 
-// The ring buffer of a streamed sound and what the reader owes it. It lives inside the
-// streamed sound, whose count of the shared sound device covers it.
+// The ring buffer of a streamed sound and what the reader owes it. It holds one count of
+// the shared sound device for its life.
 class jxStreamSoundHelper : public IStreamSoundHelper {
  public:
   jxStreamSoundHelper(IDirectSound* device, IPCMReader* reader);
