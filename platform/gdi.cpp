@@ -120,33 +120,50 @@ BYTE GdiNearestPaletteIndex(BYTE r, BYTE g, BYTE b) {
   return (BYTE)best;
 }
 
+namespace {
+
+// A target's format taken apart once, so that a whole picture is stored without re-reading it.
+struct PixelWriter {
+  int bytes;
+  Field r, g, b;
+  explicit PixelWriter(const GdiPixelFormat& f)
+      : bytes(f.bitCount / 8), r(FieldOf(f.rMask)), g(FieldOf(f.gMask)), b(FieldOf(f.bMask)) {}
+  void Store(BYTE* row, int x, BYTE cr, BYTE cg, BYTE cb) const {
+    switch (bytes) {
+      case 1:
+        row[x] = NearestIndexCached(cr, cg, cb);
+        return;
+      case 2:
+      case 3:
+      case 4: {
+        const DWORD v = Narrow(cr, r) | Narrow(cg, g) | Narrow(cb, b);
+        BYTE* p = row + x * bytes;
+        for (int i = 0; i < bytes; ++i) p[i] = (BYTE)(v >> (8 * i));
+        return;
+      }
+      default:
+        return;
+    }
+  }
+  // Palette index by the colour's top five bits per channel, looked up once per colour.
+  static BYTE NearestIndexCached(BYTE cr, BYTE cg, BYTE cb) {
+    static BYTE table[32768];
+    static bool built = [] {
+      for (int i = 0; i < 32768; ++i)
+        table[i] = GdiNearestPaletteIndex((BYTE)(((i >> 10) & 31) << 3), (BYTE)(((i >> 5) & 31) << 3),
+                                          (BYTE)((i & 31) << 3));
+      return true;
+    }();
+    (void)built;
+    return table[((cr >> 3) << 10) | ((cg >> 3) << 5) | (cb >> 3)];
+  }
+};
+
+}  // namespace
+
 void GdiStorePixel(const GdiTarget& t, int x, int y, BYTE r, BYTE g, BYTE b) {
   if (x < 0 || y < 0 || x >= t.width || y >= t.height) return;
-  BYTE* p = t.bits + (ptrdiff_t)y * t.pitch;
-  switch (t.format.bitCount) {
-    case 8:
-      p[x] = GdiNearestPaletteIndex(r, g, b);
-      return;
-    case 16: {
-      DWORD v = Narrow(r, FieldOf(t.format.rMask)) | Narrow(g, FieldOf(t.format.gMask)) |
-                Narrow(b, FieldOf(t.format.bMask));
-      p += x * 2;
-      p[0] = (BYTE)v;
-      p[1] = (BYTE)(v >> 8);
-      return;
-    }
-    case 24:
-    case 32: {
-      DWORD v = Narrow(r, FieldOf(t.format.rMask)) | Narrow(g, FieldOf(t.format.gMask)) |
-                Narrow(b, FieldOf(t.format.bMask));
-      int bpp = t.format.bitCount / 8;
-      p += x * bpp;
-      for (int i = 0; i < bpp; ++i) p[i] = (BYTE)(v >> (8 * i));
-      return;
-    }
-    default:
-      return;
-  }
+  PixelWriter(t.format).Store(t.bits + (ptrdiff_t)y * t.pitch, x, r, g, b);
 }
 
 HDC GetDC(HWND) { return ScreenDC(); }
@@ -486,16 +503,18 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   }
   // Source rows: bottom-up DIBs count ySrc from the bottom, top-down ones from the top.
   const int64_t top = rd.L.topDown ? (int64_t)ySrc : (int64_t)rd.L.height - ySrc - (int64_t)height;
+  const PixelWriter writer(t.format);
   for (int64_t dy = 0; dy < (int64_t)height; ++dy) {
     const int64_t v = top + dy;
     const int64_t ty = (int64_t)yDest + dy;
     if (v < 0 || v >= rd.L.height || ty < 0 || ty >= t.height) continue;
+    BYTE* row = t.bits + (ptrdiff_t)ty * t.pitch;
     for (int64_t dx = 0; dx < (int64_t)width; ++dx) {
       const int64_t sx = (int64_t)xSrc + dx;
       const int64_t tx = (int64_t)xDest + dx;
       if (sx < 0 || sx >= rd.L.width || tx < 0 || tx >= t.width) continue;
       BYTE r, g, b;
-      if (rd.Get((int)v, (int)sx, &r, &g, &b)) GdiStorePixel(t, (int)tx, (int)ty, r, g, b);
+      if (rd.Get((int)v, (int)sx, &r, &g, &b)) writer.Store(row, (int)tx, r, g, b);
     }
   }
   return lines ? (int)lines : (int)height;

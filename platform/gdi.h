@@ -121,7 +121,8 @@ HDC GdiCreateTargetDC(const GdiTarget& target);
 bool GdiGetTarget(HDC dc, GdiTarget* out);
 // Object of a kind selected in the DC, or null.
 HGDIOBJ GdiGetSelected(HDC dc, int kind);
-// Stores an 8-bit colour into a target pixel by truncation (nearest palette entry for 8 bits).
+// Stores an 8-bit colour into a target pixel by truncation; 8-bit targets take the palette
+// entry nearest to the colour's top five bits per channel.
 void GdiStorePixel(const GdiTarget& target, int x, int y, BYTE r, BYTE g, BYTE b);
 // Index of the system palette entry nearest to a colour (sum of channel differences, lowest
 // index on a tie).
