@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstring>
 #include <vector>
 
@@ -257,6 +260,54 @@ TEST_F(DirectSoundTest, MixSourceIsScaledByItsLine) {
   AudioRemoveMixSource(id);
   out = testing_hooks::RenderAudio(4);
   EXPECT_EQ(out[0], 0);
+}
+
+TEST_F(DirectSoundTest, FeederThreadWritesAreNeverTorn) {
+  // The feeder fills the buffer with samples whose two bytes are equal; a half-committed
+  // write would show as a sample whose bytes differ.
+  std::vector<int16_t> zero(4096, 0);
+  auto* b = Make(Pcm(1, AudioDeviceRate(), 16), zero.data(), 8192);
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  std::atomic<bool> stop{false};
+  std::thread feeder([&] {
+    for (int k = 1; !stop; k = k % 100 + 1) {
+      void* p = nullptr;
+      DWORD n = 0;
+      if (b->Lock(0, 8192, &p, &n, nullptr, nullptr, 0) != DS_OK) continue;
+      std::memset(p, k, n);
+      b->Unlock(p, n, nullptr, 0);
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    auto out = testing_hooks::RenderAudio(256);
+    for (short v : out) ASSERT_EQ(v & 0xFF, (v >> 8) & 0xFF) << v;
+  }
+  stop = true;
+  feeder.join();
+}
+
+TEST(DirectSoundDeviceTest, DummyDriverStillAdvancesCursors) {
+  // Without the manual test mode the SDL callback mixes; with SDL_AUDIODRIVER=dummy (or no
+  // sound card) nothing is heard but the play cursor moves in real time.
+  testing_hooks::UseManualAudio(false);
+  IDirectSound* ds = nullptr;
+  ASSERT_EQ(CreateDirectSoundObject(&ds), S_OK);
+  ASSERT_EQ(ds->Initialize(nullptr), DS_OK);
+  WAVEFORMATEX f = Pcm(1, 44100, 16);
+  DSBUFFERDESC d{20, DSBCAPS_CTRLVOLUME, 88200, 0, &f};
+  IDirectSoundBuffer* b = nullptr;
+  ASSERT_EQ(ds->CreateSoundBuffer(&d, &b, nullptr), DS_OK);
+  b->Play(0, 0, DSBPLAY_LOOPING);
+  DWORD play = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (play == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    b->GetCurrentPosition(&play, nullptr);
+  }
+  EXPECT_GT(play, 0u);
+  b->Release();
+  ds->Release();
+  testing_hooks::UseManualAudio(true);
 }
 
 }  // namespace

@@ -134,6 +134,64 @@ TEST(jxACMtoPCMTest, Mp3DecodesToItsFrameCount) {
   EXPECT_TRUE(twice.compare(0, pcm.size(), pcm) == 0);
 }
 
+TEST(jxACMtoPCMTest, DamagedCompressedFilesFailOrStopSafely) {
+  SoundSandbox box;
+  const std::string ima = SoundSandbox::ReadAll(TestSourcePath("engine/sound/data/ima_mono.wav"));
+  const size_t fmtAt = ima.find("fmt ") + 8;
+  // Block align 0x0002: too small to hold the block header.
+  std::string badAlign = ima;
+  badAlign[fmtAt + 12] = 2;
+  badAlign[fmtAt + 13] = 0;
+  box.write("align.wav", badAlign);
+  // 8 bits per sample is no IMA ADPCM.
+  std::string badBits = ima;
+  badBits[fmtAt + 14] = 8;
+  box.write("bits.wav", badBits);
+  for (const char* name : {"align.wav", "bits.wav"}) {
+    jxACMtoPCM r;
+    EXPECT_FALSE(r.Open(name)) << name;
+  }
+  size_t noAcm = 0;
+  for (const auto& l : box.log()) noAcm += l == "jxACMtoPCM::open acmFormatSuggest. No such ACM? 11";
+  EXPECT_EQ(noAcm, 2u);
+
+  // Cut in the middle of its last block: the whole blocks play, the cut one does not.
+  box.copyFixture("ima_mono_ref.wav");
+  box.write("cut.wav", ima.substr(0, ima.size() - 100));
+  jxACMtoPCM cut;
+  ASSERT_TRUE(cut.Open("cut.wav"));
+  cut.SetLoopMode(false);
+  const std::string pcm = ReadAllOf(cut);
+  EXPECT_EQ(pcm.size(), 8u * 505 * 2);
+  CjxRawWave ref;
+  ASSERT_TRUE(ref.Open("ima_mono_ref.wav"));
+  ref.SetLoopMode(false);
+  EXPECT_TRUE(ReadAllOf(ref).compare(0, pcm.size(), pcm) == 0);
+
+  // MS ADPCM whose first block names a predictor past the table.
+  std::string ms = SoundSandbox::ReadAll(TestSourcePath("engine/sound/data/ms_mono.wav"));
+  ms[ms.find("data") + 8] = (char)0xFF;
+  box.write("pred.wav", ms);
+  jxACMtoPCM pred;
+  ASSERT_TRUE(pred.Open("pred.wav"));
+  pred.SetLoopMode(false);
+  EXPECT_EQ(ReadAllOf(pred).size(), 5u * 1012 * 2);
+}
+
+TEST(jxACMtoPCMTest, Mp3OfNoFramesEndsEvenWhenLooping) {
+  SoundSandbox box;
+  std::string junk = std::string("\xFF\xFB\x90\x00", 4);
+  for (int i = 0; i < 3000; ++i) junk += (char)((i * 7) & 0x7F);
+  box.write("junk.mp3", junk);
+  for (bool loop : {false, true}) {
+    jxACMtoPCM r;
+    ASSERT_TRUE(r.Open("junk.mp3"));
+    r.SetLoopMode(loop);
+    char buf[8192];
+    EXPECT_EQ(r.Read(buf, sizeof(buf)), 0u) << loop;
+  }
+}
+
 TEST(PCMReaderTest, EachReaderRefusesTheOthersFormatsSilently) {
   SoundSandbox box;
   box.copyFixture("ima_mono.wav");
