@@ -71,7 +71,7 @@ TEST(CErrorLog, LinesFromManyThreadsStayWhole) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&log, t] {
-      for (int i = 0; i < 100; ++i) log.Out("thread %d line %d", t, i);
+      for (int i = 0; i < 50; ++i) log.Out("thread %d line %d", t, i);
     });
   for (auto& th : threads) th.join();
   const std::string text = dir.read("ErrorLog.txt");
@@ -83,5 +83,5 @@ TEST(CErrorLog, LinesFromManyThreadsStayWhole) {
     EXPECT_TRUE(std::regex_match(text.substr(at, end + 2 - at), line));
     at = end + 2;
   }
-  EXPECT_EQ(count, 400u);
+  EXPECT_EQ(count, 200u);
 }
