@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/foundation/CLoadCache.h"
+#include "engine/foundation/CRingPtr.h"
+#include "engine/sound/CPCMReaderFactory.h"
+#include "engine/sound/CSound.h"
+
+#include <vector>
+
+// Plain numbered whole sounds that the game fetches by number and plays itself.
+class CWaveLoader : public CLoadCache {
+ public:
+  CWaveLoader();
+  ~CWaveLoader() override;
+
+  virtual void SetReaderFactory(CRingPtr<CPCMReaderFactory> factory);
+  virtual CRingPtr<CPCMReaderFactory> GetReaderFactory();
+
+  // Entry n's sound; null outside the list or when it cannot be loaded.
+  CSound* GetSound(int n);
+
+ protected:
+  int InnerRelease(int n) override;
+  int InnerLoad(int n) override;
+  void AllocEntries() override;
+  void FreeEntries() override;
+
+ private:
+  struct Entry {
+    bool owner = false;
+    CSound* sound = nullptr;
+  };
+  void DeleteSound(int n);
+  void FreeAll();
+
+  std::vector<Entry> m_aSound;
+  CRingPtr<CPCMReaderFactory> m_lpReaderFactory;
+};
