@@ -29,6 +29,33 @@ inline void BlockRow(BYTE* d, const BYTE* s, int n, DWORD key) {
   }
 }
 
+// Keyed 1:1 rows of one 24-bit type: four pixels (three 32-bit words) per step, selected
+// byte-wise by masks, then the rest one by one. Never reads past the row's last pixel.
+inline void KeyedRow24(BYTE* d, const BYTE* s, int n, DWORD key) {
+  key &= 0xFFFFFF;
+  auto keep = [key](DWORD px, DWORD bits) { return px == key ? bits : 0u; };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    DWORD w[3], o[3];
+    std::memcpy(w, s + 3 * i, 12);
+    std::memcpy(o, d + 3 * i, 12);
+    const DWORD p0 = w[0] & 0xFFFFFF;
+    const DWORD p1 = (w[0] >> 24) | ((w[1] & 0xFFFF) << 8);
+    const DWORD p2 = (w[1] >> 16) | ((w[2] & 0xFF) << 16);
+    const DWORD p3 = w[2] >> 8;
+    // Bits set where the destination keeps its old byte.
+    const DWORD k0 = keep(p0, 0x00FFFFFF) | keep(p1, 0xFF000000);
+    const DWORD k1 = keep(p1, 0x0000FFFF) | keep(p2, 0xFFFF0000);
+    const DWORD k2 = keep(p2, 0x000000FF) | keep(p3, 0xFFFFFF00);
+    o[0] = (o[0] & k0) | (w[0] & ~k0);
+    o[1] = (o[1] & k1) | (w[1] & ~k1);
+    o[2] = (o[2] & k2) | (w[2] & ~k2);
+    std::memcpy(d + 3 * i, o, 12);
+  }
+  for (; i < n; ++i)
+    if (LoadPixel24(s + 3 * i) != key) std::memcpy(d + 3 * i, s + 3 * i, 3);
+}
+
 template <int T>
 constexpr bool kBlockable = PixelFormat<T>::kBytes == 2 || PixelFormat<T>::kBytes == 4;
 
@@ -67,6 +94,8 @@ struct KeyedKernel {
   void Row(BYTE* d, const BYTE* s, int n) const {
     if constexpr (blt_kernel_detail::kBlockable<D> && blt_kernel_detail::kBlockable<S>) {
       blt_kernel_detail::BlockRow<D, S, true>(d, s, n, key);
+    } else if constexpr (D == S && kDstBytes == 3) {
+      blt_kernel_detail::KeyedRow24(d, s, n, key);
     } else {
       for (int i = 0; i < n; ++i) Pixel(d + i * kDstBytes, s + i * kSrcBytes);
     }
