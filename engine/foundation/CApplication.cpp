@@ -20,6 +20,7 @@ CApplication::CApplication()
     : m_bMainRunning(false),
       m_bCloseWithoutAsking(false),
       m_bWaitMessage(false),
+      m_bOwnThreadAlways(false),
       m_hStarted(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
       m_bBodyBegan(false) {
   CAppManager::IncApplicationCount();
@@ -36,7 +37,7 @@ CApplication::~CApplication() {
 bool CApplication::IsMainApplication() const { return GetMainApplication() == this; }
 
 int CApplication::Run() {
-  SetMainApplication(this, true);
+  if (!m_bOwnThreadAlways) SetMainApplication(this, true);
   if (IsMainApplication()) return RunInCallerThread();
   ResetEvent(m_hStarted);
   m_bBodyBegan = false;

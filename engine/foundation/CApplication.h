@@ -44,12 +44,16 @@ class CApplication : public CWindowHook, public CWorkerThread {
 
  protected:
   void SetWaitMessageMode(bool bWait) { m_bWaitMessage = bWait; }
+  // An application that must never take over the caller's thread (the debug window, which
+  // may be opened before any other application runs) always gets a thread of its own.
+  void SetOwnThreadAlways() { m_bOwnThreadAlways = true; }
 
  private:
   CWindow m_window;
   std::atomic<bool> m_bMainRunning;
   bool m_bCloseWithoutAsking;
   bool m_bWaitMessage;
+  bool m_bOwnThreadAlways;
   // Lets Run of a secondary application learn that the body began or the thread gave up.
   HANDLE m_hStarted;
   std::atomic<bool> m_bBodyBegan;

@@ -1,7 +1,6 @@
 #include "engine/foundation/CDebugOut.h"
 
 #include "engine/foundation/CDebugWindow.h"
-#include "engine/foundation/SjisCut.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,10 +25,8 @@ void CDebugOut::Out(const char* format, ...) {
   char buf[512];
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(buf, sizeof(buf), format, args);
+  CDebugWindow::FormatLine(buf, sizeof(buf), format, args);
   va_end(args);
-  if (n < 0) return;
-  buf[SjisCutLength(buf, std::strlen(buf), sizeof(buf) - 1)] = 0;
   g_pDebugWindow->OutText(buf);
 }
 

@@ -1,6 +1,5 @@
 #include "engine/foundation/CDebugWindow.h"
 
-#include "engine/foundation/SjisCut.h"
 #include "platform/sjis.h"
 
 #include <cstdarg>
@@ -19,16 +18,30 @@ int CDebugWindow::OnSetWindowParam(CWindowCreateParam& param) {
   return 0;
 }
 
+void CDebugWindow::FormatLine(char* buf, size_t size, const char* format, va_list args) {
+  const int n = std::vsnprintf(buf, size, format, args);
+  if (n < 0) {
+    buf[0] = 0;
+    return;
+  }
+  if ((size_t)n < size) return;
+  // Cut: drop a lead byte whose second half fell off.
+  const size_t len = std::strlen(buf);
+  size_t i = 0;
+  while (i < len) {
+    const size_t step = IsSjisLeadByte((unsigned char)buf[i]) ? 2 : 1;
+    if (i + step > len) break;
+    i += step;
+  }
+  buf[i] = 0;
+}
+
 void CDebugWindow::Out(const char* format, ...) {
   char buf[512];
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(buf, sizeof(buf), format, args);
+  FormatLine(buf, sizeof(buf), format, args);
   va_end(args);
-  if (n < 0) return;
-  // A cut text must not end in half a character.
-  size_t len = SjisCutLength(buf, std::strlen(buf), sizeof(buf) - 1);
-  buf[len] = 0;
   OutText(buf);
 }
 
