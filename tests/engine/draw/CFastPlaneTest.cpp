@@ -216,6 +216,7 @@ TEST(CFastPlaneTest, PaintBracketsAreChecked) {
 }
 
 TEST(CFastPlaneTest, BmpOfEveryDepthLoadsIntoPlanesOfEveryType) {
+  PictureDir dir;
   struct Depth {
     int bpp;
     BmpKind kind;
@@ -246,6 +247,7 @@ TEST(CFastPlaneTest, BmpOfEveryDepthLoadsIntoPlanesOfEveryType) {
 }
 
 TEST(CFastPlaneTest, PngAndPluginPicturesLoadIntoPlanes) {
+  PictureDir dir;
   TestScreen screen(32);
   const TestPicture pic = SamplePicture(6, 5);
   WriteFile("plane.png", MakePng(pic));
@@ -264,6 +266,7 @@ TEST(CFastPlaneTest, PngAndPluginPicturesLoadIntoPlanes) {
 }
 
 TEST(CFastPlaneTest, ColourKeyDefaultsToTheTopLeftPixelOnLoad) {
+  PictureDir dir;
   TestScreen screen(16);
   TestPicture pic = SamplePicture(4, 4);
   pic.pixels[0] = RGB(0, 248, 0);
@@ -281,6 +284,7 @@ TEST(CFastPlaneTest, ColourKeyDefaultsToTheTopLeftPixelOnLoad) {
 }
 
 TEST(CFastPlaneTest, LoadFailureCodes) {
+  PictureDir dir;
   TestScreen screen(16);
   WriteFile("noise.bmp", std::string(100, 'x'));
   std::string bmp = MakeBmp(SamplePicture(), 24);
@@ -310,6 +314,7 @@ TEST(CFastPlaneTest, LoadFailureCodes) {
 }
 
 TEST(CFastPlaneTest, RestoreAfterADisplayChangeReloadsFilePlanes) {
+  PictureDir dir;
   TestScreen screen(16);
   TestPicture pic = SamplePicture(5, 4);
   pic.pixels[3] = RGB(255, 255, 255);  // 16 bits keep only the top bits of this one
@@ -338,6 +343,7 @@ TEST(CFastPlaneTest, RestoreAfterADisplayChangeReloadsFilePlanes) {
 }
 
 TEST(CFastPlaneTest, PicturesOfAnEightBitScreenAreReloadedOnAnRgb555Screen) {
+  PictureDir dir;
   TestScreen screen(8);
   const TestPicture pic = SamplePicture(6, 3);
   WriteFile("eight.bmp", MakeBmp(pic, 8));
@@ -365,6 +371,7 @@ TEST(CFastPlaneTest, PicturesOfAnEightBitScreenAreReloadedOnAnRgb555Screen) {
 }
 
 TEST(CFastPlaneTest, CurrentPlanesAreLeftAloneLostOnesRebuilt) {
+  PictureDir dir;
   TestScreen screen(32);
   const TestPicture pic = SamplePicture(4, 3);
   WriteFile("current.bmp", MakeBmp(pic, 24));
@@ -411,6 +418,7 @@ class HookPlane : public CFastPlane {
 };
 
 TEST(CFastPlaneTest, RestoreFirstPlanesGoFirst) {
+  PictureDir dir;
   TestScreen screen(16);
   WriteFile("first.bmp", MakeBmp(SamplePicture(2, 2), 24));
   std::vector<std::string> order;

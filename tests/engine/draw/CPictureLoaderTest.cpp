@@ -250,6 +250,7 @@ std::string PluginPicture(const TestPicture& pic, unsigned mode, size_t minSize 
 }
 
 TEST(CPictureLoaderTest, PictureThroughThePlugin) {
+  PictureDir dir;
   const TestPicture pic = SamplePicture(9, 4);
   ExactBytes file(PluginPicture(pic, 0));
   CPictureLoader loader;
@@ -265,6 +266,7 @@ TEST(CPictureLoaderTest, PictureThroughThePlugin) {
 }
 
 TEST(CPictureLoaderTest, PluginRulesAndLyingPlugins) {
+  PictureDir dir;
   const TestPicture pic = SamplePicture(4, 4);
   CPictureLoader loader;
   // Shorter than 2 KB: the plug-in is never asked.
@@ -291,6 +293,7 @@ TEST(CPictureLoaderTest, PluginRulesAndLyingPlugins) {
 }
 
 TEST(CPictureLoaderTest, PluginTypeMustBeLettersAndDigits) {
+  PictureDir dir;
   ExactBytes file(PluginPicture(SamplePicture(4, 4), 0));
   CPictureLoader loader;
   for (const char* type : {"tst/../tst", "./tst", "t st", "tst\\", "..", "verylongtype", "t\x81\x40"}) {
@@ -327,6 +330,7 @@ TEST(CPictureLoaderTest, PaletteOfAnEightBitBitmap) {
 }
 
 TEST(CPictureLoaderTest, FactoryAndFileObject) {
+  PictureDir dir;
   WriteFile("loader_factory.bmp", MakeBmp(SamplePicture(3, 2), 24));
   CFileObject file;
   ASSERT_EQ(file.Read("loader_factory.bmp"), 0);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 TestScreen::TestScreen(int bpp, bool bgr, bool use555) {
@@ -49,6 +50,13 @@ void TestScreen::ChangeMode(int bpp, bool bgr, bool use555) {
 void TestScreen::Register() {
   ScreenLink link{m_dd->Get(), m_primary.get(), 640, 480};
   SetCurrentScreen(&link);
+}
+
+PictureDir::PictureDir() : m_cwd(m_dir.path()) {
+  std::ifstream in(LUNO_TEST_PICTURE_PLUGIN, std::ios::binary);
+  EXPECT_TRUE(in.good()) << LUNO_TEST_PICTURE_PLUGIN;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  m_dir.write("spi/iftst.spi", bytes);
 }
 
 TestPicture SamplePicture(int width, int height) {

@@ -5,6 +5,7 @@
 #include "engine/draw/CDirectDrawBaseM.h"
 #include "engine/draw/CFastPlane.h"
 #include "platform/win32types.h"
+#include "tests/support/TempDir.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,17 @@ class TestScreen {
   void Register();
   std::unique_ptr<CDirectDrawBaseM> m_dd;
   std::unique_ptr<CFastPlane> m_primary;
+};
+
+// A fresh directory made the current (and so the program's) directory for a test that writes
+// picture files, with the test picture plug-in in its "spi" folder.
+class PictureDir {
+ public:
+  PictureDir();
+
+ private:
+  TempDir m_dir;
+  ScopedCwd m_cwd;
 };
 
 // One pixel colour 0x00BBGGRR per pixel, top line first.
