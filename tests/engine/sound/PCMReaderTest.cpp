@@ -317,4 +317,27 @@ TEST(CPCMReaderFactoryTest, OnePlugInPerFullPath) {
   CPCMReaderFactory::ClearPlugIns();
 }
 
+TEST(CPCMReaderFactoryTest, SharedObjectsLoadOnlyFromThePlugInFolder) {
+  SoundSandbox box;
+  CPCMReaderFactory::ClearPlugIns();
+  // Any real shared object serves to see whether it was loaded; this one has no
+  // "CreateInstance", so it yields no readers either way.
+  const std::string so = SoundSandbox::ReadAll("/lib/x86_64-linux-gnu/libm.so.6");
+  if (so.empty()) GTEST_SKIP() << "no shared object to copy";
+  box.write("sound/plugin/sound.dll", so);
+  box.write("sound/plugin/other.dll", so);
+  box.write("data/sound.dll", so);
+  CPCMReaderFactory factory;
+  factory.AddPlugIn("sound/plugin/sound.dll");
+  EXPECT_TRUE(box.log().empty()) << "loaded from the plug-in folder";
+  factory.AddPlugIn("data/sound.dll");
+  factory.AddPlugIn("sound/plugin/../../data/sound.dll");
+  EXPECT_EQ(CountLog(box, "のロードに失敗"), 2u) << "nothing outside sound/plugin is loaded";
+  box.write("p.wav", PcmWave(1, 8000, 8, std::string(16, '\x80')));
+  IPCMReader* r = factory.CreateReader("p.wav");
+  EXPECT_NE(dynamic_cast<CjxRawWave*>(r), nullptr) << "a plug-in without the export is skipped";
+  if (r) r->Release();
+  CPCMReaderFactory::ClearPlugIns();
+}
+
 }  // namespace
