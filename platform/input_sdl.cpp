@@ -2,6 +2,7 @@
 
 #include "platform/dinput.h"
 #include "platform/sdl_video.h"
+#include "platform/winuser.h"
 #include "platform/testing_input.h"
 
 #include <SDL.h>
@@ -159,6 +160,10 @@ int SDLCALL FocusWatch(void*, SDL_Event* e) {
 }
 
 bool EnsureJoystickSubsystem() {
+  // SDL drops joystick input while none of its windows has the keyboard focus; the
+  // multimedia functions read in the background, and DirectInput applies its own
+  // foreground rule.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_WasInit(SDL_INIT_JOYSTICK)) return true;
   g_opened.clear();  // SDL was shut down: every handle we held is gone
   return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
@@ -285,8 +290,9 @@ void WindowToLogical(int windowW, int windowH, int logicalW, int logicalH, int* 
   if (windowW <= 0 || windowH <= 0 || logicalW <= 0 || logicalH <= 0) return;
   double s, offX, offY;
   ScaleOf(windowW, windowH, logicalW, logicalH, &s, &offX, &offY);
-  *x = (int)std::floor((*x - offX) / s);
-  *y = (int)std::floor((*y - offY) / s);
+  // By the pixel's centre, so that a window pixel falls in the logical pixel it mostly shows.
+  *x = (int)std::floor((*x + 0.5 - offX) / s);
+  *y = (int)std::floor((*y + 0.5 - offY) / s);
 }
 
 void LogicalToWindow(int windowW, int windowH, int logicalW, int logicalH, int* x, int* y) {
@@ -351,6 +357,15 @@ void InjectKey(int dik, bool down) {
 }
 
 void SetInputFocus(bool focused) { input_sdl::SetFocus(focused); }
+
+bool ScaleWindow(HWND hWnd, int windowW, int windowH) {
+  SDL_Window* w = GetSdlWindow(hWnd);
+  RECT rc;
+  if (w == nullptr || !GetWindowRect(hWnd, &rc)) return false;
+  SDL_SetWindowSize(w, windowW, windowH);
+  input_sdl::SetWindowLogicalSize(SDL_GetWindowID(w), rc.right - rc.left, rc.bottom - rc.top);
+  return true;
+}
 
 bool InjectMouseEvent(HWND hWnd, int kind, int x, int y, int button) {
   SDL_Window* w = GetSdlWindow(hWnd);

@@ -32,6 +32,11 @@ void DetachJoysticks();
 // messages when it pumps. False when the window has no SDL window.
 bool InjectMouseEvent(HWND hWnd, int kind, int x, int y, int button);
 
+// Shows hWnd's SDL window at windowW x windowH pixels with its picture scaled to fit and
+// centred, as full screen does on a larger desktop: its mouse events are rescaled to the
+// window's own (logical) size from now on. False when the window has no SDL window.
+bool ScaleWindow(HWND hWnd, int windowW, int windowH);
+
 // DirectInput availability: through its COM class, and through its library.
 void SetDirectInputCom(bool available);
 void SetDirectInputLibrary(bool available);
