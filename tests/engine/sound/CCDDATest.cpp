@@ -2,6 +2,7 @@
 #include "platform/cdaudio.h"
 #include "platform/testing.h"
 #include "tests/engine/sound/LogTail.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,8 @@ class CCDDATest : public ::testing::Test {
     LPARAM lParam;
   };
   std::vector<Msg> queue;
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};  // a private error log
 };
 
 TEST_F(CCDDATest, WithoutADiscEveryPlayFailsAndLogs) {

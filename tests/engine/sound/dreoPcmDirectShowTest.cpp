@@ -26,6 +26,7 @@ class DirectShowReaderTest : public ::testing::Test {
     return r;
   }
   TempDir dir;
+  ScopedCwd cwd{dir.path()};  // a private error log
   std::vector<int16_t> ramp;
 };
 
