@@ -25,7 +25,7 @@ CFastPlane* CPlaneCache::GetPlane(int n) {
     ErrorLog.Out(SJ("CPlaneCache::GetPlaneで、番号(%d)がリストの範囲外(%d個)"), n, m_nCount);
     return nullptr;
   }
-  // A picture that fails to load leaves no plane; its failure is logged by the plane.
+  // A picture that fails to load leaves no plane, and the next request tries again.
   Load(n, -1);
   m_anIdle[n] = 0;
   return m_vEntries[(size_t)n].pPlane;
@@ -47,6 +47,8 @@ int CPlaneCache::InnerLoad(int n) {
   // Cached pictures are restored before the other planes after a display change.
   const int r = e.pPlane->Load(m_lpList[n].name, 1);
   if (r != 0) {
+    // The plane does not log a file it cannot read; the cache names the entry either way.
+    ErrorLog.Out(SJ("CPlaneCache::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, m_lpList[n].name, r);
     FreeEntry(e);
     return r;
   }

@@ -1,0 +1,420 @@
+#include "engine/draw/BlendTables.h"
+#include "engine/draw/CFastDraw.h"
+#include "engine/draw/CFastPlane.h"
+#include "engine/draw/CPictureLoader.h"
+#include "engine/draw/CPictureLoaderFactory.h"
+#include "engine/draw/CPictureLoaderFactoryHolder.h"
+#include "engine/draw/ScreenBpp.h"
+#include "engine/draw/SurfaceType.h"
+#include "engine/foundation/AppGlobals.h"
+#include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CFileObject.h"
+#include "platform/ddraw.h"
+#include "platform/sjis.h"
+#include "platform/testing.h"
+#include "platform/winuser.h"
+#include "tests/engine/draw/PlaneTestSupport.h"
+#include "tests/engine/draw/ScreenTestSupport.h"
+#include "tests/engine/sound/LogTail.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using frame_test::TestApp;
+using screen_test::At;
+using screen_test::Frame;
+using screen_test::RunInApp;
+using screen_test::Shown;
+
+namespace {
+
+constexpr int kPicX = 37;
+constexpr int kPicY = 21;
+
+// Colours of the system palette's colour cube, and a few that are not.
+TestPicture Picture() {
+  static const COLORREF colours[] = {RGB(255, 0, 0),    RGB(0, 255, 0),   RGB(0, 0, 255),
+                                     RGB(255, 255, 255), RGB(204, 102, 51), RGB(51, 153, 204),
+                                     RGB(102, 0, 153),  RGB(130, 70, 12),  RGB(7, 200, 99)};
+  TestPicture p{40, 30, {}};
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) p.pixels.push_back(colours[(x / 3 + y * 2) % 9]);
+  return p;
+}
+
+// An 8-bit screen decodes pictures through the 32-bit software plane; here the BMP is drawn
+// through the picture loader into a DIB-section plane of the screen's back-plane type.
+int LoadForPalette(CFastPlane& plane, const std::string& name) {
+  CFileObject file;
+  if (file.Read(name) != 0) return 1;
+  CPictureLoader* loader = GetPictureLoaderFactory()->CreateInstance();
+  int w = 0, h = 0;
+  int r = loader->Load(&file) != 0 || loader->GetSize(&w, &h) != 0 ? 2 : 0;
+  plane.SetUseDIBSection(true);
+  if (!r && plane.CreateSurface(w, h) != 0) r = 3;
+  if (!r) {
+    HDC dc = plane.BeginPaint();
+    r = !dc || loader->Render(dc) != 0 ? 4 : 0;
+    if (dc) plane.EndPaint();
+  }
+  loader->Release();
+  delete loader;
+  return r;
+}
+
+struct Mode {
+  const char* name;
+  int bpp;
+  bool use555;
+  int surfaceType;
+};
+
+const Mode kModes[] = {
+    {"8", 8, false, eSurface_Palette8},        {"16 565", 16, false, eSurface_RGB565},
+    {"16 555", 16, true, eSurface_RGB555},     {"24", 24, false, eSurface_RGB888},
+    {"32", 32, false, eSurface_XRGB8888},
+};
+
+// Sets the display: full screen in the mode, or a window on a desktop of the mode's depth.
+void SetMode(CFastDraw& draw, const Mode& m, bool fullScreen) {
+  testing_hooks::SetDisplay16Bit555(m.use555);
+  if (fullScreen) {
+    draw.SetDisplay(true, 640, 480, m.bpp);
+  } else {
+    testing_hooks::SetDesktopBitsPerPixel(m.bpp);
+    draw.SetDisplay(false, 640, 480, m.bpp);
+  }
+}
+
+}  // namespace
+
+TEST(CFastDrawTest, BmpOnTheBackPlaneIsPresentedInEveryDepthFullScreenAndWindowed) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  const TestPicture pic = Picture();
+  WriteFile("pic.bmp", MakeBmp(pic, 24));
+  for (const Mode& m : kModes) {
+    for (bool full : {true, false}) {
+      SCOPED_TRACE(std::string(m.name) + (full ? " full screen" : " window"));
+      RunInApp([&](TestApp& app) {
+        CFastDraw draw;
+        SetMode(draw, m, full);
+        ASSERT_EQ(draw.IsFullScreen(), full);
+        ASSERT_EQ(draw.GetPrimary()->GetSurfaceType(), m.surfaceType);
+        EXPECT_EQ(IsFullScreen(), full);
+        EXPECT_EQ(GetScreenBpp(), m.bpp);
+
+        CFastPlane plane;
+        const int loaded = m.bpp == 8 ? LoadForPalette(plane, "pic.bmp") : plane.Load("pic.bmp");
+        ASSERT_EQ(loaded, 0);
+        ASSERT_EQ(draw.GetSecondary()->BltOpaque(&plane, kPicX, kPicY), 0);
+        // Keep the mouse off the full-screen menu bar.
+        SetCursorPos(320, 400);
+        draw.OnDraw();
+
+        const std::vector<uint32_t> frame = Frame();
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y)
+          for (int x = 0; x < 640; ++x) {
+            const bool inside = x >= kPicX && x < kPicX + pic.width && y >= kPicY && y < kPicY + pic.height;
+            const uint32_t want =
+                inside ? Shown(m.bpp, m.use555, pic.At(x - kPicX, y - kPicY)) : Shown(m.bpp, m.use555, 0);
+            if (At(frame, x, y) != want && wrong++ < 3)
+              ADD_FAILURE() << "(" << x << "," << y << ") " << std::hex << At(frame, x, y) << " want " << want;
+          }
+        EXPECT_EQ(wrong, 0);
+        const auto info = testing_hooks::GetPresentInfo();
+        EXPECT_EQ(info.frames, 1);
+        EXPECT_EQ(info.fullScreen, full);
+      });
+    }
+  }
+}
+
+TEST(CFastDrawTest, PresentGoesThroughAnSdlWindowOfThePictureSize) {
+  RunInApp([&](TestApp& app) {
+    CFastDraw draw;
+    draw.SetDisplay(false, 640, 480, 16);
+    SetCursorPos(320, 400);
+    draw.OnDraw();
+    const auto info = testing_hooks::GetPresentInfo();
+    EXPECT_EQ(info.shownFrames, 1);
+    EXPECT_NE(info.sdlFormat, 0u);
+    // A window keeps a 640 x 480 client area under its menu bar.
+    EXPECT_EQ(info.windowWidth, 640);
+    EXPECT_EQ(info.windowHeight, 480 + kMenuBarHeight);
+  });
+}
+
+TEST(CFastDrawTest, SetDisplayKeepsTheSizeAndAsksSixteenBitsThenFallsBackToAWindow) {
+  RunInApp([&](TestApp&) {
+    CFastDraw draw;
+    EXPECT_EQ(draw.SetDisplay(true, 0, 0, 0), 0);
+    int w = 0, h = 0;
+    draw.GetSize(&w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_TRUE(draw.IsFullScreen());
+    EXPECT_EQ(draw.GetBpp(), 16);
+    EXPECT_EQ(GetScreenBpp(), 16);
+  });
+  RunInApp([&](TestApp&) {
+    testing_hooks::SetDisplayModeFails(16, true);
+    CFastDraw draw;
+    LogTail log;
+    EXPECT_EQ(draw.SetDisplay(true, 0, 0, 0), 0);
+    EXPECT_FALSE(draw.IsFullScreen());
+    EXPECT_FALSE(IsFullScreen());
+    EXPECT_EQ(draw.GetPrimary()->GetSurfaceType(), eSurface_XRGB8888);  // the desktop
+    EXPECT_NE(draw.GetSecondary()->GetSurface(), nullptr);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"CFastDraw::TestDisplayModeのSetDisplayModeに失敗"});
+  });
+}
+
+// The screen-mode menu's order: from the asked depth upward, then a window.
+TEST(CFastDrawTest, FirstModeThatWorksWinsAndLaterTestsDoNothing) {
+  struct Case {
+    const char* name;
+    std::vector<int> failing;
+    std::vector<int> tries;
+    bool full;
+    int bpp;
+  };
+  const Case cases[] = {
+      {"16 works", {}, {16, 24, 32}, true, 16},
+      {"16 fails", {16}, {16, 24, 32}, true, 24},
+      {"16 and 24 fail", {16, 24}, {16, 24, 32}, true, 32},
+      {"8 and 16 fail", {8, 16}, {8, 16, 24, 32}, true, 24},
+      {"all fail", {8, 16, 24, 32}, {8, 16, 24, 32}, false, 32},
+      {"window asked", {}, {}, false, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunInApp([&](TestApp&) {
+      for (int b : c.failing) testing_hooks::SetDisplayModeFails(b, true);
+      CFastDraw draw;
+      draw.BeginChangeDisplay();
+      EXPECT_TRUE(draw.IsChangePending());
+      for (int b : c.tries) draw.TestDisplayMode(640, 480, true, b);
+      draw.TestDisplayMode(640, 480, false, 0);
+      EXPECT_FALSE(draw.IsChangePending());
+      EXPECT_EQ(draw.EndChangeDisplay(), 0);
+      EXPECT_EQ(draw.IsFullScreen(), c.full);
+      EXPECT_EQ(GetScreenBpp(), c.bpp);
+      // Entering full screen is a real mode change and waits for the display to settle.
+      const std::vector<DWORD> sleeps = testing_hooks::TakeSleeps();
+      EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 500u), c.full ? 1 : 0);
+    });
+  }
+}
+
+TEST(CFastDrawTest, EndWithoutASuccessfulTestLogsAndFailsAndNothingIsPresented) {
+  RunInApp([&](TestApp&) {
+    CFastDraw draw;
+    draw.SetDisplay(false);
+    testing_hooks::SetCreateSurfaceFails(true);
+    LogTail log;
+    EXPECT_EQ(draw.ChangeDisplay(false), 2);
+    testing_hooks::SetCreateSurfaceFails(false);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "CFastDraw::BeginChangeDisplay～EndChangeDisplayに失敗");
+    EXPECT_EQ(draw.GetPrimary()->GetSurface(), nullptr);
+    draw.OnDraw();
+    EXPECT_EQ(testing_hooks::GetPresentInfo().frames, 0);
+
+    draw.BeginChangeDisplay();
+    EXPECT_EQ(draw.EndChangeDisplay(), 1);
+  });
+}
+
+TEST(CFastDrawTest, WithoutDirectDrawEveryDisplayOperationFails) {
+  RunInApp([&](TestApp&) {
+    testing_hooks::SetDirectDrawCreateFails(true);
+    CFastDraw draw;
+    testing_hooks::SetDirectDrawCreateFails(false);
+    EXPECT_EQ(draw.GetDirectDraw()->Get(), nullptr);
+    EXPECT_EQ(draw.ChangeDisplay(true), 1);
+    EXPECT_EQ(draw.SetDisplay(true), 0);
+    EXPECT_EQ(draw.EndChangeDisplay(), 1);
+    draw.OnDraw();
+    EXPECT_EQ(testing_hooks::GetPresentInfo().frames, 0);
+  });
+}
+
+TEST(CFastDrawTest, BrightnessIsClampedToItsRange) {
+  RunInApp([&](TestApp&) {
+    CFastDraw draw;
+    EXPECT_EQ(draw.GetBrightness(), 256);
+    const int cases[][2] = {{255, 255}, {0, 0}, {257, 256}, {512, 256}, {-1, 0}, {128, 128}};
+    for (const auto& c : cases) {
+      draw.SetBrightness(c[0]);
+      EXPECT_EQ(draw.GetBrightness(), c[1]) << c[0];
+    }
+  });
+}
+
+TEST(CFastDrawTest, NormalBrightnessLeavesTheBackPlaneAlone) {
+  RunInApp([&](TestApp&) {
+    CFastDraw draw;
+    draw.SetDisplay(true, 640, 480, 32);
+    CFastPlane* back = draw.GetSecondary();
+    back->SetFillColor(RGB(10, 20, 30));
+    back->Clear();
+    draw.SetBrightness(256);
+    SetCursorPos(320, 400);
+    draw.OnDraw();
+    EXPECT_EQ(back->GetPixel(5, 5), RGB(10, 20, 30));
+    EXPECT_EQ(At(Frame(), 5, 5), 0x0A141Eu);
+  });
+}
+
+TEST(CFastDrawTest, FullScreenMenuBarHidesTheTopRowsWhileTheMouseIsOnIt) {
+  RunInApp([&](TestApp&) {
+    CFastDraw draw;
+    draw.SetDisplay(true, 640, 480, 32);
+    ASSERT_EQ(draw.GetMenuHeight(), kMenuBarHeight);
+    CFastPlane* back = draw.GetSecondary();
+    back->SetFillColor(RGB(255, 255, 255));
+    back->Clear();
+
+    SetCursorPos(100, 5);
+    draw.OnDraw();
+    EXPECT_TRUE(draw.IsMenuShown());
+    CFastPlane* primary = draw.GetPrimary();
+    EXPECT_EQ(primary->GetPixel(3, kMenuBarHeight - 1), RGB(0, 0, 0));  // not copied
+    EXPECT_EQ(primary->GetPixel(3, kMenuBarHeight), RGB(255, 255, 255));
+    std::vector<uint32_t> frame = Frame();
+    EXPECT_EQ(At(frame, 3, 0), 0xD4D0C8u);  // the menu bar
+    EXPECT_EQ(At(frame, 3, kMenuBarHeight), 0xFFFFFFu);
+
+    SetCursorPos(100, 300);
+    draw.OnDraw();
+    EXPECT_FALSE(draw.IsMenuShown());
+    EXPECT_EQ(primary->GetPixel(3, 0), RGB(255, 255, 255));
+    EXPECT_EQ(At(Frame(), 3, 0), 0xFFFFFFu);
+  });
+}
+
+TEST(CFastDrawTest, ActivationPresentsNothingOnceAndRestoresLostSurfaces) {
+  RunInApp([&](TestApp& app) {
+    CFastDraw draw;
+    draw.SetDisplay(true, 640, 480, 16);
+    SetCursorPos(320, 400);
+    testing_hooks::LoseAllSurfaces();
+    SendMessageA(app.GetHWnd(), WM_ACTIVATEAPP, 1, 0);
+    EXPECT_TRUE(draw.IsRestorePending());
+    draw.OnDraw();
+    EXPECT_EQ(testing_hooks::GetPresentInfo().frames, 0);
+    EXPECT_FALSE(draw.IsRestorePending());
+    EXPECT_EQ(draw.GetPrimary()->GetSurface()->IsLost(), DD_OK);
+    EXPECT_TRUE(draw.IsFullScreen());
+    draw.OnDraw();
+    EXPECT_EQ(testing_hooks::GetPresentInfo().frames, 1);
+
+    // Deactivation asks for nothing.
+    SendMessageA(app.GetHWnd(), WM_ACTIVATEAPP, 0, 0);
+    EXPECT_FALSE(draw.IsRestorePending());
+    EXPECT_EQ(SendMessageA(app.GetHWnd(), WM_ERASEBKGND, 0, 0), 1);
+  });
+}
+
+TEST(CFastDrawTest, MinimisedWindowPresentsNothing) {
+  RunInApp([&](TestApp& app) {
+    CFastDraw draw;
+    draw.SetDisplay(false);
+    ShowWindow(app.GetHWnd(), SW_MINIMIZE);
+    draw.OnDraw();
+    EXPECT_EQ(testing_hooks::GetPresentInfo().frames, 0);
+    ShowWindow(app.GetHWnd(), SW_RESTORE);
+    draw.OnDraw();
+    EXPECT_EQ(testing_hooks::GetPresentInfo().frames, 1);
+  });
+}
+
+TEST(CFastDrawTest, FullScreenRepaintLeavesTheProgramsOwnWindowsAlone) {
+  RunInApp([&](TestApp& app) {
+    CFastDraw draw;
+    draw.SetDisplay(true, 640, 480, 32);
+    SetCursorPos(320, 400);
+    CFastPlane* back = draw.GetSecondary();
+    back->SetFillColor(RGB(255, 255, 255));
+    back->Clear();
+    CFastPlane* primary = draw.GetPrimary();
+
+    // No window over the screen: the paint rectangle is presented whole.
+    SendMessageA(app.GetHWnd(), WM_PAINT, 0, 0);
+    EXPECT_EQ(primary->GetPixel(200, 150), RGB(255, 255, 255));
+
+    back->SetFillColor(RGB(0, 0, 255));
+    back->Clear();
+    HWND dialog = CreateWindowExA(0, "STATIC", "dlg", WS_POPUP | WS_VISIBLE, 100, 120, 200, 100,
+                                  app.GetHWnd(), nullptr, nullptr, nullptr);
+    HWND stranger = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 400, 300, 100, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    SendMessageA(app.GetHWnd(), WM_PAINT, 0, 0);
+    // Under the dialog the old picture stays; around it and under a window that is not the
+    // program's own, the new one is painted. (The dialog's corner is taken to client
+    // coordinates, which lie under the window's menu bar.)
+    EXPECT_EQ(primary->GetPixel(150, 150), RGB(255, 255, 255));
+    EXPECT_EQ(primary->GetPixel(299, 199), RGB(255, 255, 255));
+    EXPECT_EQ(primary->GetPixel(350, 150), RGB(0, 0, 255));
+    EXPECT_EQ(primary->GetPixel(150, 250), RGB(0, 0, 255));
+    EXPECT_EQ(primary->GetPixel(10, 10), RGB(0, 0, 255));
+    EXPECT_EQ(primary->GetPixel(450, 350), RGB(0, 0, 255));
+    DestroyWindow(dialog);
+    DestroyWindow(stranger);
+  });
+}
+
+TEST(CFastDrawTest, WindowRepaintPresentsTheClientArea) {
+  RunInApp([&](TestApp& app) {
+    CFastDraw draw;
+    draw.SetDisplay(false);
+    CFastPlane* back = draw.GetSecondary();
+    back->SetFillColor(RGB(0, 255, 0));
+    back->Clear();
+    SendMessageA(app.GetHWnd(), WM_PAINT, 0, 0);
+    const std::vector<uint32_t> frame = Frame();
+    EXPECT_EQ(At(frame, 0, 0), 0x00FF00u);
+    EXPECT_EQ(At(frame, 639, 479), 0x00FF00u);
+  });
+}
+
+TEST(CFastDrawTest, RegistersItselfForItsThreadAndLeavesAtTheEnd) {
+  RunInApp([&](TestApp& app) {
+    {
+      CFastDraw draw;
+      EXPECT_EQ(CAppManager::GetFastDraw(), &draw);
+      EXPECT_EQ(CAppManager::GetScreenPlaneKind(), 3);
+    }
+    EXPECT_EQ(CAppManager::GetFastDraw(), nullptr);
+    // The hook is gone: messages no longer reach the destroyed screen.
+    SendMessageA(app.GetHWnd(), WM_ACTIVATEAPP, 1, 0);
+    SendMessageA(app.GetHWnd(), WM_PAINT, 0, 0);
+  });
+}
+
+TEST(CFastDrawTest, EightBitScreenConvertsTheBackPlaneThroughTheWorkPlane) {
+  RunInApp([&](TestApp&) {
+    CFastDraw draw;
+    draw.SetDisplay(true, 640, 480, 8);
+    ASSERT_EQ(draw.GetPrimary()->GetSurfaceType(), eSurface_Palette8);
+    EXPECT_EQ(draw.GetSecondary()->GetSurfaceType(), eSurface_RGB555);
+    ASSERT_NE(draw.GetWorkPlane()->GetSurface(), nullptr);
+    EXPECT_EQ(draw.GetWorkPlane()->GetSurfaceType(), eSurface_Palette8);
+    CFastPlane* back = draw.GetSecondary();
+    ASSERT_EQ(back->Lock(), 0);
+    SurfaceInfo* info = back->GetSurfaceInfo();
+    WORD* row = reinterpret_cast<WORD*>(info->pSurface + 100 * info->lPitch);
+    row[100] = (WORD)(((204 >> 3) << 10) | ((102 >> 3) << 5) | (51 >> 3));
+    back->Unlock();
+    SetCursorPos(320, 400);
+    draw.OnDraw();
+    EXPECT_EQ(At(Frame(), 100, 100), 0xCC6633u);
+    // Leaving 8 bits drops the work plane.
+    draw.SetDisplay(true, 640, 480, 16);
+    EXPECT_EQ(draw.GetWorkPlane()->GetSurface(), nullptr);
+  });
+}

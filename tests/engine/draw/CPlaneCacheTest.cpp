@@ -1,0 +1,164 @@
+#include "engine/draw/CFastPlane.h"
+#include "engine/draw/CPlaneCache.h"
+#include "engine/draw/CRasterTable.h"
+#include "engine/draw/SurfaceType.h"
+#include "engine/foundation/CErrorLog.h"
+#include "platform/sjis.h"
+#include "tests/engine/draw/PlaneTestSupport.h"
+#include "tests/engine/sound/LogTail.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+// Three pictures and a missing one; b has release number 5.
+class CPlaneCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile("a.bmp", MakeBmp(SamplePicture(5, 3), 24));
+    WriteFile("b.bmp", MakeBmp(SamplePicture(7, 2), 24));
+    WriteFile("c.bmp", MakeBmp(SamplePicture(2, 2), 24));
+    WriteFile("list.txt", "// pictures\r\na.bmp\r\nb.bmp 5\r\nmissing.bmp\r\nc.bmp -1\r\n");
+    ASSERT_EQ(cache.SetListFile("list.txt"), 0);
+    ASSERT_EQ(cache.GetCount(), 4);
+  }
+  static size_t LivePlanes() { return CFastPlane::GetPlaneSet().size(); }
+
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};
+  TestScreen screen{16};
+  CPlaneCache cache;
+};
+
+class Redirect : public CLoadCacheListener {
+ public:
+  void OnGet(int* n) override {
+    seen.push_back(*n);
+    if (*n == 0) *n = 2 + 1;
+  }
+  std::vector<int> seen;
+};
+
+}  // namespace
+
+TEST_F(CPlaneCacheTest, LoadsOnFirstRequestAndHandsOutTheSamePlaneAfterwards) {
+  const size_t before = LivePlanes();
+  CFastPlane* a = cache.GetPlane(0);
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->IsLoaded());
+  EXPECT_EQ(a->GetFileName(), "a.bmp");
+  int w = 0, h = 0;
+  a->GetSize(&w, &h);
+  EXPECT_EQ(w, 5);
+  EXPECT_EQ(h, 3);
+  EXPECT_EQ(LivePlanes(), before + 1);
+  EXPECT_EQ(cache.GetPlane(0), a);
+  EXPECT_EQ(LivePlanes(), before + 1);
+  CFastPlane* b = cache.GetPlane(1);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(b->GetFileName(), "b.bmp");
+}
+
+TEST_F(CPlaneCacheTest, IdleEntriesAreReleasedAndAFetchResetsTheIdleCount) {
+  CFastPlane* a = cache.GetPlane(0);
+  ASSERT_NE(cache.GetPlane(1), nullptr);
+  for (int i = 0; i < 3; ++i) cache.IncIdle();
+  ASSERT_EQ(cache.GetPlane(1), cache.GetPlane(1));  // b used this frame
+  cache.ReleaseAllIdle(3);
+  EXPECT_FALSE(CFastPlane::IsInPlaneSet(a));
+  EXPECT_NE(cache.GetPlane(1), nullptr);
+  // Released entries load again on the next request.
+  CFastPlane* again = cache.GetPlane(0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->IsLoaded());
+}
+
+TEST_F(CPlaneCacheTest, ReleaseByNumberKeepsEntriesAboveTheBound) {
+  CFastPlane* a = cache.GetPlane(0);
+  CFastPlane* b = cache.GetPlane(1);
+  CFastPlane* c = cache.GetPlane(3);
+  cache.ReleaseAllByNumber(0);
+  EXPECT_FALSE(CFastPlane::IsInPlaneSet(a));
+  EXPECT_TRUE(CFastPlane::IsInPlaneSet(b));
+  EXPECT_FALSE(CFastPlane::IsInPlaneSet(c));
+  cache.Release(1);
+  EXPECT_FALSE(CFastPlane::IsInPlaneSet(b));
+}
+
+TEST_F(CPlaneCacheTest, NumbersOutsideTheListAreALogLineAndNoPlane) {
+  for (int n : {-1, 4, INT_MAX, INT_MIN}) {
+    SCOPED_TRACE(n);
+    LogTail log;
+    EXPECT_EQ(cache.GetPlane(n), nullptr);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("CPlaneCache::GetPlane"), std::string::npos) << lines[0];
+  }
+}
+
+TEST_F(CPlaneCacheTest, MissingPictureGivesNoPlaneAndIsTriedAgainLater) {
+  const size_t before = LivePlanes();
+  LogTail log;
+  EXPECT_EQ(cache.GetPlane(2), nullptr);
+  EXPECT_FALSE(log.Lines().empty());
+  EXPECT_EQ(LivePlanes(), before);
+  WriteFile("missing.bmp", MakeBmp(SamplePicture(3, 3), 24));
+  CFastPlane* p = cache.GetPlane(2);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->IsLoaded());
+}
+
+TEST_F(CPlaneCacheTest, ColourKeyGoesToPicturesLoadedAfterItIsSet) {
+  CFastPlane* before = cache.GetPlane(0);
+  const int keyByPosition = before->GetColorKey();
+  cache.SetColorKey(0, 255, 0);
+  EXPECT_EQ(before->GetColorKey(), keyByPosition);
+  CFastPlane* after = cache.GetPlane(1);
+  EXPECT_EQ(after->GetColorKey(), ColorToSurfacePixel(after->GetSurfaceType(), RGB(0, 255, 0)));
+  EXPECT_EQ(after->GetColorKey(), 0x07E0);  // pure green in RGB565
+}
+
+TEST_F(CPlaneCacheTest, ListenerMayRedirectTheRequest) {
+  CRingPtr<CLoadCacheListener> holder(new Redirect);
+  Redirect* r = static_cast<Redirect*>(holder.get());
+  cache.SetListener(holder);
+  CFastPlane* p = cache.GetPlane(0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetFileName(), "c.bmp");
+  EXPECT_EQ(r->seen, std::vector<int>{0});
+}
+
+TEST_F(CPlaneCacheTest, DestroyingTheCacheOrReplacingItsListDeletesEveryPlane) {
+  const size_t before = LivePlanes();
+  {
+    CPlaneCache other;
+    ASSERT_EQ(other.SetListFile("list.txt"), 0);
+    other.GetPlane(0);
+    other.GetPlane(1);
+    other.GetPlane(3);
+    EXPECT_EQ(LivePlanes(), before + 3);
+  }
+  EXPECT_EQ(LivePlanes(), before);
+
+  cache.GetPlane(0);
+  cache.GetPlane(1);
+  WriteFile("short.txt", "c.bmp\r\n");
+  ASSERT_EQ(cache.SetListFile("short.txt"), 0);
+  EXPECT_EQ(LivePlanes(), before);
+  ASSERT_EQ(cache.GetCount(), 1);
+  CFastPlane* c = cache.GetPlane(0);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetFileName(), "c.bmp");
+}
+
+TEST(CRasterTableTest, StartsAtUnitScaleAndNoOffset) {
+  CRasterTable table;
+  for (int i = 0; i < CRasterTable::kLines; ++i) {
+    ASSERT_EQ(table.m_anScale[i], 256) << i;
+    ASSERT_EQ(table.m_anOffset[i], 0) << i;
+  }
+}
