@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -126,6 +129,59 @@ TEST(DirectShowReaderMathTest, ByteConversions) {
   EXPECT_EQ(176400u, r->SecToByte(1));
   EXPECT_EQ(176400u, r->MsToByte(1999));  // whole seconds only
   EXPECT_EQ(500, r->ByteToMs(88200));
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(IPCMReader& r) {
+  std::string out;
+  char buf[4000];
+  for (DWORD n; (n = r.Read(buf, sizeof buf)) > 0;) out.append(buf, n);
+  return out;
+}
+
+// The samples of a plain 16-bit PCM WAVE file (its data chunk).
+std::string WaveData(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  size_t at = all.find("data");
+  if (at == std::string::npos) return "";
+  uint32_t n;
+  std::memcpy(&n, all.data() + at + 4, 4);
+  return all.substr(at + 8, n);
+}
+
+TEST(DirectShowReaderDecodeTest, Mp3HasItsExactLengthAndTone) {
+  ReaderPtr r(CreateDirectShowReader());
+  ASSERT_TRUE(r);
+  ASSERT_TRUE(r->Open(TestSourcePath("engine/sound/data/tone.mp3").c_str()));
+  r->SetLoopMode(false);
+  const WAVEFORMATEX* f = r->GetFormat();
+  EXPECT_EQ(44100u, f->nSamplesPerSec);
+  EXPECT_EQ(1, f->nChannels);
+  EXPECT_EQ(16, f->wBitsPerSample);
+  const std::string pcm = ReadAll(*r);
+  EXPECT_EQ(r->GetPCMLength(), pcm.size());
+  EXPECT_NEAR((double)pcm.size() / 2 / 44.1, r->GetLength(), 1.0);
+  const int16_t* s = reinterpret_cast<const int16_t*>(pcm.data());
+  int crossings = 0;
+  for (size_t i = 4410; i < 8820; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+  EXPECT_NEAR(200, crossings, 4);  // a 1 kHz tone
+}
+
+TEST(DirectShowReaderDecodeTest, AdpcmWaveMatchesTheReferenceDecode) {
+  for (const char* name : {"ima_mono", "ima_stereo", "ms_mono", "ms_stereo"}) {
+    ReaderPtr r(CreateDirectShowReader());
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->Open(TestSourcePath(std::string("engine/sound/data/") + name + ".wav").c_str())) << name;
+    r->SetLoopMode(false);
+    const std::string ref = WaveData(TestSourcePath(std::string("engine/sound/data/") + name + "_ref.wav"));
+    ASSERT_FALSE(ref.empty()) << name;
+    EXPECT_TRUE(ReadAll(*r) == ref) << name;
+    EXPECT_EQ(ref.size(), r->GetPCMLength()) << name;
+  }
 }
 
 }  // namespace
