@@ -1,19 +1,7 @@
 #include "engine/draw/OpaqueBltLoop.h"
 
-#include "engine/draw/BltKernels.h"
 #include "engine/draw/BltPairTable.h"
-#include "engine/draw/BltWalker.h"
 #include "engine/draw/SurfaceType.h"
-
-
-template <int D, int S>
-int OpaqueBltLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int x, int y, const RECT* pSrcRect,
-                  const int* pDstSize, const RECT* pClip) {
-  ClipRecord rec;
-  if (ClipBlt(pDst, pSrc, x, y, &rec, pSrcRect, pDstSize, pClip) != 0) return 1;
-  WalkBlt(rec, *pDst, *pSrc, OpaqueKernel<D, S>{});
-  return 0;
-}
 
 namespace {
 

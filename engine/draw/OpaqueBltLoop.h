@@ -2,6 +2,8 @@
 // generated from one template, and the dispatcher that picks it.
 #pragma once
 
+#include "engine/draw/BltKernels.h"
+#include "engine/draw/BltWalker.h"
 #include "engine/draw/ClipBlt.h"
 #include "engine/draw/SurfaceInfo.h"
 
@@ -9,7 +11,12 @@
 // the clipped destination. Returns 1 when clipping left nothing, 0 after drawing.
 template <int D, int S>
 int OpaqueBltLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int x, int y, const RECT* pSrcRect,
-                  const int* pDstSize, const RECT* pClip);
+                  const int* pDstSize, const RECT* pClip) {
+  ClipRecord rec;
+  if (ClipBlt(pDst, pSrc, x, y, &rec, pSrcRect, pDstSize, pClip) != 0) return 1;
+  WalkBlt(rec, *pDst, *pSrc, OpaqueKernel<D, S>{});
+  return 0;
+}
 
 using OpaqueBltLoopFn = int (*)(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int x, int y,
                                 const RECT* pSrcRect, const int* pDstSize, const RECT* pClip);
