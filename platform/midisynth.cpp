@@ -297,11 +297,15 @@ class MidiSynthEngine {
     s.m_chase = false;
   }
 
-  // Dispatches the events of every playing sequence that fall before `untilUsec` steps.
+  // Renders the frames, dispatching each playing sequence's events at their sample.
   // Returns the end callbacks of the sequences that ended; they run after the lock is left.
   std::vector<MidiSequence::EndCallback> Render(float* stereo, int frames, int sampleRate) {
     std::vector<MidiSequence::EndCallback> ended;
-    if (sampleRate > 0 && synth && sampleRate != rate) Create(sampleRate);
+    if (sampleRate > 0 && synth && sampleRate != rate) {
+      // A new synth at the mixer's rate: every sequence replays its controllers into it.
+      Create(sampleRate);
+      for (MidiSequence* s : sequences) s->m_chase = true;
+    }
     if (!synth) {
       std::memset(stereo, 0, sizeof(float) * 2 * frames);
       return ended;

@@ -186,6 +186,18 @@ TEST_F(MciSequencerTest, StopAbortsAndAQueuedEndGoesStaleAfterANewCommand) {
   EXPECT_TRUE(mciNotifyIsCurrent(id));
 }
 
+TEST_F(MciSequencerTest, PositionFollowsTheFramesRenderedAtAnyRate) {
+  ASSERT_EQ(0u, Open(dir.file("song.mid")));
+  ASSERT_EQ(0u, PlayFrom(1000));
+  std::vector<float> buf(2 * 4800);
+  MidiSynthRender(buf.data(), 4800, 48000);  // the synth follows the mixer to 48 kHz
+  EXPECT_NEAR(1100.0, Status(MCI_STATUS_POSITION), 2.0);
+  Render(100);  // and back
+  EXPECT_NEAR(1200.0, Status(MCI_STATUS_POSITION), 2.0);
+  Render(1900);
+  EXPECT_EQ(1, Successes());
+}
+
 TEST_F(MciSequencerTest, PlayReplacingAPlaySupersedesItsNotification) {
   ASSERT_EQ(0u, Open(dir.file("song.mid")));
   ASSERT_EQ(0u, PlayFrom(0));
