@@ -166,7 +166,7 @@ long CStreamSound::PositionLocked() {
     played = written > q ? written - q : 0;
     if (played > m_qwTotalFed) played = m_qwTotalFed;  // silence after the end
   }
-  uint64_t pos = m_lpReader->MsToByte(m_lStartPos) + played;
+  uint64_t pos = StartBytes() + played;
   if (m_lPCMLength > 0) {
     if (m_bLoop)
       pos %= (uint64_t)m_lPCMLength;
@@ -174,6 +174,15 @@ long CStreamSound::PositionLocked() {
       pos = (uint64_t)m_lPCMLength;
   }
   return (long)(pos * 1000 / f->nAvgBytesPerSec);
+}
+
+// The start position to the millisecond, on a whole frame: the reader's own conversion
+// keeps whole seconds only, which would replay up to a second after a pause.
+uint64_t CStreamSound::StartBytes() {
+  WAVEFORMATEX* f = m_lpReader ? m_lpReader->GetFormat() : nullptr;
+  if (!f || m_lStartPos <= 0) return 0;
+  uint64_t align = f->nBlockAlign ? f->nBlockAlign : 1;
+  return (uint64_t)m_lStartPos * f->nAvgBytesPerSec / 1000 / align * align;
 }
 
 WAVEFORMATEX* CStreamSound::GetFormat() {
@@ -286,7 +295,7 @@ void CStreamSound::ThreadProc() {
     m_lpBuffer->SetVolume(m_lVolume);
     m_lpBuffer->SetCurrentPosition(0);
     m_dwLastPlay = 0;
-    m_lpHelper->Seek(m_lpReader->MsToByte(m_lStartPos));
+    m_lpHelper->Seek((DWORD)StartBytes());
     const DWORD size = m_lpHelper->GetBufferSize();
     Feed(size / 8 * 7);
   }

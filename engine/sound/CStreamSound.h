@@ -51,6 +51,7 @@ class CStreamSound : public CWorkerThread, public IStreamSound {
   // Feeds the ring from the reader, or with silence once the reader has ended.
   DWORD Feed(DWORD bytes);
   long PositionLocked();
+  uint64_t StartBytes();
 
   std::string m_strFileName;
   CRingPtr<CPCMReaderFactory> m_lpReaderFactory;

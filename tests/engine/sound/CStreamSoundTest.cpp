@@ -248,3 +248,17 @@ TEST_F(CStreamSoundTest, RefusalsAndClosedState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CStreamSoundTest, StartPositionIsExactToTheMillisecond) {
+  src.frames = kRate * 3;
+  ASSERT_TRUE(stream.Open("ramp", false));
+  stream.SetStartPos(1500);
+  ASSERT_TRUE(stream.Play());
+  EXPECT_EQ(1500, stream.GetCurrentPos());
+  std::vector<short> v = testing_hooks::RenderAudio(100);
+  EXPECT_EQ(kRate * 3 / 2, (DWORD)(uint16_t)v[0] | ((DWORD)(uint16_t)v[1] << 16));
+}
+
+}  // namespace
