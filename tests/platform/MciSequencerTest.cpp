@@ -2,6 +2,7 @@
 #include "platform/mci.h"
 #include "platform/midisynth.h"
 #include "platform/testing.h"
+#include "platform/winuser.h"
 #include "tests/support/MidiFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -221,6 +222,45 @@ TEST_F(MciSequencerTest, OpenFailures) {
   EXPECT_EQ(MCIERR_INVALID_DEVICE_ID, mciSendCommandA(first, MCI_PLAY, 0, 0));
   ASSERT_EQ(0u, Open(dir.file("song.mid")));
   EXPECT_NE(first, id);
+}
+
+std::vector<std::pair<WPARAM, LPARAM>> g_windowNotes;
+
+LRESULT NoteProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == MM_MCINOTIFY) g_windowNotes.push_back({wp, lp});
+  return DefWindowProcA(h, msg, wp, lp);
+}
+
+TEST(MciWindowTest, EndNotificationArrivesThroughTheWindowsQueue) {
+  testing_hooks::UseManualAudio(true);
+  TempDir dir;
+  dir.write("song.mid", TempoChangeMidi());
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &NoteProc;
+  wc.lpszClassName = "MciNoteWindow";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, "MciNoteWindow", "n", WS_CAPTION, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, window);
+  std::string name = dir.file("song.mid");
+  MCI_OPEN_PARMS o{};
+  o.lpstrDeviceType = (LPCSTR)(DWORD_PTR)MCI_DEVTYPE_SEQUENCER;
+  o.lpstrElementName = name.c_str();
+  ASSERT_EQ(0u, mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID | MCI_OPEN_ELEMENT, (DWORD_PTR)&o));
+  MCI_PLAY_PARMS p{};
+  p.dwCallback = (DWORD_PTR)window;
+  p.dwFrom = 2500;
+  ASSERT_EQ(0u, mciSendCommandA(o.wDeviceID, MCI_PLAY, MCI_NOTIFY | MCI_FROM, (DWORD_PTR)&p));
+  testing_hooks::RenderAudio(AudioDeviceRate() * 6 / 10);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  ASSERT_EQ(1u, g_windowNotes.size());
+  EXPECT_EQ((WPARAM)MCI_NOTIFY_SUCCESSFUL, g_windowNotes[0].first);
+  EXPECT_EQ((LPARAM)o.wDeviceID, g_windowNotes[0].second);
+  EXPECT_TRUE(mciNotifyIsCurrent(o.wDeviceID));
+  mciSendCommandA(o.wDeviceID, MCI_CLOSE, 0, 0);
+  DestroyWindow(window);
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
 }
 
 TEST(MidiOutProbeTest, SucceedsWithTheSoundFontAndFailsWithout) {
