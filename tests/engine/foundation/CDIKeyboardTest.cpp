@@ -3,7 +3,7 @@
 #include "engine/foundation/CDirectInput.h"
 #include "engine/foundation/CErrorLog.h"
 #include "platform/sjis.h"
-#include "platform/testing_input.h"
+#include "platform/testing.h"
 #include "platform/winuser.h"
 #include "tests/support/TempDir.h"
 
@@ -166,6 +166,25 @@ TEST_F(CDIKeyboardTest, WithoutDirectInputTheFailureIsLoggedAndNoKeyIsRead) {
   EXPECT_EQ(kb.GetKeyState(), 1);
   EXPECT_FALSE(kb.IsPressed(DIK_A));
   EXPECT_EQ(kb.InitDevice(), 7);
+}
+
+TEST_F(CDIKeyboardTest, WithoutComStartUpNoInterfaceIsMadeAndTheStartIsBalanced) {
+  testing_hooks::SetCoInitializeResult(E_FAIL);
+  {
+    CDIKeyboard kb;
+    EXPECT_EQ(LogLines("DirectInput::CoInitializeに失敗。OLE動作不良？"), 2);
+    EXPECT_EQ(LogLines("CDirectInput ICDirectInput initialize error?"), 1);
+    EXPECT_EQ(CDirectInput::GetShared()->GetDirectInput(), nullptr);
+    testing_hooks::InjectKey(DIK_A, true);
+    EXPECT_EQ(kb.GetKeyState(), 1);
+    EXPECT_FALSE(kb.IsPressed(DIK_A));
+  }
+  testing_hooks::SetCoInitializeResult(S_OK);
+  testing_hooks::TakeComCalls();
+  // The failed start was still counted and released: the next object starts COM afresh.
+  CDIKeyboard kb;
+  EXPECT_EQ(testing_hooks::TakeComCalls().initialize, 1);
+  EXPECT_EQ(kb.GetKeyState(), 0);
 }
 
 }  // namespace

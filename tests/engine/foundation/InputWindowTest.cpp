@@ -175,6 +175,14 @@ TEST_F(InputWindowTest, MouseCoordinatesStayLogicalWhenTheWindowIsScaled) {
     EXPECT_LT(x, 0);
     EXPECT_FALSE(mouse.IsLButton());
     EXPECT_TRUE(mouse.IsLReleased());
+
+    // Without the outside check the button stays down beside the picture.
+    mouse.SetNoOutsideCheck(true);
+    ASSERT_TRUE(testing_hooks::InjectMouseEvent(h, 1, 100 + 2 * 320, 2 * (top + 240), 1));
+    ASSERT_TRUE(testing_hooks::InjectMouseEvent(h, 0, 50, 2 * (top + 240), 1));
+    Pump(app);
+    mouse.Update();
+    EXPECT_TRUE(mouse.IsLButton());
   });
 }
 
