@@ -2,6 +2,7 @@
 
 #include "platform/kernel.h"
 #include "platform/mci.h"
+#include "platform/testing.h"
 
 #include <cstring>
 #include <set>

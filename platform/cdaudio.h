@@ -25,12 +25,4 @@ BOOL GetVolumeInformationA(LPCSTR rootPath, LPSTR volumeName, DWORD volumeNameSi
                            LPDWORD fileSystemFlags, LPSTR fileSystemName,
                            DWORD fileSystemNameSize);
 
-namespace testing_hooks {
-// Puts a disc whose tracks last the given milliseconds into the drive (a letter A-Y).
-// Track 1 starts 2 seconds into the disc, as on real discs. Playing time follows the
-// layer's clock (the fake clock in tests).
-void InsertFakeCd(char drive, const std::vector<DWORD>& trackMs);
-void EjectFakeCd();
-// Posts the end notification of a fake-disc play whose end time has passed.
-void PollFakeCd();
-}  // namespace testing_hooks
+// The fake disc of the tests: testing_hooks::InsertFakeCd in platform/testing.h.

@@ -80,3 +80,18 @@ bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8);
 }  // namespace testing_hooks
 #include "platform/testing_display.h"
 #include "platform/testing_present.h"
+
+// CD audio (platform/cdaudio.h). The MIDI synthesizer, MCI notification and
+// multimedia-stream hooks are declared beside their devices: platform/midisynth.h,
+// platform/mci.h, platform/mmstream.h.
+namespace testing_hooks {
+
+// Puts a disc whose tracks last the given milliseconds into the drive (a letter A-Y).
+// Track 1 starts 2 seconds into the disc, as on real discs. Playing time follows the
+// layer's clock (the fake clock in tests).
+void InsertFakeCd(char drive, const std::vector<DWORD>& trackMs);
+void EjectFakeCd();
+// Posts the end notification of a fake-disc play whose end time has passed.
+void PollFakeCd();
+
+}  // namespace testing_hooks
