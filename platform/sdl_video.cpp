@@ -148,6 +148,19 @@ void DrawListBox(SDL_Window* w, int menuHeight, int lineCount, int selected) {
   SDL_UpdateWindowSurface(w);
 }
 
+void DrawBlankWindow(SDL_Window* w, int menuHeight) {
+  SDL_Surface* s = SDL_GetWindowSurface(w);
+  if (!s) return;
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+  if (menuHeight > 0) {
+    SDL_Rect bar{0, 0, s->w, menuHeight};
+    SDL_FillRect(s, &bar, SDL_MapRGB(s->format, 212, 208, 200));
+    SDL_Rect line{0, menuHeight - 1, s->w, 1};
+    SDL_FillRect(s, &line, SDL_MapRGB(s->format, 128, 128, 128));
+  }
+  SDL_UpdateWindowSurface(w);
+}
+
 bool GetWindowInfo(SDL_Window* w, int* width, int* height, std::string* titleUtf8) {
   if (!w) return false;
   SDL_GetWindowSize(w, width, height);

@@ -33,6 +33,9 @@ void ShowSystemCursor(bool show);
 // Paints a list box: a white field with one grey bar per line and the selected line dark,
 // scrolled so that the selection shows, under a menu bar band when menuHeight > 0.
 void DrawListBox(SDL_Window* w, int menuHeight, int lineCount, int selected);
+// Paints a window nobody draws into yet: the menu bar band (when menuHeight > 0) over a
+// black client area.
+void DrawBlankWindow(SDL_Window* w, int menuHeight);
 bool GetWindowInfo(SDL_Window* w, int* width, int* height, std::string* titleUtf8);
 
 // What the window layer needs to hear of SDL's event queue.
@@ -73,5 +76,6 @@ int ShowMessageBox(const std::string& captionUtf8, const std::string& textUtf8, 
 }  // namespace sdl_video
 
 // The SDL window of a top-level window, created when missing (main thread only); null when
-// the window does not exist or there is no video. The screen draws into it.
+// the window does not exist or there is no video. The screen draws into it: from this call
+// on, the layer no longer paints the window's content.
 SDL_Window* GetSdlWindow(HWND hWnd);

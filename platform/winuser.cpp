@@ -70,6 +70,7 @@ struct Window {
   unsigned raiseRequests = 0;
   unsigned shownRaises = 0;
   unsigned shownContent = ~0u;
+  bool claimed = false;  // the screen draws the content
 };
 
 struct SentMessage;
@@ -371,6 +372,7 @@ BOOL SetMenu(HWND hWnd, HMENU menu) {
   const int before = MenuHeight(*w);
   w->menu = menu;
   w->rect.bottom += MenuHeight(*w) - before;
+  ++w->contentVersion;
   return TRUE;
 }
 
@@ -1255,8 +1257,10 @@ void SyncWindows() {
     if (!EqualRect(&w.rect, &w.shownRect)) {
       if (w.rect.left != w.shownRect.left || w.rect.top != w.shownRect.top)
         if (!w.defaultPos) sdl_video::SetPosition(w.sdl, w.rect.left, w.rect.top);
-      if (ow != w.shownRect.right - w.shownRect.left || oh != w.shownRect.bottom - w.shownRect.top)
+      if (ow != w.shownRect.right - w.shownRect.left || oh != w.shownRect.bottom - w.shownRect.top) {
         sdl_video::SetSize(w.sdl, ow, oh);
+        w.shownContent = ~0u;  // a new surface to paint
+      }
       w.shownRect = w.rect;
     }
     if (w.visible != w.shownVisible) {
@@ -1274,8 +1278,11 @@ void SyncWindows() {
       sdl_video::Raise(w.sdl);
       w.shownRaises = w.raiseRequests;
     }
-    if (w.className == "LISTBOX" && w.visible && w.contentVersion != w.shownContent) {
-      sdl_video::DrawListBox(w.sdl, MenuHeight(w), (int)w.items.size(), w.cursel);
+    if (w.visible && !w.claimed && w.contentVersion != w.shownContent) {
+      if (w.className == "LISTBOX")
+        sdl_video::DrawListBox(w.sdl, MenuHeight(w), (int)w.items.size(), w.cursel);
+      else
+        sdl_video::DrawBlankWindow(w.sdl, MenuHeight(w));
       w.shownContent = w.contentVersion;
     }
   }
@@ -1367,18 +1374,25 @@ HWND GetWindow(HWND hWnd, UINT cmd) {
   return nullptr;
 }
 
-SDL_Window* GetSdlWindow(HWND hWnd) {
+namespace {
+
+SDL_Window* SdlWindowOf(HWND hWnd, bool claim) {
   if (!IsLayerMainThread()) return nullptr;
   auto w = Find(hWnd);
   if (!w || !IsTopLevel(*w)) return nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(G().m);
+    if (claim) w->claimed = true;
     if (w->sdl) return w->sdl;
   }
   SyncWindows();
   std::lock_guard<std::recursive_mutex> lock(G().m);
   return w->sdl;
 }
+
+}  // namespace
+
+SDL_Window* GetSdlWindow(HWND hWnd) { return SdlWindowOf(hWnd, true); }
 
 // ---------------------------------------------------------------- test hooks
 
@@ -1414,7 +1428,7 @@ void PumpVideo() {
 
 bool SimulateWindowEvent(HWND hWnd, WindowEvent event) {
   if (!IsLayerMainThread()) return false;
-  SDL_Window* s = GetSdlWindow(hWnd);
+  SDL_Window* s = SdlWindowOf(hWnd, false);
   auto w = Find(hWnd);
   if (!s || !w) return false;
   using E = sdl_video::Event;
@@ -1431,7 +1445,7 @@ bool SimulateWindowEvent(HWND hWnd, WindowEvent event) {
 
 bool SimulateKey(HWND hWnd, int sdlKeycode, bool down, bool alt) {
   if (!IsLayerMainThread()) return false;
-  SDL_Window* s = GetSdlWindow(hWnd);
+  SDL_Window* s = SdlWindowOf(hWnd, false);
   auto w = Find(hWnd);
   if (!s || !w) return false;
   sdl_video::PushKeyEvent(w->sdlId, sdlKeycode, down, alt);
@@ -1439,7 +1453,7 @@ bool SimulateKey(HWND hWnd, int sdlKeycode, bool down, bool alt) {
 }
 
 bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8) {
-  SDL_Window* s = GetSdlWindow(hWnd);
+  SDL_Window* s = SdlWindowOf(hWnd, false);
   return s && sdl_video::GetWindowInfo(s, width, height, titleUtf8);
 }
 
