@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -174,6 +175,44 @@ TEST(CPictureLoaderTest, DamagedBmpsFailCleanly) {
     int w, h;
     EXPECT_EQ(loader.GetSize(&w, &h), 1) << c.name;
   }
+}
+
+// Headers and data changed at random (with a fixed seed): whatever loads must draw without
+// reading outside the file.
+TEST(CPictureLoaderTest, RandomlyDamagedBmpsNeverReadOutside) {
+  TestPicture pic = SamplePicture(6, 5);
+  const std::string sources[] = {MakeBmp(pic, 4), MakeBmp(pic, 8), MakeBmp(pic, 8, BmpKind::Rle),
+                                 MakeBmp(pic, 4, BmpKind::Rle), MakeBmp(pic, 16, BmpKind::BitFields565),
+                                 MakeBmp(pic, 24), MakeBmp(pic, 32)};
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  int loaded = 0;
+  for (int round = 0; round < 1500; ++round) {
+    std::string bytes = sources[round % 7];
+    const int changes = 1 + next() % 4;
+    for (int i = 0; i < changes; ++i) {
+      // Mostly the headers, sometimes the data.
+      const size_t at = next() % 4 ? next() % 70 : next() % bytes.size();
+      bytes[at] = (char)next();
+    }
+    if (next() % 5 == 0) bytes.resize(next() % bytes.size());
+    ExactBytes file(bytes);
+    CPictureLoader loader;
+    if (loader.LoadMemory(file.data.data(), file.data.size(), "bmp") != 0) continue;
+    int w = 0, h = 0;
+    if (loader.GetSize(&w, &h) != 0) continue;
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    ++loaded;
+    TargetDC target(eSurface_RGB565, std::min(w, 64), std::min(h, 64));
+    loader.Render(target.dc);
+    std::vector<DWORD> out((size_t)w * h);
+    loader.GetPixels32(out.data(), w * 4);
+  }
+  EXPECT_GT(loaded, 100);  // the damage left many files loadable, so drawing was exercised
 }
 
 TEST(CPictureLoaderTest, RleRunsThatOverflowTheirRowsStayInside) {
