@@ -1,0 +1,108 @@
+// The mouse over the presented screen: full screen shows the 640 x 480 picture scaled on the
+// whole desktop, and the program still sees logical pixels.
+#include "platform/ddraw.h"
+#include "platform/present.h"
+#include "platform/testing.h"
+#include "platform/testing_display.h"
+#include "platform/winuser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InputScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_hooks::ResetInput();
+    testing_hooks::ResetDisplay();
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "InputScreenTest";
+    RegisterClassExA(&wc);  // already there after the first test
+    hWnd = CreateWindowExA(0, "InputScreenTest", "input", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+                           nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    ASSERT_EQ(CreateDirectDrawInstance(&dd), S_OK);
+    ASSERT_EQ(dd->Initialize(nullptr), DD_OK);
+  }
+  void TearDown() override {
+    if (primary) primary->Release();
+    if (hWnd) ReleasePresenter(hWnd);
+    if (dd) {
+      dd->RestoreDisplayMode();
+      dd->Release();
+    }
+    ApplyScreenMode(hWnd, false, 0, 0);
+    if (hWnd) DestroyWindow(hWnd);
+    testing_hooks::PumpVideo();
+    testing_hooks::ResetDisplay();
+    testing_hooks::ResetInput();
+  }
+  // Shows the screen once, full screen or in the window.
+  void Present(bool fullScreen) {
+    ASSERT_EQ(dd->SetCooperativeLevel(hWnd, fullScreen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN : DDSCL_NORMAL), DD_OK);
+    if (fullScreen) ASSERT_EQ(dd->SetDisplayMode(640, 480, 16), DD_OK);
+    ApplyScreenMode(hWnd, fullScreen, 640, 480);
+    if (!primary) {
+      DDSURFACEDESC d{};
+      d.dwSize = sizeof(d);
+      d.dwFlags = DDSD_CAPS;
+      d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+      ASSERT_EQ(dd->CreateSurface(&d, &primary, nullptr), DD_OK);
+    }
+    PresentPrimarySurface(hWnd, primary, fullScreen, 0);
+    testing_hooks::PumpVideo();
+  }
+  POINT MoveTo(int x, int y) {
+    EXPECT_TRUE(testing_hooks::InjectMouseEvent(hWnd, 0, x, y, 0));
+    testing_hooks::PumpVideo();
+    POINT pt{-1, -1};
+    GetCursorPos(&pt);
+    return pt;
+  }
+
+  HWND hWnd = nullptr;
+  IDirectDraw* dd = nullptr;
+  IDirectDrawSurface* primary = nullptr;
+};
+
+TEST_F(InputScreenTest, FullScreenMouseArrivesInLogicalPixels) {
+  Present(true);
+  int ww = 0, wh = 0;
+  ASSERT_TRUE(testing_hooks::GetShownWindow(hWnd, &ww, &wh, nullptr));
+  if (ww == 640 && wh == 480) GTEST_SKIP() << "the desktop is as large as the picture";
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+  // The picture scaled to fit and centred: the corners and the middle of the picture.
+  const double s = std::min(ww / 640.0, wh / 480.0);
+  const double offX = (ww - 640 * s) / 2, offY = (wh - 480 * s) / 2;
+  struct Case {
+    int lx, ly;
+  } cases[] = {{0, 0}, {320, 240}, {639, 479}, {100, 400}};
+  for (const Case& c : cases) {
+    POINT pt = MoveTo((int)(offX + (c.lx + 0.5) * s), (int)(offY + (c.ly + 0.5) * s));
+    EXPECT_EQ(pt.x, c.lx) << ww << "x" << wh;
+    EXPECT_EQ(pt.y, c.ly) << ww << "x" << wh;
+  }
+  // The message carries the same logical point.
+  MoveTo((int)(offX + 10.5 * s), (int)(offY + 20.5 * s));
+  MSG msg{};
+  LPARAM last = -1;
+  while (PeekMessageA(&msg, hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) last = msg.lParam;
+  EXPECT_EQ(last, MAKELPARAM(10, 20));
+}
+
+TEST_F(InputScreenTest, WindowedMouseIsInClientPixels) {
+  Present(false);
+  POINT origin{0, 0};
+  ASSERT_TRUE(ClientToScreen(hWnd, &origin));
+  RECT wr;
+  ASSERT_TRUE(GetWindowRect(hWnd, &wr));
+  POINT pt = MoveTo(123, 45 + (origin.y - wr.top));
+  ScreenToClient(hWnd, &pt);
+  EXPECT_EQ(pt.x, 123);
+  EXPECT_EQ(pt.y, 45);
+}
+
+}  // namespace
