@@ -52,8 +52,8 @@ int ConvertARGBToABGR(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int x, i
   return ImportLoop<eSurface_ABGR8888, eSurface_ARGB8888>(pSrc, pDst, x, y, pSrcRect, pDstSize, pClip);
 }
 
-int ImportARGBSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, bool srcHasAlpha, int x,
-                      int y, const RECT* pSrcRect, const int* pDstSize, const RECT* pClip) {
+int ImportARGB32Surface(const SurfaceInfo* pSrc, bool srcHasAlpha, const SurfaceInfo* pDst, int dstType, int x,
+                        int y, const RECT* pSrcRect, const int* pDstSize, const RECT* pClip) {
   if (!pDst->pSurface || !pSrc->pSurface) return 0;
   const int srcType = srcHasAlpha && IsAlphaSurfaceType(dstType) ? eSurface_ARGB8888 : eSurface_XRGB8888;
   const ImportLoopFn fn = ImportTable::Get(dstType, srcType);

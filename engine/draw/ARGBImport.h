@@ -17,6 +17,6 @@ int ConvertARGBToABGR(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int x, i
 // The whole import over locked planes. srcHasAlpha: the alpha types take the source's alpha;
 // without it they become opaque. Type 7 takes the whole pixel either way. Types 1, 2 and 9
 // get nothing. Returns 1 when something was drawn, 0 otherwise.
-int ImportARGBSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, bool srcHasAlpha, int x,
-                      int y, const RECT* pSrcRect = nullptr, const int* pDstSize = nullptr,
-                      const RECT* pClip = nullptr);
+int ImportARGB32Surface(const SurfaceInfo* pSrc, bool srcHasAlpha, const SurfaceInfo* pDst, int dstType, int x,
+                        int y, const RECT* pSrcRect = nullptr, const int* pDstSize = nullptr,
+                        const RECT* pClip = nullptr);

@@ -1,5 +1,7 @@
 #include "engine/draw/CFastPlane.h"
 
+#include "engine/draw/ARGBImport.h"
+#include "engine/draw/CDIBPlane.h"
 #include "engine/draw/CDirectDrawSurfaceManager.h"
 #include "engine/draw/CPictureLoader.h"
 #include "engine/draw/CPictureLoaderFactory.h"
@@ -505,9 +507,24 @@ int CFastPlane::LoadThroughDIB(const std::string& name) {
 }
 
 int CFastPlane::LoadAlpha(std::string name) {
-  // "tqa" pictures are decoded by the 32-bit software plane, which this build does not have.
-  ErrorLog.Out(SJ("CFastPlane::LoadAlphaで%sを読み込めない"), name.c_str());
-  return 1;
+  // The picture is decoded into a 32-bit software plane, then converted into this alpha plane.
+  CDIBPlane picture;
+  picture.GetImpl()->SetUseDIBSection(true);
+  const int r = picture.Load(name, 0);
+  if (r) return r;
+  int w = 0, h = 0;
+  picture.GetSize(&w, &h);
+  InnerCreateSurface(w, h, true, false);
+  if (Lock() != 0) return 1;
+  const SurfaceInfo* pic = picture.GetImpl()->GetSurfaceInfo();
+  if (!pic->bValid) {
+    Unlock();
+    return 1;
+  }
+  if (IsAlphaSurfaceType(m_nSurfaceType))
+    ImportARGB32Surface(pic, true, &m_SurfaceInfo, m_nSurfaceType, 0, 0, nullptr, nullptr, nullptr);
+  Unlock();
+  return 0;
 }
 
 void CFastPlane::ClearAlphaByte() {

@@ -1,6 +1,8 @@
 // The blit engine's entry points on the destination plane: lock both planes, let the pair's
 // loop draw, unlock in reverse order on every path.
 #include "engine/draw/CFastPlane.h"
+#include "engine/draw/ARGBImport.h"
+#include "engine/draw/CDIBPlane.h"
 #include "engine/draw/ClearSurface.h"
 #include "engine/draw/OpaqueBltLoop.h"
 #include "engine/draw/TransparentBltLoop.h"
@@ -48,6 +50,12 @@ int CFastPlane::InnerClear(const RECT* rc) {
   return eBlt_OK;
 }
 
-int CFastPlane::BltFromDIB32(CDIBPlane*, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
+int CFastPlane::BltFromDIB32(CDIBPlane* src, int x, int y, const RECT* srcRect, const int* dstSize,
+                             const RECT* clip) {
+  const SurfaceInfo* pic = src ? src->GetImpl()->GetSurfaceInfo() : nullptr;
+  if (!pic || !pic->bValid) return eBlt_LockFailed;
+  if (Lock() != 0) return eBlt_LockFailed;
+  ImportARGB32Surface(pic, src->HasAlpha(), GetSurfaceInfo(), GetSurfaceType(), x, y, srcRect, dstSize, clip);
+  Unlock();
+  return eBlt_OK;
 }

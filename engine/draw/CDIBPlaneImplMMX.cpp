@@ -1,0 +1,3 @@
+#include "engine/draw/CDIBPlaneImplMMX.h"
+
+CDIBPlaneImplMMX::~CDIBPlaneImplMMX() = default;

@@ -1,0 +1,3 @@
+#include "engine/draw/CDIBPlaneImplMMXCMOV.h"
+
+CDIBPlaneImplMMXCMOV::~CDIBPlaneImplMMXCMOV() = default;

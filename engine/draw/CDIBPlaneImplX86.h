@@ -1,0 +1,10 @@
+// The 32-bit software plane's blitters in plain integer code (processors without MMX).
+#pragma once
+
+#include "engine/draw/CDIBPlaneImpl.h"
+
+class CDIBPlaneImplX86 : public CDIBPlaneImpl {
+ public:
+  CDIBPlaneImplX86() = default;
+  ~CDIBPlaneImplX86() override;
+};
