@@ -259,6 +259,29 @@ TEST(CPictureLoaderTest, TransparentPngPixelsLeaveTheTargetAsItWas) {
   EXPECT_EQ(target.bits[4], 0xEE);  // untouched
 }
 
+TEST(CPictureLoaderTest, GifThroughTheOlePathKeepsItsTransparency) {
+  TestPicture pic{5, 3, {}};
+  const COLORREF colours[] = {RGB(248, 0, 0), RGB(0, 0, 248), RGB(8, 136, 200), RGB(240, 16, 96)};
+  for (int i = 0; i < 15; ++i) pic.pixels.push_back(colours[(i * 7) % 4]);
+  const COLORREF hole = colours[1];
+  ExactBytes file(MakeGif(pic, &hole));
+  CPictureLoader loader;
+  ASSERT_EQ(loader.LoadMemory(file.data.data(), file.data.size(), "gif"), 0);
+  int w = 0, h = 0;
+  ASSERT_EQ(loader.GetSize(&w, &h), 0);
+  EXPECT_EQ(w, 5);
+  EXPECT_EQ(h, 3);
+  TargetDC target(eSurface_XBGR8888, 5, 3);
+  ASSERT_EQ(loader.Render(target.dc), 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) {
+      if (pic.At(x, y) == hole)
+        EXPECT_EQ(target.bits[(y * 5 + x) * 4], 0xEE) << x << "," << y;  // left as it was
+      else
+        EXPECT_EQ(target.At(x, y), pic.At(x, y)) << x << "," << y;
+    }
+}
+
 TEST(CPictureLoaderTest, DataNoReaderTakesFails) {
   const std::string noise(3000, '\x5A');
   ExactBytes file(noise);

@@ -260,6 +260,67 @@ std::string MakePng(const TestPicture& pic, const std::vector<BYTE>* alpha) {
   return png;
 }
 
+std::string MakeGif(const TestPicture& pic, const COLORREF* transparent) {
+  std::vector<COLORREF> table;
+  std::map<COLORREF, int> index;
+  for (COLORREF c : pic.pixels)
+    if (!index.count(c)) {
+      index[c] = (int)table.size();
+      table.push_back(c);
+    }
+  EXPECT_LE(table.size(), 4u);
+  table.resize(4, 0);
+  std::string gif = "GIF89a";
+  auto put16 = [&gif](unsigned v) {
+    gif.push_back((char)(v & 0xFF));
+    gif.push_back((char)(v >> 8));
+  };
+  put16((unsigned)pic.width);
+  put16((unsigned)pic.height);
+  gif += std::string{(char)0x81, 0, 0};  // a global table of four colours
+  for (COLORREF c : table) gif += std::string{(char)GetRValue(c), (char)GetGValue(c), (char)GetBValue(c)};
+  if (transparent) {
+    gif += std::string{(char)0x21, (char)0xF9, 4, 1, 0, 0};
+    gif.push_back((char)index[*transparent]);
+    gif.push_back(0);
+  }
+  gif.push_back(0x2C);
+  put16(0);
+  put16(0);
+  put16((unsigned)pic.width);
+  put16((unsigned)pic.height);
+  gif.push_back(0);
+  gif.push_back(2);  // minimum code size: codes of 3 bits, clear 4, end 5
+  // A clear code before every two pixels keeps the table from growing past 3-bit codes.
+  std::vector<int> codes;
+  for (size_t i = 0; i < pic.pixels.size(); ++i) {
+    if (i % 2 == 0) codes.push_back(4);
+    codes.push_back(index[pic.pixels[i]]);
+  }
+  codes.push_back(5);
+  std::string data;
+  unsigned acc = 0;
+  int bits = 0;
+  for (int code : codes) {
+    acc |= (unsigned)code << bits;
+    bits += 3;
+    while (bits >= 8) {
+      data.push_back((char)(acc & 0xFF));
+      acc >>= 8;
+      bits -= 8;
+    }
+  }
+  if (bits) data.push_back((char)acc);
+  for (size_t at = 0; at < data.size(); at += 255) {
+    const size_t n = std::min<size_t>(255, data.size() - at);
+    gif.push_back((char)n);
+    gif += data.substr(at, n);
+  }
+  gif.push_back(0);
+  gif.push_back(0x3B);
+  return gif;
+}
+
 COLORREF TruncateToType(int type, COLORREF colour) {
   return SurfacePixelToColor(type, (DWORD)ColorToSurfacePixel(type, colour));
 }

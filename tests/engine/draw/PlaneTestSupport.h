@@ -63,6 +63,10 @@ std::string MakeBmp(const TestPicture& picture, int bpp, BmpKind kind = BmpKind:
 // A PNG file (RGBA when alpha is given, else RGB) with stored deflate blocks.
 std::string MakePng(const TestPicture& picture, const std::vector<BYTE>* alpha = nullptr);
 
+// A GIF file of a picture of at most four colours; pixels of the colour given as transparent
+// (when there is one) are marked transparent.
+std::string MakeGif(const TestPicture& picture, const COLORREF* transparent = nullptr);
+
 // The colour a pixel of the colour shows in a plane of the type (channels truncated).
 COLORREF TruncateToType(int type, COLORREF colour);
 
