@@ -176,12 +176,15 @@ TEST_F(CApplicationTest, SecondApplicationRunsInItsOwnThreadOnceItsBodyBegan) {
     };
     EXPECT_EQ(second.Run(), 0);
     EXPECT_TRUE(second.IsMainRunning());
-    EXPECT_NE(second.ranInThread, GetCurrentThreadId());
-    EXPECT_TRUE(IsWindow(second.GetHWnd()));
-    EXPECT_EQ(second.sawHWnd, second.GetHWnd());
+    const HWND h = second.GetHWnd();
+    EXPECT_TRUE(IsWindow(h));
     EXPECT_EQ(CAppManager::GetApp(), &main);  // each thread finds its own
     EXPECT_EQ(second.StopThread(), 0);
     EXPECT_FALSE(second.IsMainRunning());
+    // What the body saw of its own thread, read once it has ended.
+    EXPECT_NE(second.ranInThread, 0u);
+    EXPECT_NE(second.ranInThread, GetCurrentThreadId());
+    EXPECT_EQ(second.sawHWnd, h);
     return 0;
   };
   ASSERT_EQ(main.Run(), 0);

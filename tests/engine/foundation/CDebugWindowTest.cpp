@@ -79,9 +79,10 @@ TEST_F(CDebugWindowTest, LinesToAWindowTheUserClosedReturnAtOnce) {
   HWND h = w->GetHWnd();
   // The close box: the system command goes through the list box's default procedure.
   PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
-  for (int i = 0; i < 2000 && w->IsRunning(); ++i) Sleep(1);
+  // Its thread ends and takes the window along.
+  for (int i = 0; i < 2000 && (w->IsRunning() || IsWindow(h)); ++i) Sleep(1);
   ASSERT_FALSE(w->IsRunning());
-  EXPECT_FALSE(IsWindow(h));  // its thread has ended and took the window along
+  ASSERT_FALSE(IsWindow(h));
   CDebugOut::Out("after");    // must not wait for a thread that will never answer
   EXPECT_EQ(CDebugOut::GetDebugWindow(), w);  // not reopened
 }
