@@ -64,6 +64,7 @@ struct Window {
   SDL_Window* sdl = nullptr;
   uint32_t sdlId = 0;
   std::string shownTitle;
+  std::string shownCaption;  // the Shift-JIS text shownTitle was made from
   RECT shownRect{};
   bool shownVisible = false;
   bool shownMinimized = false;
@@ -222,6 +223,9 @@ void Forget(const std::shared_ptr<Window>& w) {
   if (G().focus == w->handle) G().focus = nullptr;
   if (G().foreground == w->handle) G().foreground = nullptr;
   if (G().sdlFocus == w->handle) G().sdlFocus = nullptr;
+  // A window's menu goes with it, as on the system.
+  if (w->menu && G().liveMenus.erase(w->menu)) delete (Menu*)w->menu;
+  w->menu = nullptr;
   if (w->sdl) G().graveyard.push_back(w);
 }
 
@@ -1238,6 +1242,7 @@ void SyncWindows() {
     if (!w.sdl) {
       if (!w.visible || !sdl_video::VideoAvailable()) continue;
       w.shownTitle = Utf8Title(w.caption);
+      w.shownCaption = w.caption;
       w.sdl = sdl_video::CreateSdlWindow(w.shownTitle, w.rect.left, w.rect.top, w.defaultPos, ow,
                                          oh, (w.style & WS_THICKFRAME) != 0, &w.sdlId);
       if (!w.sdl) continue;
@@ -1249,10 +1254,11 @@ void SyncWindows() {
       if (!G().appActive) G().appActive = true;
       G().sdlFocus = w.handle;
     }
-    const std::string title = Utf8Title(w.caption);
-    if (title != w.shownTitle) {
-      sdl_video::SetTitle(w.sdl, title);
+    if (w.caption != w.shownCaption) {
+      const std::string title = Utf8Title(w.caption);
+      if (title != w.shownTitle) sdl_video::SetTitle(w.sdl, title);
       w.shownTitle = title;
+      w.shownCaption = w.caption;
     }
     if (!EqualRect(&w.rect, &w.shownRect)) {
       if (w.rect.left != w.shownRect.left || w.rect.top != w.shownRect.top)
