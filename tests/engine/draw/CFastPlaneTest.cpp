@@ -265,6 +265,46 @@ TEST(CFastPlaneTest, PngAndPluginPicturesLoadIntoPlanes) {
   ExpectPlaneShows(plugin, pic, "plug-in");
 }
 
+// A raw "tqa" picture: 24-byte header, then 0xAARRGGBB pixels top row first.
+std::string MakeTqa(int w, int h, const std::vector<DWORD>& argb) {
+  std::string s(24, '\0');
+  auto put = [&s](size_t at, unsigned v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = (char)((v >> (8 * i)) & 0xFF);
+  };
+  put(4, (unsigned)w);
+  put(8, (unsigned)h);
+  put(16, (unsigned)(argb.size() * 4));
+  for (DWORD v : argb)
+    for (int i = 0; i < 4; ++i) s.push_back((char)((v >> (8 * i)) & 0xFF));
+  return s;
+}
+
+TEST(CFastPlaneTest, TqaPicturesLoadIntoAlphaPlanesWhateverTheCaseOfTheirName) {
+  PictureDir dir;
+  WriteFile("sprite.TQA", MakeTqa(2, 2, {0x80F88040, 0xFF0000F8, 0x00000000, 0x10FFFFFF}));
+  WriteFile("sprite.tqa.bmp", MakeBmp(SamplePicture(2, 2), 24));
+  for (const Mode& m : {kModes[0], kModes[1], kModes[4], kModes[5]}) {
+    TestScreen screen(m.bpp, m.bgr, m.use555);
+    CFastPlane plane;
+    ASSERT_EQ(plane.Load("sprite.TQA"), 0) << m.bpp;
+    EXPECT_EQ(plane.GetSurfaceType(), m.alphaType);
+    EXPECT_TRUE(plane.HasAlpha());
+    EXPECT_EQ(plane.GetSurface(), nullptr);
+    EXPECT_EQ(plane.GetColorKey(), ColorToSurfacePixel(m.alphaType, plane.GetPixel(0, 0)));
+    EXPECT_EQ(plane.GetPixel(1, 0), TruncateToType(m.alphaType, RGB(0, 0, 248)));
+    const bool fourBit = m.alphaType == eSurface_RGB565A4 || m.alphaType == eSurface_RGB555A4;
+    // 4-bit opacities keep the top four bits of the picture's alpha.
+    EXPECT_EQ(plane.GetPixelAlpha(0, 0), 0x80);
+    EXPECT_EQ(plane.GetPixelAlpha(1, 1), 0x10);
+    EXPECT_EQ(plane.GetPixelAlpha(1, 0), fourBit ? 0xF0 : 0xFF);
+    // Only the last extension counts: this one is a BMP.
+    CFastPlane bmp;
+    ASSERT_EQ(bmp.Load("sprite.tqa.bmp"), 0);
+    EXPECT_FALSE(bmp.HasAlpha());
+    EXPECT_EQ(bmp.GetSurfaceType(), m.type);
+  }
+}
+
 TEST(CFastPlaneTest, ColourKeyDefaultsToTheTopLeftPixelOnLoad) {
   PictureDir dir;
   TestScreen screen(16);
