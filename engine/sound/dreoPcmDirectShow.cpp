@@ -1,10 +1,12 @@
 #include "engine/sound/dreoPcmDirectShow.h"
 
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/FilePath.h"
 #include "platform/sjis.h"
 
 namespace {
 const char kName[] = "dreoPcmDirectShow";
+const HRESULT kAccessDenied = (HRESULT)0x80070005L;
 
 template <class T>
 void ReleaseIf(T*& p) {
@@ -54,7 +56,10 @@ bool dreoPcmDirectShow::InitDirectShow() {
 
 bool dreoPcmDirectShow::Open(const char* fileName) {
   if (!m_pAMStream) return false;
-  HRESULT hr = m_pAMStream->OpenFile(fileName ? fileName : "", AMMSF_NOCLOCK | AMMSF_RUN);
+  // Names come from data files: only files inside the program's directory are opened.
+  std::string full = MakeFullPath(fileName ? fileName : "");
+  HRESULT hr = IsInsideProgramDir(full) ? m_pAMStream->OpenFile(full.c_str(), AMMSF_NOCLOCK | AMMSF_RUN)
+                                        : kAccessDenied;
   if (FAILED(hr)) {
     ErrorLog.Out("%s:File OpenError.", fileName ? fileName : "");
     Check(hr, 241);

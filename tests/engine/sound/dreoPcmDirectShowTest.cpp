@@ -34,7 +34,7 @@ class DirectShowReaderTest : public ::testing::Test {
 };
 
 TEST_F(DirectShowReaderTest, ReadsTheWholeFileThenStopsWithoutLoop) {
-  ReaderPtr r = Open(dir.file("a.wav"));
+  ReaderPtr r = Open("a.wav");
   ASSERT_TRUE(r);
   EXPECT_EQ(32000u, r->GetFormat()->nAvgBytesPerSec);
   EXPECT_EQ(3200u, r->GetPCMLength());
@@ -52,7 +52,7 @@ TEST_F(DirectShowReaderTest, ReadsTheWholeFileThenStopsWithoutLoop) {
 }
 
 TEST_F(DirectShowReaderTest, LoopingReaderAtTheEndDeliversFromTheStart) {
-  ReaderPtr r = Open(dir.file("a.wav"));
+  ReaderPtr r = Open("a.wav");
   ASSERT_TRUE(r);
   std::vector<int16_t> got(ramp.size());
   ASSERT_EQ(3200u, r->Read(got.data(), 3200));
@@ -69,8 +69,8 @@ TEST_F(DirectShowReaderTest, EmptyLoopingStreamReturnsNothingInsteadOfRecursing)
   dir.write("empty.wav", Wave16({}, 2, 8000));
   dir.write("one.wav", Wave16({7, 8}, 2, 8000));
   // A file with no frames is refused by the stream; one frame is the shortest stream.
-  EXPECT_FALSE(Open(dir.file("empty.wav")));
-  ReaderPtr r = Open(dir.file("one.wav"));
+  EXPECT_FALSE(Open("empty.wav"));
+  ReaderPtr r = Open("one.wav");
   ASSERT_TRUE(r);
   int16_t buf[4] = {};
   EXPECT_EQ(4u, r->Read(buf, 8));
@@ -80,11 +80,27 @@ TEST_F(DirectShowReaderTest, EmptyLoopingStreamReturnsNothingInsteadOfRecursing)
 
 TEST_F(DirectShowReaderTest, MissingFileLogsOpenErrorAndStep241) {
   LogTail log;
-  EXPECT_FALSE(Open(dir.file("missing.wav")));
+  EXPECT_FALSE(Open("missing.wav"));
   auto lines = log.Lines();
   ASSERT_EQ(2u, lines.size());
-  EXPECT_EQ(dir.file("missing.wav") + ":File OpenError.", lines[0]);
+  EXPECT_EQ("missing.wav:File OpenError.", lines[0]);
   EXPECT_EQ(0u, lines[1].find("dreoPcmDirectShow(241) : "));
+}
+
+TEST(DirectShowReaderPathTest, NamesOutsideTheProgramDirectoryAreRefused) {
+  TempDir root;
+  root.write("outside.wav", Wave16(Ramp(200), 1, 8000));
+  root.write("game/inside.wav", Wave16(Ramp(200), 1, 8000));
+  ScopedCwd cwd(root.file("game"));
+  ReaderPtr in(CreateDirectShowReader());
+  EXPECT_TRUE(in->Open("inside.wav"));
+  LogTail log;
+  ReaderPtr out(CreateDirectShowReader());
+  EXPECT_FALSE(out->Open("..\\outside.wav"));
+  EXPECT_FALSE(out->Open(root.file("outside.wav").c_str()));
+  auto lines = log.Lines();
+  ASSERT_EQ(4u, lines.size());
+  EXPECT_EQ("dreoPcmDirectShow(241) : 80070005", lines[1]);
 }
 
 TEST_F(DirectShowReaderTest, EachSetUpStepLogsItsNumber) {
@@ -102,7 +118,7 @@ TEST_F(DirectShowReaderTest, EachSetUpStepLogsItsNumber) {
   for (const Case& c : cases) {
     LogTail log;
     testing_hooks::FailNextMMStreamCall(c.call);
-    EXPECT_FALSE(Open(dir.file("a.wav"))) << c.step;
+    EXPECT_FALSE(Open("a.wav")) << c.step;
     auto lines = log.Lines();
     ASSERT_EQ(1u, lines.size()) << c.step;
     // E_FAIL, or E_NOINTERFACE from an interface query.
@@ -111,7 +127,7 @@ TEST_F(DirectShowReaderTest, EachSetUpStepLogsItsNumber) {
 }
 
 TEST_F(DirectShowReaderTest, DecodingErrorStopsTheStream) {
-  ReaderPtr r = Open(dir.file("a.wav"));
+  ReaderPtr r = Open("a.wav");
   ASSERT_TRUE(r);
   int16_t buf[8];
   testing_hooks::FailNextMMStreamCall(testing_hooks::kMMUpdate);
@@ -123,8 +139,9 @@ TEST(DirectShowReaderMathTest, ByteConversions) {
   ReaderPtr r(CreateDirectShowReader());
   ASSERT_TRUE(r);
   TempDir dir;
+  ScopedCwd cwd(dir.path());
   dir.write("s.wav", Wave16(Ramp(2 * 44100), 2, 44100));
-  ASSERT_TRUE(r->Open(dir.file("s.wav").c_str()));
+  ASSERT_TRUE(r->Open("s.wav"));
   EXPECT_EQ(176400u, r->GetPCMLength());
   EXPECT_EQ(176400u, r->SecToByte(1));
   EXPECT_EQ(176400u, r->MsToByte(1999));  // whole seconds only
@@ -153,10 +170,23 @@ std::string WaveData(const std::string& path) {
   return all.substr(at + 8, n);
 }
 
+// The program directory of a test, holding copies of the sound fixtures it names.
+struct FixtureDir {
+  explicit FixtureDir(std::initializer_list<std::string> names) {
+    for (const std::string& n : names) {
+      std::ifstream f(TestSourcePath("engine/sound/data/" + n), std::ios::binary);
+      dir.write(n, std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
+    }
+  }
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};
+};
+
 TEST(DirectShowReaderDecodeTest, Mp3HasItsExactLengthAndTone) {
+  FixtureDir fixtures{"tone.mp3"};
   ReaderPtr r(CreateDirectShowReader());
   ASSERT_TRUE(r);
-  ASSERT_TRUE(r->Open(TestSourcePath("engine/sound/data/tone.mp3").c_str()));
+  ASSERT_TRUE(r->Open("tone.mp3"));
   r->SetLoopMode(false);
   const WAVEFORMATEX* f = r->GetFormat();
   EXPECT_EQ(44100u, f->nSamplesPerSec);
@@ -172,10 +202,11 @@ TEST(DirectShowReaderDecodeTest, Mp3HasItsExactLengthAndTone) {
 }
 
 TEST(DirectShowReaderDecodeTest, AdpcmWaveMatchesTheReferenceDecode) {
+  FixtureDir fixtures{"ima_mono.wav", "ima_stereo.wav", "ms_mono.wav", "ms_stereo.wav"};
   for (const char* name : {"ima_mono", "ima_stereo", "ms_mono", "ms_stereo"}) {
     ReaderPtr r(CreateDirectShowReader());
     ASSERT_TRUE(r);
-    ASSERT_TRUE(r->Open(TestSourcePath(std::string("engine/sound/data/") + name + ".wav").c_str())) << name;
+    ASSERT_TRUE(r->Open((std::string(name) + ".wav").c_str())) << name;
     r->SetLoopMode(false);
     const std::string ref = WaveData(TestSourcePath(std::string("engine/sound/data/") + name + "_ref.wav"));
     ASSERT_FALSE(ref.empty()) << name;
