@@ -448,58 +448,22 @@ int CFastPlane::LoadThroughPictureLoader(const std::string& name) {
 }
 
 int CFastPlane::LoadThroughDIB(const std::string& name) {
-  // On an 8-bit screen the picture is drawn into a 32-bit DIB section first and then narrowed
-  // into an RGB555 memory plane, the format in which such a screen composes.
-  CFileObject file;
-  if (file.Read(name) != 0) return 1;
-  CPictureLoaderFactory* factory = GetPictureLoaderFactory();
-  std::unique_ptr<CPictureLoader> loader(factory ? factory->CreateInstance() : nullptr);
-  int w = 0, h = 0;
-  int r = 0;
-  if (!loader || loader->Load(&file) != 0) {
-    r = 2;
-  } else if (loader->GetSize(&w, &h) != 0 || w <= 0 || h <= 0 || w > kMaxPlaneSide || h > kMaxPlaneSide) {
-    r = 3;
-  }
-  HBITMAP bitmap = nullptr;
-  HDC dc = nullptr;
-  void* bits = nullptr;
-  if (!r) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap) {
-      dc = CreateCompatibleDC(nullptr);
-      SelectObject(dc, bitmap);
-    }
-    if (!bitmap || loader->Render(dc) != 0) r = 6;
-  }
-  if (!r && loader->Release() != 0) r = 7;
-  if (!r && InnerCreateSurface(w, h, false, false) != 0) r = 4;
-  if (!r && Lock() == 0) {
-    const BYTE* src = static_cast<const BYTE*>(bits);
-    const int bpp = GetSurfaceBytesPerPixel(m_nSurfaceType);
-    for (int y = 0; y < h && y < m_nHeight; ++y) {
-      BYTE* dst = m_SurfaceInfo.pSurface + (ptrdiff_t)y * m_SurfaceInfo.lPitch;
-      const BYTE* row = src + (size_t)y * w * 4;
-      for (int x = 0; x < w && x < m_nWidth; ++x) {
-        const DWORD v = ColorToSurfacePixel(m_nSurfaceType, RGB(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]));
-        for (int i = 0; i < bpp && i < 3; ++i) dst[x * bpp + i] = (BYTE)(v >> (8 * i));
-      }
-    }
-    Unlock();
-  }
-  if (dc) DeleteDC(dc);
-  if (bitmap) DeleteObject(bitmap);
+  // An 8-bit screen composes in RGB555: the picture is decoded by a 32-bit software plane and
+  // converted into an RGB555 memory plane.
+  CDIBPlane picture;
+  picture.GetImpl()->SetUseDIBSection(true);
+  const int r = picture.Load(name, 0);
   if (r) {
     ErrorLog.Out(SJ("CFastPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), r);
     return r;
   }
+  int w = 0, h = 0;
+  picture.GetSize(&w, &h);
+  if (InnerCreateSurface(w, h, false, false) != 0) {
+    ErrorLog.Out(SJ("CFastPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), 4);
+    return 4;
+  }
+  BltFromDIB32(&picture, 0, 0);
   m_bMadeFor8Bit = 1;
   m_bHasAlpha = 0;
   ApplyColorKey();
