@@ -193,11 +193,16 @@ std::mutex& NotifyLock() {
 
 void PostNotify(HWND window, MCIDEVICEID id, WPARAM code) {
   State& s = S();
-  if (code == MCI_NOTIFY_SUCCESSFUL) s.notifies[id].posted++;
-  if (s.sink)
+  bool posted;
+  if (s.sink) {
     s.sink(window, MM_MCINOTIFY, code, (LPARAM)id);
-  else if (window)
-    PostMessageA(window, MM_MCINOTIFY, code, (LPARAM)id);
+    posted = true;
+  } else {
+    posted = window && PostMessageA(window, MM_MCINOTIFY, code, (LPARAM)id);
+  }
+  // Only messages that can arrive are counted, so that a lost one never makes a later
+  // one look stale.
+  if (posted && code == MCI_NOTIFY_SUCCESSFUL) s.notifies[id].posted++;
 }
 
 void MarkNotifiesStale(MCIDEVICEID id) {
