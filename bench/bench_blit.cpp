@@ -2,6 +2,7 @@
 // operation and memcpy of the same bytes. Keyed copies are compared with the libraries' own
 // way of skipping pixels: SDL's colour key, and for pixman (which has no colour key) OVER
 // from a source whose key pixels have alpha 0 and the rest alpha 255.
+#include "engine/draw/ARGBImport.h"
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/ClearSurface.h"
 #include "engine/draw/OpaqueBltLoop.h"
@@ -109,6 +110,21 @@ BENCHMARK_CAPTURE(BM_Engine_Stretch, RGB565_x2, eSurface_RGB565, eSurface_RGB565
 BENCHMARK_CAPTURE(BM_Engine_Stretch, XRGB_x2, eSurface_XRGB8888, eSurface_XRGB8888);
 BENCHMARK_CAPTURE(BM_Engine_Clear, RGB565, eSurface_RGB565);
 BENCHMARK_CAPTURE(BM_Engine_Clear, XRGB, eSurface_XRGB8888);
+
+// A 32-bit ARGB picture (a software plane's pixels, every alpha) imported into a surface type.
+void BM_Engine_ImportARGB(benchmark::State& state, int dt, bool alpha) {
+  Plane src(eSurface_ARGB8888), dst(dt);
+  FillPicture(src, 0);
+  for (auto _ : state) {
+    ImportARGB32Surface(&src.info, alpha, &dst.info, dt, 0, 0, nullptr, nullptr, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, dst);
+}
+
+BENCHMARK_CAPTURE(BM_Engine_ImportARGB, ARGB_to_RGB565, eSurface_RGB565, true);
+BENCHMARK_CAPTURE(BM_Engine_ImportARGB, ARGB_to_RGB555A4, eSurface_RGB555A4, true);
+BENCHMARK_CAPTURE(BM_Engine_ImportARGB, ARGB_to_XRGB, eSurface_XRGB8888, true);
 
 // ---- memcpy / memset: the bandwidth limit ----
 
@@ -250,6 +266,23 @@ BENCHMARK_CAPTURE(BM_SDL_Stretch, RGB565_x2, eSurface_RGB565, SDL_PIXELFORMAT_RG
 BENCHMARK_CAPTURE(BM_SDL_Stretch, XRGB_x2, eSurface_XRGB8888, SDL_PIXELFORMAT_RGB888);
 BENCHMARK_CAPTURE(BM_SDL_Fill, RGB565, eSurface_RGB565, SDL_PIXELFORMAT_RGB565);
 BENCHMARK_CAPTURE(BM_SDL_Fill, XRGB, eSurface_XRGB8888, SDL_PIXELFORMAT_RGB888);
+
+// SDL's blended blit of the same ARGB picture onto RGB565, beside the ARGB import.
+void BM_SDL_BlendARGB_to_RGB565(benchmark::State& state) {
+  Plane src(eSurface_ARGB8888), dst(eSurface_RGB565);
+  FillPicture(src, 0);
+  SDL_Surface* s = SdlSurface(src, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* d = SdlSurface(dst, SDL_PIXELFORMAT_RGB565);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  for (auto _ : state) {
+    SDL_BlitSurface(s, nullptr, d, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(s);
+  SDL_FreeSurface(d);
+  SetBytes(state, dst);
+}
+BENCHMARK(BM_SDL_BlendARGB_to_RGB565);
 
 }  // namespace
 
