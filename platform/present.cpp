@@ -24,10 +24,12 @@ struct Presenter {
   uint32_t windowId = 0;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  bool ownsRenderer = false;  // else it belongs to SDL's window surface
   SDL_Texture* texture = nullptr;
   Uint32 textureFormat = 0;
   int textureW = 0, textureH = 0;
   int fullScreen = -1;  // unknown until the first present
+  bool coversDesktop = false;
 };
 
 struct State {
@@ -125,7 +127,7 @@ void DropPresenter(Presenter& p, bool windowAlive) {
   // A renderer whose window SDL has already destroyed went with it.
   if (windowAlive) {
     if (p.texture) SDL_DestroyTexture(p.texture);
-    if (p.renderer) SDL_DestroyRenderer(p.renderer);
+    if (p.renderer && p.ownsRenderer) SDL_DestroyRenderer(p.renderer);
   }
   p = Presenter{};
 }
@@ -148,6 +150,10 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
     p.windowId = id;
     p.renderer = SDL_CreateRenderer(win, -1, 0);
     if (!p.renderer) p.renderer = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    p.ownsRenderer = p.renderer != nullptr;
+    // A window the layer painted through its window surface already has SDL's renderer of
+    // that surface; the layer paints no more once the screen has the window, so it serves.
+    if (!p.renderer) p.renderer = SDL_GetRenderer(win);
     if (!p.renderer) {
       p = Presenter{};
       return false;
@@ -155,6 +161,8 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
   }
   if (p.fullScreen != (int)fullScreen) {
     SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen && p.coversDesktop) SDL_SetWindowBordered(win, SDL_TRUE);
+    p.coversDesktop = false;
     // Full screen: the 640 x 480 picture scaled and centred on the whole desktop (the
     // renderer also maps mouse positions back to the picture's pixels).
     if (fullScreen)
@@ -162,6 +170,21 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
     else
       SDL_RenderSetLogicalSize(p.renderer, 0, 0);
     p.fullScreen = fullScreen;
+  }
+  // A window manager that knows no full-screen state leaves the window as it was: it is
+  // then made a borderless window over the whole desktop.
+  if (fullScreen) {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    sdl_video::DesktopSize(&dw, &dh);
+    SDL_GetWindowSize(win, &ww, &wh);
+    if (ww != dw || wh != dh) {
+      // The window layer may size the window to its record again; this follows each time.
+      SDL_SetWindowFullscreen(win, 0);
+      SDL_SetWindowBordered(win, SDL_FALSE);
+      SDL_SetWindowPosition(win, 0, 0);
+      SDL_SetWindowSize(win, dw, dh);
+    }
+    p.coversDesktop = true;
   }
   const Uint32 format = SdlFormatOf(d.ddpfPixelFormat);
   if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
@@ -203,6 +226,10 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
   *shownFormat = format;
   return true;
 }
+
+// The layer paints windows through their window surface until the screen takes them; that
+// surface must not be one of SDL's renderers, or the screen could not make its own.
+const bool g_plainWindowSurfaces = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +86,14 @@ class ShowApp : public CApplication {
       back->BltOpaque(&scene, 0, 0);
       draw.OnDraw();
       Sleep(16);
+    }
+    if (std::getenv("SHOWPIC_REPORT")) {
+      std::vector<uint32_t> frame;
+      testing_hooks::GetPresentedFrame(&frame);
+      const testing_hooks::PresentInfo info = testing_hooks::GetPresentInfo();
+      std::printf("frames %d shown %d window %dx%d format %08x pixel(40,40) %06x\n", info.frames,
+                  info.shownFrames, info.windowWidth, info.windowHeight, info.sdlFormat,
+                  frame.empty() ? 0u : frame[40 * 640 + 40]);
     }
     return 0;
   }
