@@ -1,29 +1,15 @@
 #include "engine/draw/ARGBImport.h"
 
-#include "engine/draw/BltKernels.h"
 #include "engine/draw/BltPairTable.h"
-#include "engine/draw/BltWalker.h"
-#include "engine/draw/ClipBlt.h"
+#include "engine/draw/OpaqueBltLoop.h"
 #include "engine/draw/SurfaceType.h"
 
 namespace {
 
 // The source is read as one of two surface types: ARGB8888 when its alpha counts, XRGB8888
-// otherwise. Their conversions are exactly the import's: the colour channels' top bits, alpha
-// >> 4 or A for the alpha types, opaque alpha from an XRGB source, and the whole pixel into
-// XRGB8888 from XRGB8888.
-template <int D, int S>
-int ImportLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int x, int y, const RECT* pSrcRect,
-               const int* pDstSize, const RECT* pClip) {
-  ClipRecord rec;
-  if (ClipBlt(pDst, pSrc, x, y, &rec, pSrcRect, pDstSize, pClip) != 0) return 1;
-  WalkBlt(rec, *pDst, *pSrc, OpaqueKernel<D, S>{});
-  return 0;
-}
-
-using ImportLoopFn = int (*)(const SurfaceInfo*, const SurfaceInfo*, int, int, const RECT*, const int*,
-                             const RECT*);
-
+// otherwise. Their opaque copies are exactly the import's conversions (the colour channels' top
+// bits, alpha >> 4 or A for the alpha types, opaque alpha from an XRGB source, the whole pixel
+// into XRGB8888 from XRGB8888), so the import runs the opaque copy's loops.
 // clang-format off
 constexpr BltTypePair kImportPairs[] = {
   // a source whose alpha does not count (and the opaque types, which have no alpha to take)
@@ -35,28 +21,28 @@ constexpr BltTypePair kImportPairs[] = {
 
 template <int D, int S>
 struct ImportEntry {
-  static constexpr ImportLoopFn value = &ImportLoop<D, S>;
+  static constexpr OpaqueBltLoopFn value = &OpaqueBltLoop<D, S>;
 };
 
-using ImportTable = BltPairTable<ImportLoopFn, kImportPairs, ImportEntry>;
+using ImportTable = BltPairTable<OpaqueBltLoopFn, kImportPairs, ImportEntry>;
 
 }  // namespace
 
 int ConvertARGBToRGB555A4(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int x, int y, const RECT* pSrcRect,
                           const int* pDstSize, const RECT* pClip) {
-  return ImportLoop<eSurface_RGB555A4, eSurface_ARGB8888>(pSrc, pDst, x, y, pSrcRect, pDstSize, pClip);
+  return OpaqueBltLoop<eSurface_RGB555A4, eSurface_ARGB8888>(pSrc, pDst, x, y, pSrcRect, pDstSize, pClip);
 }
 
 int ConvertARGBToABGR(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int x, int y, const RECT* pSrcRect,
                       const int* pDstSize, const RECT* pClip) {
-  return ImportLoop<eSurface_ABGR8888, eSurface_ARGB8888>(pSrc, pDst, x, y, pSrcRect, pDstSize, pClip);
+  return OpaqueBltLoop<eSurface_ABGR8888, eSurface_ARGB8888>(pSrc, pDst, x, y, pSrcRect, pDstSize, pClip);
 }
 
 int ImportARGB32Surface(const SurfaceInfo* pSrc, bool srcHasAlpha, const SurfaceInfo* pDst, int dstType, int x,
                         int y, const RECT* pSrcRect, const int* pDstSize, const RECT* pClip) {
   if (!pDst->pSurface || !pSrc->pSurface) return 0;
   const int srcType = srcHasAlpha && IsAlphaSurfaceType(dstType) ? eSurface_ARGB8888 : eSurface_XRGB8888;
-  const ImportLoopFn fn = ImportTable::Get(dstType, srcType);
+  const OpaqueBltLoopFn fn = ImportTable::Get(dstType, srcType);
   if (!fn) return 0;
   return fn(pSrc, pDst, x, y, pSrcRect, pDstSize, pClip) == 0 ? 1 : 0;
 }
