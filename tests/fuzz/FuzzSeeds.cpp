@@ -1,0 +1,187 @@
+// Writes a few valid inputs per harness: fuzz_seeds <dir> fills <dir>/<harness>/. The fuzzers
+// start from these and change them; valid files reach far deeper than random bytes.
+#include "engine/foundation/Scramble.h"
+#include "tests/support/ArchiveWriter.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TqaWriter.h"
+#include "tests/support/WaveFixture.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_root;
+
+void Seed(const std::string& harness, const std::string& name, const std::string& bytes) {
+  fs::path dir = fs::path(g_root) / harness;
+  fs::create_directories(dir);
+  std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+std::string U16(uint32_t v) { return std::string{(char)v, (char)(v >> 8)}; }
+std::string U32(uint32_t v) { return U16(v) + U16(v >> 16); }
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(TestSourcePath(relative), std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A BMP of a small gradient: bpp 1, 4, 8 (palette), 16 (565 bit fields), 24 or 32; rle packs
+// an 8-bit picture as RLE8; topDown stores rows top first.
+std::string Bmp(int w, int h, int bpp, bool rle = false, bool topDown = false) {
+  const int colours = bpp <= 8 ? (1 << bpp) : 0;
+  const bool fields = bpp == 16;
+  std::string table;
+  for (int i = 0; i < colours; ++i) table += std::string{(char)(i * 7), (char)(i * 3), (char)(255 - i), 0};
+  if (fields) table = U32(0xF800) + U32(0x07E0) + U32(0x001F);
+  std::string bits;
+  const int stride = ((w * bpp + 31) / 32) * 4;
+  for (int y = 0; y < h; ++y) {
+    if (rle) {
+      // One run and one literal stretch per row, then end of line.
+      const int run = w / 2, lit = w - run;
+      if (run) bits += std::string{(char)run, (char)(y & 0xFF)};
+      if (lit >= 3) {
+        bits += std::string{0, (char)lit};
+        for (int x = 0; x < lit; ++x) bits += (char)((x + y) & 0xFF);
+        if (lit & 1) bits += '\0';
+      } else {
+        for (int x = 0; x < lit; ++x) bits += std::string{1, (char)x};
+      }
+      bits += std::string{0, 0};
+      continue;
+    }
+    std::string row((size_t)stride, '\0');
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = (uint32_t)(x * 37 + y * 11);
+      switch (bpp) {
+        case 1: if (v & 1) row[(size_t)x / 8] |= (char)(0x80 >> (x % 8)); break;
+        case 4: row[(size_t)x / 2] |= (char)((v & 15) << (x % 2 ? 0 : 4)); break;
+        case 8: row[(size_t)x] = (char)v; break;
+        case 16: row.replace((size_t)x * 2, 2, U16(v * 0x421)); break;
+        case 24: row.replace((size_t)x * 3, 3, U32(v * 0x10305).substr(0, 3)); break;
+        case 32: row.replace((size_t)x * 4, 4, U32(v * 0x10305)); break;
+      }
+    }
+    bits += row;
+  }
+  if (rle) bits += std::string{0, 1};
+  const uint32_t offset = 14 + 40 + (uint32_t)table.size();
+  std::string info = U32(40) + U32((uint32_t)w) + U32((uint32_t)(topDown ? -h : h)) + U16(1) + U16((uint32_t)bpp) +
+                     U32(rle ? 1 : fields ? 3 : 0) + U32((uint32_t)bits.size()) + U32(2835) + U32(2835) +
+                     U32((uint32_t)colours) + U32(0);
+  return "BM" + U32(offset + (uint32_t)bits.size()) + U32(0) + U32(offset) + info + table + bits;
+}
+
+uint32_t Crc32(const std::string& s) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : s) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+std::string Be32(uint32_t v) { return std::string{(char)(v >> 24), (char)(v >> 16), (char)(v >> 8), (char)v}; }
+
+std::string PngChunk(const std::string& type, const std::string& body) {
+  return Be32((uint32_t)body.size()) + type + body + Be32(Crc32(type + body));
+}
+
+// An RGB PNG with one stored deflate block.
+std::string Png(int w, int h) {
+  std::string raw;
+  for (int y = 0; y < h; ++y) {
+    raw += '\0';
+    for (int x = 0; x < w; ++x) raw += std::string{(char)(x * 40), (char)(y * 40), (char)(x + y)};
+  }
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  const uint16_t len = (uint16_t)raw.size();
+  std::string z = std::string{0x78, 0x01, 0x01} + U16(len) + U16((uint16_t)~len) + raw + Be32((b << 16) | a);
+  const std::string ihdr = Be32((uint32_t)w) + Be32((uint32_t)h) + std::string{8, 2, 0, 0, 0};
+  return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", ihdr) + PngChunk("IDAT", z) + PngChunk("IEND", "");
+}
+
+std::vector<uint32_t> Pixels(int w, int h) {
+  std::vector<uint32_t> px;
+  for (int i = 0; i < w * h; ++i) px.push_back((uint32_t)(i / 3) * 0x01030507u);
+  return px;
+}
+
+std::string Scrambled(const std::string& plain) {
+  std::string s(kScrambleTag, 4);
+  for (unsigned char c : plain) s += (char)ScrambleByte(c);
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds <corpus-dir>\n");
+    return 2;
+  }
+  g_root = argv[1];
+
+  const std::string text = "first line\r\n\"quoted\r\ntext\"\r\n\"END\"\r\n\x83\x5C\x83\x5C tail";
+  const std::string big(600, 'x');
+  const ArchiveKind kinds[] = {ArchiveKind::Pack, ArchiveKind::PackEx, ArchiveKind::PackDx};
+  int k = 0;
+  for (ArchiveKind kind : kinds) {
+    ArchiveWriter w(kind);
+    w.Add("a.txt", text, true);
+    w.Add("sub\\b.bin", big + "end", true);
+    w.Add("c.bmp", Bmp(3, 2, 24), false);
+    Seed("fuzz_archive", "kind" + std::to_string(k++), w.Build());
+  }
+
+  Seed("fuzz_textfile", "plain", std::string(1, (char)32) + text);
+  Seed("fuzz_textfile", "scrambled", std::string(1, (char)255) + Scrambled(text));
+  Seed("fuzz_textfile", "tiny-buffer", std::string(1, (char)3) + text);
+
+  for (const std::string& plain : {text, big, std::string("abcabcabcabcabcabcabc\x83\x5C")}) {
+    static int n = 0;
+    Seed("fuzz_lzss", "packed" + std::to_string(n++), U32((uint32_t)plain.size()) + ArchiveWriter::PackLzss(plain));
+  }
+
+  Seed("fuzz_loadcache", "list",
+       "// pictures\r\nbg\\court.bmp 3\r\n\r\nchar\\a.tqa -2\r\nse.wav\r\n  after the end\r\n");
+
+  Seed("fuzz_textscan", "script",
+       std::string(1, 'a') + "keyword 12, -34\t\"56\" \"#12AB9f\" \"a \x83\x5C b\" word,,7\\n rest \"unclosed");
+  Seed("fuzz_textscan", "numbers", std::string(1, 'z') + "1,2,,3\t-4 99999999999 \"x\" #");
+
+  const struct { const char* name; std::string bytes; } pictures[] = {
+      {"bmp1", Bmp(9, 3, 1)},   {"bmp4", Bmp(5, 3, 4)},        {"bmp8", Bmp(5, 4, 8)},
+      {"rle8", Bmp(6, 3, 8, true)}, {"bmp16", Bmp(5, 3, 16)},   {"bmp24", Bmp(5, 3, 24)},
+      {"bmp32", Bmp(4, 3, 32, false, true)}, {"png", Png(4, 3)},
+  };
+  for (const auto& p : pictures) {
+    Seed("fuzz_picture", p.name, std::string(1, p.name[0] == 'p' ? 1 : 0) + p.bytes);
+    Seed("fuzz_dibplane", p.name, std::string(1, p.name[0] == 'p' ? 2 : 1) + p.bytes);
+  }
+  Seed("fuzz_dibplane", "tqa-raw", std::string(1, 0) + TqaWriter::Build(5, 3, Pixels(5, 3), false));
+  Seed("fuzz_dibplane", "tqa-packed", std::string(1, 4) + TqaWriter::Build(7, 4, Pixels(7, 4), true));
+
+  Seed("fuzz_sound", "pcm-mono", std::string(1, 0) + Wave16(Ramp(300, 97), 1, 22050));
+  Seed("fuzz_sound", "pcm-stereo", std::string(1, 2) + Wave16(Ramp(400, 31), 2, 44100));
+  for (const char* f : {"ima_mono.wav", "ima_stereo.wav", "ms_mono.wav", "ms_stereo.wav"})
+    Seed("fuzz_sound", f, std::string(1, 0) + ReadSource(std::string("engine/sound/data/") + f));
+  Seed("fuzz_sound", "tone.mp3", std::string(1, 1) + ReadSource("engine/sound/data/tone.mp3"));
+  return 0;
+}
