@@ -1,14 +1,10 @@
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/CFastDraw.h"
 #include "engine/draw/CFastPlane.h"
-#include "engine/draw/CPictureLoader.h"
-#include "engine/draw/CPictureLoaderFactory.h"
-#include "engine/draw/CPictureLoaderFactoryHolder.h"
 #include "engine/draw/ScreenBpp.h"
 #include "engine/draw/SurfaceType.h"
 #include "engine/foundation/AppGlobals.h"
 #include "engine/foundation/CErrorLog.h"
-#include "engine/foundation/CFileObject.h"
 #include "platform/ddraw.h"
 #include "platform/sjis.h"
 #include "platform/testing.h"
@@ -19,6 +15,9 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using frame_test::TestApp;
 using screen_test::At;
@@ -42,24 +41,21 @@ TestPicture Picture() {
   return p;
 }
 
-// An 8-bit screen decodes pictures through the 32-bit software plane; here the BMP is drawn
-// through the picture loader into a DIB-section plane of the screen's back-plane type.
-int LoadForPalette(CFastPlane& plane, const std::string& name) {
-  CFileObject file;
-  if (file.Read(name) != 0) return 1;
-  CPictureLoader* loader = GetPictureLoaderFactory()->CreateInstance();
-  int w = 0, h = 0;
-  int r = loader->Load(&file) != 0 || loader->GetSize(&w, &h) != 0 ? 2 : 0;
-  plane.SetUseDIBSection(true);
-  if (!r && plane.CreateSurface(w, h) != 0) r = 3;
-  if (!r) {
-    HDC dc = plane.BeginPaint();
-    r = !dc || loader->Render(dc) != 0 ? 4 : 0;
-    if (dc) plane.EndPaint();
+// A raw "tqa" picture: 24-byte header (width at 4, height at 8, pixel bytes at 16), then
+// 0xAARRGGBB pixels top row first; every pixel opaque.
+std::string MakeOpaqueTqa(const TestPicture& pic) {
+  std::string s(24, '\0');
+  auto put = [&s](size_t at, unsigned v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = (char)((v >> (8 * i)) & 0xFF);
+  };
+  put(4, (unsigned)pic.width);
+  put(8, (unsigned)pic.height);
+  put(16, (unsigned)(pic.pixels.size() * 4));
+  for (COLORREF c : pic.pixels) {
+    const unsigned v = 0xFF000000u | ((unsigned)GetRValue(c) << 16) | ((unsigned)GetGValue(c) << 8) | GetBValue(c);
+    for (int i = 0; i < 4; ++i) s.push_back((char)((v >> (8 * i)) & 0xFF));
   }
-  loader->Release();
-  delete loader;
-  return r;
+  return s;
 }
 
 struct Mode {
@@ -88,14 +84,16 @@ void SetMode(CFastDraw& draw, const Mode& m, bool fullScreen) {
 
 }  // namespace
 
-TEST(CFastDrawTest, BmpOnTheBackPlaneIsPresentedInEveryDepthFullScreenAndWindowed) {
+TEST(CFastDrawTest, PictureOnTheBackPlaneIsPresentedInEveryDepthFullScreenAndWindowed) {
   TempDir dir;
   ScopedCwd cwd(dir.path());
   const TestPicture pic = Picture();
   WriteFile("pic.bmp", MakeBmp(pic, 24));
+  WriteFile("pic.tqa", MakeOpaqueTqa(pic));
   for (const Mode& m : kModes) {
     for (bool full : {true, false}) {
-      SCOPED_TRACE(std::string(m.name) + (full ? " full screen" : " window"));
+     for (const char* file : {"pic.bmp", "pic.tqa"}) {
+      SCOPED_TRACE(std::string(m.name) + (full ? " full screen " : " window ") + file);
       RunInApp([&](TestApp& app) {
         CFastDraw draw;
         SetMode(draw, m, full);
@@ -105,28 +103,33 @@ TEST(CFastDrawTest, BmpOnTheBackPlaneIsPresentedInEveryDepthFullScreenAndWindowe
         EXPECT_EQ(GetScreenBpp(), m.bpp);
 
         CFastPlane plane;
-        const int loaded = m.bpp == 8 ? LoadForPalette(plane, "pic.bmp") : plane.Load("pic.bmp");
-        ASSERT_EQ(loaded, 0);
+        ASSERT_EQ(plane.Load(file), 0);
+        // A tqa picture is an alpha plane; the opaque copy drops its (full) opacity.
         ASSERT_EQ(draw.GetSecondary()->BltOpaque(&plane, kPicX, kPicY), 0);
         // Keep the mouse off the full-screen menu bar.
         SetCursorPos(320, 400);
         draw.OnDraw();
 
         const std::vector<uint32_t> frame = Frame();
+        std::map<COLORREF, uint32_t> shown;
+        auto want = [&](COLORREF c) {
+          auto it = shown.find(c);
+          return it != shown.end() ? it->second : (shown[c] = Shown(m.bpp, m.use555, c));
+        };
         int wrong = 0;
         for (int y = 0; y < 480; ++y)
           for (int x = 0; x < 640; ++x) {
             const bool inside = x >= kPicX && x < kPicX + pic.width && y >= kPicY && y < kPicY + pic.height;
-            const uint32_t want =
-                inside ? Shown(m.bpp, m.use555, pic.At(x - kPicX, y - kPicY)) : Shown(m.bpp, m.use555, 0);
-            if (At(frame, x, y) != want && wrong++ < 3)
-              ADD_FAILURE() << "(" << x << "," << y << ") " << std::hex << At(frame, x, y) << " want " << want;
+            const uint32_t expected = want(inside ? pic.At(x - kPicX, y - kPicY) : 0);
+            if (At(frame, x, y) != expected && wrong++ < 3)
+              ADD_FAILURE() << "(" << x << "," << y << ") " << std::hex << At(frame, x, y) << " want " << expected;
           }
         EXPECT_EQ(wrong, 0);
         const auto info = testing_hooks::GetPresentInfo();
         EXPECT_EQ(info.frames, 1);
         EXPECT_EQ(info.fullScreen, full);
       });
+     }
     }
   }
 }
