@@ -14,35 +14,46 @@ namespace {
 
 int g_videoState = 0;  // 0 not tried, 1 up, -1 unavailable
 
+struct KeyPair {
+  SDL_Keycode key;
+  int vk;
+};
+const KeyPair kKeyTable[] = {
+    {SDLK_RETURN, VK_RETURN},     {SDLK_ESCAPE, VK_ESCAPE},      {SDLK_BACKSPACE, VK_BACK},
+    {SDLK_TAB, VK_TAB},           {SDLK_SPACE, VK_SPACE},        {SDLK_LEFT, VK_LEFT},
+    {SDLK_RIGHT, VK_RIGHT},       {SDLK_UP, VK_UP},              {SDLK_DOWN, VK_DOWN},
+    {SDLK_PAGEUP, VK_PRIOR},      {SDLK_PAGEDOWN, VK_NEXT},      {SDLK_HOME, VK_HOME},
+    {SDLK_END, VK_END},           {SDLK_INSERT, VK_INSERT},      {SDLK_DELETE, VK_DELETE},
+    {SDLK_LSHIFT, VK_SHIFT},      {SDLK_RSHIFT, VK_SHIFT},       {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},     {SDLK_LALT, VK_MENU},          {SDLK_RALT, VK_MENU},
+    {SDLK_PAUSE, VK_PAUSE},       {SDLK_CAPSLOCK, VK_CAPITAL},   {SDLK_KP_0, VK_NUMPAD0},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},     {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_KP_PERIOD, VK_DECIMAL}, {SDLK_KP_DIVIDE, VK_DIVIDE},   {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_MINUS, VK_OEM_MINUS},   {SDLK_EQUALS, VK_OEM_PLUS},    {SDLK_COMMA, VK_OEM_COMMA},
+    {SDLK_PERIOD, VK_OEM_PERIOD}, {SDLK_SLASH, VK_OEM_2},        {SDLK_SEMICOLON, VK_OEM_1},
+    {SDLK_BACKQUOTE, VK_OEM_3},   {SDLK_LEFTBRACKET, VK_OEM_4},  {SDLK_BACKSLASH, VK_OEM_5},
+    {SDLK_RIGHTBRACKET, VK_OEM_6}, {SDLK_QUOTE, VK_OEM_7},       {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDLK_SCROLLLOCK, VK_SCROLL}, {SDLK_PRINTSCREEN, VK_SNAPSHOT}, {SDLK_APPLICATION, VK_APPS},
+};
+
 int VkFromKeycode(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD1 + (k - SDLK_KP_1);
-  struct Pair {
-    SDL_Keycode key;
-    int vk;
-  };
-  static const Pair table[] = {
-      {SDLK_RETURN, VK_RETURN},     {SDLK_ESCAPE, VK_ESCAPE},      {SDLK_BACKSPACE, VK_BACK},
-      {SDLK_TAB, VK_TAB},           {SDLK_SPACE, VK_SPACE},        {SDLK_LEFT, VK_LEFT},
-      {SDLK_RIGHT, VK_RIGHT},       {SDLK_UP, VK_UP},              {SDLK_DOWN, VK_DOWN},
-      {SDLK_PAGEUP, VK_PRIOR},      {SDLK_PAGEDOWN, VK_NEXT},      {SDLK_HOME, VK_HOME},
-      {SDLK_END, VK_END},           {SDLK_INSERT, VK_INSERT},      {SDLK_DELETE, VK_DELETE},
-      {SDLK_LSHIFT, VK_SHIFT},      {SDLK_RSHIFT, VK_SHIFT},       {SDLK_LCTRL, VK_CONTROL},
-      {SDLK_RCTRL, VK_CONTROL},     {SDLK_LALT, VK_MENU},          {SDLK_RALT, VK_MENU},
-      {SDLK_PAUSE, VK_PAUSE},       {SDLK_CAPSLOCK, VK_CAPITAL},   {SDLK_KP_0, VK_NUMPAD0},
-      {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},     {SDLK_KP_MINUS, VK_SUBTRACT},
-      {SDLK_KP_PERIOD, VK_DECIMAL}, {SDLK_KP_DIVIDE, VK_DIVIDE},   {SDLK_KP_ENTER, VK_RETURN},
-      {SDLK_MINUS, VK_OEM_MINUS},   {SDLK_EQUALS, VK_OEM_PLUS},    {SDLK_COMMA, VK_OEM_COMMA},
-      {SDLK_PERIOD, VK_OEM_PERIOD}, {SDLK_SLASH, VK_OEM_2},        {SDLK_SEMICOLON, VK_OEM_1},
-      {SDLK_BACKQUOTE, VK_OEM_3},   {SDLK_LEFTBRACKET, VK_OEM_4},  {SDLK_BACKSLASH, VK_OEM_5},
-      {SDLK_RIGHTBRACKET, VK_OEM_6}, {SDLK_QUOTE, VK_OEM_7},       {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
-      {SDLK_SCROLLLOCK, VK_SCROLL}, {SDLK_PRINTSCREEN, VK_SNAPSHOT}, {SDLK_APPLICATION, VK_APPS},
-  };
-  for (const Pair& p : table)
+  for (const KeyPair& p : kKeyTable)
     if (p.key == k) return p.vk;
   return 0;
+}
+
+SDL_Keycode KeycodeFromVk(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return SDLK_a + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return SDLK_0 + (vk - '0');
+  if (vk >= VK_F1 && vk <= VK_F12) return SDLK_F1 + (vk - VK_F1);
+  if (vk >= VK_NUMPAD1 && vk <= VK_NUMPAD9) return SDLK_KP_1 + (vk - VK_NUMPAD1);
+  for (const KeyPair& p : kKeyTable)
+    if (p.vk == vk) return p.key;
+  return SDLK_UNKNOWN;
 }
 
 unsigned ButtonsFromState(Uint32 state) {
@@ -241,8 +252,9 @@ void PushWindowEvent(uint32_t id, int kind) {
   SDL_PushEvent(&e);
 }
 
-void PushKeyEvent(uint32_t id, int sdlKeycode, bool down, bool alt) {
+void PushKeyEvent(uint32_t id, int vk, bool down, bool alt) {
   if (!VideoAvailable()) return;
+  const SDL_Keycode sdlKeycode = KeycodeFromVk(vk);
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.windowID = id;

@@ -67,7 +67,8 @@ void PollEvents(const std::function<void(const Event&)>& sink);
 
 // Pushes an event into SDL's queue as the system would (tests).
 void PushWindowEvent(uint32_t id, int kind);
-void PushKeyEvent(uint32_t id, int sdlKeycode, bool down, bool alt);
+// A key named by its virtual-key code, as SDL would report it.
+void PushKeyEvent(uint32_t id, int vk, bool down, bool alt);
 
 // A box with the buttons of MB_* type; returns the ID* of the chosen button or -1 when
 // SDL could not show it.

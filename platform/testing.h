@@ -72,8 +72,9 @@ void PumpVideo();
 // thread; the window is made visible to SDL first). False without video.
 enum class WindowEvent { kClose, kMinimize, kRestore, kExpose, kFocusGain, kFocusLose };
 bool SimulateWindowEvent(HWND hWnd, WindowEvent event);
-// A key of SDL's key codes (SDLK_*) pressed or released in the window, Alt held or not.
-bool SimulateKey(HWND hWnd, int sdlKeycode, bool down, bool alt);
+// A key (virtual-key code) pressed or released in the window, Alt held or not; it goes
+// through SDL's queue as the keyboard's would.
+bool SimulateKey(HWND hWnd, int vk, bool down, bool alt);
 // Size and title (UTF-8) of the SDL window shown for a top-level window (main thread).
 bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8);
 

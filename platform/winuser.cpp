@@ -1449,12 +1449,12 @@ bool SimulateWindowEvent(HWND hWnd, WindowEvent event) {
   return true;
 }
 
-bool SimulateKey(HWND hWnd, int sdlKeycode, bool down, bool alt) {
+bool SimulateKey(HWND hWnd, int vk, bool down, bool alt) {
   if (!IsLayerMainThread()) return false;
   SDL_Window* s = SdlWindowOf(hWnd, false);
   auto w = Find(hWnd);
   if (!s || !w) return false;
-  sdl_video::PushKeyEvent(w->sdlId, sdlKeycode, down, alt);
+  sdl_video::PushKeyEvent(w->sdlId, vk, down, alt);
   return true;
 }
 

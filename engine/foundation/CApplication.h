@@ -51,8 +51,8 @@ class CApplication : public CWindowHook, public CWorkerThread {
  private:
   CWindow m_window;
   std::atomic<bool> m_bMainRunning;
-  bool m_bCloseWithoutAsking;
-  bool m_bWaitMessage;
+  std::atomic<bool> m_bCloseWithoutAsking;
+  std::atomic<bool> m_bWaitMessage;
   bool m_bOwnThreadAlways;
   // Lets Run of a secondary application learn that the body began or the thread gave up.
   HANDLE m_hStarted;

@@ -35,8 +35,7 @@ CWindow::CWindow()
 
 CWindow::~CWindow() {
   m_hooks.Remove(this);
-  if (m_hWnd) {
-    HWND h = m_hWnd;
+  if (HWND h = m_hWnd.load()) {
     if (!DestroyWindow(h)) {
       // Another thread's window that still lives: nothing of ours may be reached from it.
       SetWindowLongA(h, GWL_USERDATA, 0);

@@ -5,6 +5,8 @@
 #include "engine/foundation/CWindowHookList.h"
 #include "platform/winuser.h"
 
+#include <atomic>
+
 // The one window of an application. Its procedure only runs the hook list, in which the
 // window itself comes first.
 class CWindow : public CWindowHook {
@@ -31,7 +33,7 @@ class CWindow : public CWindowHook {
   static bool IsSystemClass(const std::string& className);
   static LRESULT WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-  HWND GetHWnd() const { return m_hWnd; }
+  HWND GetHWnd() const { return m_hWnd.load(); }
   CWindowHookList* GetHookList() { return &m_hooks; }
   bool IsFullScreen() const { return m_bFullScreen; }
   bool IsCursorShown() const { return m_bCursorShown; }
@@ -43,7 +45,8 @@ class CWindow : public CWindowHook {
 
  private:
   int m_nBackground;
-  HWND m_hWnd;
+  // Read by other threads (the debug window's lines come from the main thread).
+  std::atomic<HWND> m_hWnd;
   bool m_bFullScreen;
   CWindowCreateParam m_param;
   CWindowHookList m_hooks;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -211,7 +209,7 @@ TEST_F(WinUserTest, CloseBoxAndAltF4BecomeWmCloseAndDestroyUnlessAnswered) {
     L().closeResult = c.closeResult;
     HWND h = Make();
     Drain();
-    bool pushed = c.altF4 ? testing_hooks::SimulateKey(h, SDLK_F4, true, true)
+    bool pushed = c.altF4 ? testing_hooks::SimulateKey(h, VK_F4, true, true)
                           : testing_hooks::SimulateWindowEvent(h, testing_hooks::WindowEvent::kClose);
     if (!pushed) GTEST_SKIP() << "no SDL video driver";
     ASSERT_TRUE(PumpUntil([&] { return !Seen(h, WM_CLOSE).empty(); }));

@@ -1,5 +1,7 @@
 #include "engine/foundation/CDebugOut.h"
 #include "engine/foundation/CDebugWindow.h"
+#include "engine/foundation/CErrorLog.h"
+#include "platform/sjis.h"
 #include "platform/testing.h"
 #include "tests/engine/foundation/FrameTestSupport.h"
 
@@ -108,6 +110,28 @@ TEST_F(CApplicationTest, WmCloseEndsTheLoopButLeavesTheWindow) {
   EXPECT_TRUE(app.sawMainObject);
   // The close itself destroys nothing; the window goes with the application.
   EXPECT_TRUE(IsWindow(app.GetHWnd()));
+}
+
+TEST_F(CApplicationTest, CloseBoxAndAltF4EndTheGameLoop) {
+  for (bool altF4 : {false, true}) {
+    SCOPED_TRACE(altF4 ? "Alt+F4" : "close box");
+    TestApp app;
+    bool pushed = true;
+    app.perTurn = [&](TestAppMain& m) {
+      if (m.turns == 2) {
+        pushed = altF4 ? testing_hooks::SimulateKey(app.GetHWnd(), VK_F4, true, true)
+                       : testing_hooks::SimulateWindowEvent(app.GetHWnd(),
+                                                            testing_hooks::WindowEvent::kClose);
+        if (!pushed) return false;
+      }
+      Sleep(1);
+      return m.turns < 2000;
+    };
+    ASSERT_EQ(app.Run(), 0);
+    if (!pushed) GTEST_SKIP() << "no SDL video driver";
+    EXPECT_LT(app.turns, 2000);
+    EXPECT_TRUE(IsWindow(app.GetHWnd()));  // stopped, not destroyed
+  }
 }
 
 TEST_F(CApplicationTest, QueryCloseCanRefuseAndCloseSkipsTheQuestion) {
@@ -225,6 +249,10 @@ TEST_F(CApplicationTest, AppManagerTracksMainObjectAndScreenKind) {
       EXPECT_EQ(CAppManager::GetAppMain(), &m);
     }
     EXPECT_EQ(CAppManager::GetAppMain(), nullptr);
+    // Registering an application that already has its thread changes nothing.
+    CAppManager::Add(&a);
+    EXPECT_EQ(ErrorLog.GetLastMessage(), SJ("CAppManager::Addするのに空きが無い"));
+    EXPECT_EQ(CAppManager::GetApp(), &a);
     return 0;
   };
   ASSERT_EQ(app.Run(), 0);
