@@ -149,9 +149,10 @@ struct PixelWriter {
   static BYTE NearestIndexCached(BYTE cr, BYTE cg, BYTE cb) {
     static BYTE table[32768];
     static bool built = [] {
+      // Each 5-bit level stands for the full-scale colour (31 is 255), so white finds white.
+      auto level = [](int v) { return (BYTE)((v << 3) | (v >> 2)); };
       for (int i = 0; i < 32768; ++i)
-        table[i] = GdiNearestPaletteIndex((BYTE)(((i >> 10) & 31) << 3), (BYTE)(((i >> 5) & 31) << 3),
-                                          (BYTE)((i & 31) << 3));
+        table[i] = GdiNearestPaletteIndex(level((i >> 10) & 31), level((i >> 5) & 31), level(i & 31));
       return true;
     }();
     (void)built;
