@@ -7,9 +7,11 @@
 namespace {
 
 // The source is read as one of two surface types: ARGB8888 when its alpha counts, XRGB8888
-// otherwise. Their opaque copies are exactly the import's conversions (the colour channels' top
-// bits, alpha >> 4 or A for the alpha types, opaque alpha from an XRGB source, the whole pixel
-// into XRGB8888 from XRGB8888), so the import runs the opaque copy's loops.
+// otherwise. Their opaque-copy conversions are exactly the import's: the colour channels' top
+// bits, alpha >> 4 or A for the alpha types, opaque alpha from an XRGB source, and the whole
+// pixel into XRGB8888 from XRGB8888.
+using ImportLoopFn = OpaqueBltLoopFn;
+
 // clang-format off
 constexpr BltTypePair kImportPairs[] = {
   // a source whose alpha does not count (and the opaque types, which have no alpha to take)
