@@ -68,6 +68,8 @@ CFastDraw::~CFastDraw() {
   m_PlaneLayers.Clear();
   m_DCLayers.Clear();
   ReleasePresenter(m_hWnd);
+  // Releasing DirectDraw gives the display back to the desktop.
+  if (m_bFullScreen) ApplyScreenMode(nullptr, false, 0, 0);
   m_Clipper.Release();
   m_WorkPlane.Release();
   m_BackPlane.Release();
