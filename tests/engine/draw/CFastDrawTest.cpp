@@ -421,3 +421,27 @@ TEST(CFastDrawTest, EightBitScreenConvertsTheBackPlaneThroughTheWorkPlane) {
     EXPECT_EQ(draw.GetWorkPlane()->GetSurface(), nullptr);
   });
 }
+
+TEST(CFastDrawTest, RectanglesOutsideThePlaneArePresentedSafely) {
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full screen" : "window");
+    RunInApp([&](TestApp&) {
+      CFastDraw draw;
+      draw.SetDisplay(full, 640, 480, 16);
+      CFastPlane* back = draw.GetSecondary();
+      back->SetFillColor(RGB(255, 255, 255));
+      back->Clear();
+      SetCursorPos(320, 400);
+      const RECT cases[] = {{-10, -10, 2000, 2000}, {600, 400, 700, 500}, {5, 5, 5, 5}, {10, 10, 0, 0}};
+      for (const RECT& r : cases) draw.OnDraw(&r);
+      draw.OnDrawRects(nullptr);
+      CDirtyRectList list(5);
+      list.AddRect(630, 470, 650, 490, 5);
+      list.AddRect(0, 0, 8, 8, 5);
+      draw.OnDrawRects(&list);
+      // Only the parts inside the plane were copied: the corner from the list, nothing else.
+      EXPECT_EQ(draw.GetPrimary()->GetPixel(3, 3), back->GetPixel(3, 3));
+      EXPECT_EQ(draw.GetPrimary()->GetPixel(20, 20), RGB(0, 0, 0));
+    });
+  }
+}
