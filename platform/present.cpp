@@ -105,6 +105,34 @@ void ConvertToFrame(const DDSURFACEDESC& d, int w, int h, std::vector<uint32_t>&
   if (bytes < 2 || bytes > 4) return;
   const Field r = FieldOf(d.ddpfPixelFormat.dwRBitMask), g = FieldOf(d.ddpfPixelFormat.dwGBitMask),
               b = FieldOf(d.ddpfPixelFormat.dwBBitMask);
+  if (bytes == 2) {
+    // Every 16-bit value looked up once per format.
+    static std::vector<uint32_t> lut;
+    static DWORD lutMasks[3] = {0, 0, 0};
+    const DWORD masks[3] = {d.ddpfPixelFormat.dwRBitMask, d.ddpfPixelFormat.dwGBitMask, d.ddpfPixelFormat.dwBBitMask};
+    if (lut.empty() || std::memcmp(masks, lutMasks, sizeof(masks)) != 0) {
+      lut.resize(65536);
+      for (uint32_t v = 0; v < 65536; ++v) lut[v] = (Take(v, r) << 16) | (Take(v, g) << 8) | Take(v, b);
+      std::memcpy(lutMasks, masks, sizeof(masks));
+    }
+    for (int y = 0; y < h; ++y) {
+      const BYTE* p = base + (ptrdiff_t)y * d.lPitch;
+      uint32_t* o = &out[(size_t)y * kW];
+      for (int x = 0; x < w; ++x, p += 2) o[x] = lut[p[0] | ((uint32_t)p[1] << 8)];
+    }
+    return;
+  }
+  if (r.bits == 8 && g.bits == 8 && b.bits == 8) {
+    for (int y = 0; y < h; ++y) {
+      const BYTE* p = base + (ptrdiff_t)y * d.lPitch;
+      uint32_t* o = &out[(size_t)y * kW];
+      for (int x = 0; x < w; ++x, p += bytes) {
+        uint32_t v = p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16);
+        o[x] = (((v >> r.shift) & 0xFF) << 16) | (((v >> g.shift) & 0xFF) << 8) | ((v >> b.shift) & 0xFF);
+      }
+    }
+    return;
+  }
   for (int y = 0; y < h; ++y) {
     const BYTE* p = base + (ptrdiff_t)y * d.lPitch;
     uint32_t* o = &out[(size_t)y * kW];
