@@ -107,8 +107,8 @@ void ConvertToFrame(const DDSURFACEDESC& d, int w, int h, std::vector<uint32_t>&
               b = FieldOf(d.ddpfPixelFormat.dwBBitMask);
   if (bytes == 2) {
     // Every 16-bit value looked up once per format.
-    static std::vector<uint32_t> lut;
-    static DWORD lutMasks[3] = {0, 0, 0};
+    thread_local std::vector<uint32_t> lut;
+    thread_local DWORD lutMasks[3] = {0, 0, 0};
     const DWORD masks[3] = {d.ddpfPixelFormat.dwRBitMask, d.ddpfPixelFormat.dwGBitMask, d.ddpfPixelFormat.dwBBitMask};
     if (lut.empty() || std::memcmp(masks, lutMasks, sizeof(masks)) != 0) {
       lut.resize(65536);
