@@ -14,6 +14,10 @@ namespace {
 
 int g_videoState = 0;  // 0 not tried, 1 up, -1 unavailable
 
+// SDL would turn Ctrl+C and SIGTERM into SDL_QUIT, which no window hears: keep the
+// signals' own meaning. Set before any part of SDL starts.
+const bool g_noSignalHandlers = SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+
 struct KeyPair {
   SDL_Keycode key;
   int vk;
