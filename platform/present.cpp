@@ -35,6 +35,8 @@ struct Presenter {
 struct State {
   std::mutex m;
   std::vector<uint32_t> frame;
+  std::vector<uint32_t> shown;
+  bool readBack = false;
   testing_hooks::PresentInfo info{};
 };
 
@@ -249,6 +251,26 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
     SDL_Rect band{0, 0, kW, std::min(menuBand, kH)};
     SDL_RenderFillRect(p.renderer, &band);
   }
+  bool readBack;
+  {
+    std::lock_guard<std::mutex> lock(S().m);
+    readBack = S().readBack;
+  }
+  std::vector<uint32_t> shown;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(p.renderer, &ow, &oh);
+  if (readBack && !fullScreen && ow >= w && oh >= top + h) {
+    std::vector<uint32_t> rows((size_t)w * h);
+    if (SDL_RenderReadPixels(p.renderer, &dst, SDL_PIXELFORMAT_RGB888, rows.data(), w * 4) == 0) {
+      shown.assign((size_t)kW * kH, 0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) shown[(size_t)y * kW + x] = rows[(size_t)y * w + x] & 0xFFFFFF;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(S().m);
+    S().shown.swap(shown);
+  }
   SDL_RenderPresent(p.renderer);
   SDL_GetWindowSize(win, winW, winH);
   *shownFormat = format;
@@ -320,7 +342,20 @@ PresentInfo GetPresentInfo() {
 void ResetPresented() {
   std::lock_guard<std::mutex> lock(S().m);
   S().frame.clear();
+  S().shown.clear();
   S().info = PresentInfo{};
+}
+
+void SetReadBackShown(bool on) {
+  std::lock_guard<std::mutex> lock(S().m);
+  S().readBack = on;
+}
+
+bool GetShownPicture(std::vector<uint32_t>* pixels) {
+  std::lock_guard<std::mutex> lock(S().m);
+  if (S().shown.empty()) return false;
+  if (pixels) *pixels = S().shown;
+  return true;
 }
 
 }  // namespace testing_hooks

@@ -26,5 +26,11 @@ struct PresentInfo {
 PresentInfo GetPresentInfo();
 // Forgets the frame and the counts.
 void ResetPresented();
+// While on, every present into an SDL window reads the picture back from the window's
+// renderer (before any scaling matters: only where the picture is shown 1:1).
+void SetReadBackShown(bool on);
+// The picture read back at the last present, 640 x 480 as GetPresentedFrame; false when
+// none was read (read-back off, no SDL window, or the picture was scaled).
+bool GetShownPicture(std::vector<uint32_t>* pixels);
 
 }  // namespace testing_hooks

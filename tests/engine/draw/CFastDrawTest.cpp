@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <tuple>
 
 using frame_test::TestApp;
 using screen_test::At;
@@ -63,17 +65,20 @@ struct Mode {
   int bpp;
   bool use555;
   int surfaceType;
+  bool bgr = false;
 };
 
 const Mode kModes[] = {
-    {"8", 8, false, eSurface_Palette8},        {"16 565", 16, false, eSurface_RGB565},
-    {"16 555", 16, true, eSurface_RGB555},     {"24", 24, false, eSurface_RGB888},
-    {"32", 32, false, eSurface_XRGB8888},
+    {"8", 8, false, eSurface_Palette8},          {"16 565", 16, false, eSurface_RGB565},
+    {"16 555", 16, true, eSurface_RGB555},       {"24", 24, false, eSurface_RGB888},
+    {"32", 32, false, eSurface_XRGB8888},        {"24 BGR", 24, false, eSurface_BGR888, true},
+    {"32 BGR", 32, false, eSurface_XBGR8888, true},
 };
 
 // Sets the display: full screen in the mode, or a window on a desktop of the mode's depth.
 void SetMode(CFastDraw& draw, const Mode& m, bool fullScreen) {
   testing_hooks::SetDisplay16Bit555(m.use555);
+  testing_hooks::SetDisplayBgrOrder(m.bgr);
   if (fullScreen) {
     draw.SetDisplay(true, 640, 480, m.bpp);
   } else {
@@ -84,55 +89,86 @@ void SetMode(CFastDraw& draw, const Mode& m, bool fullScreen) {
 
 }  // namespace
 
-TEST(CFastDrawTest, PictureOnTheBackPlaneIsPresentedInEveryDepthFullScreenAndWindowed) {
+// One display mode, full screen or windowed, per test so that they run side by side.
+class CFastDrawPresentTest : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(CFastDrawPresentTest, PictureOnTheBackPlaneIsPresented) {
   TempDir dir;
   ScopedCwd cwd(dir.path());
   const TestPicture pic = Picture();
   WriteFile("pic.bmp", MakeBmp(pic, 24));
   WriteFile("pic.tqa", MakeOpaqueTqa(pic));
-  for (const Mode& m : kModes) {
-    for (bool full : {true, false}) {
-     for (const char* file : {"pic.bmp", "pic.tqa"}) {
-      SCOPED_TRACE(std::string(m.name) + (full ? " full screen " : " window ") + file);
-      RunInApp([&](TestApp& app) {
-        CFastDraw draw;
-        SetMode(draw, m, full);
-        ASSERT_EQ(draw.IsFullScreen(), full);
-        ASSERT_EQ(draw.GetPrimary()->GetSurfaceType(), m.surfaceType);
-        EXPECT_EQ(IsFullScreen(), full);
-        EXPECT_EQ(GetScreenBpp(), m.bpp);
+  const Mode& m = kModes[std::get<0>(GetParam())];
+  const bool full = std::get<1>(GetParam());
+  for (const char* file : {"pic.bmp", "pic.tqa"}) {
+    SCOPED_TRACE(std::string(m.name) + (full ? " full screen " : " window ") + file);
+    RunInApp([&](TestApp& app) {
+      CFastDraw draw;
+      SetMode(draw, m, full);
+      ASSERT_EQ(draw.IsFullScreen(), full);
+      ASSERT_EQ(draw.GetPrimary()->GetSurfaceType(), m.surfaceType);
+      EXPECT_EQ(IsFullScreen(), full);
+      EXPECT_EQ(GetScreenBpp(), m.bpp);
 
-        CFastPlane plane;
-        ASSERT_EQ(plane.Load(file), 0);
-        // A tqa picture is an alpha plane; the opaque copy drops its (full) opacity.
-        ASSERT_EQ(draw.GetSecondary()->BltOpaque(&plane, kPicX, kPicY), 0);
-        // Keep the mouse off the full-screen menu bar.
-        SetCursorPos(320, 400);
-        draw.OnDraw();
+      CFastPlane plane;
+      ASSERT_EQ(plane.Load(file), 0);
+      // A tqa picture is an alpha plane; the opaque copy drops its (full) opacity.
+      ASSERT_EQ(draw.GetSecondary()->BltOpaque(&plane, kPicX, kPicY), 0);
+      // Keep the mouse off the full-screen menu bar.
+      SetCursorPos(320, 400);
+      testing_hooks::SetReadBackShown(true);
+      draw.OnDraw();
+      testing_hooks::SetReadBackShown(false);
 
-        const std::vector<uint32_t> frame = Frame();
-        std::map<COLORREF, uint32_t> shown;
-        auto want = [&](COLORREF c) {
-          auto it = shown.find(c);
-          return it != shown.end() ? it->second : (shown[c] = Shown(m.bpp, m.use555, c));
+      const std::vector<uint32_t> frame = Frame();
+      std::map<COLORREF, uint32_t> shown;
+      for (COLORREF c : pic.pixels)
+        if (!shown.count(c)) shown[c] = Shown(m.bpp, m.use555, c);
+      std::vector<uint32_t> picture;
+      for (COLORREF c : pic.pixels) picture.push_back(shown[c]);
+      const uint32_t background = Shown(m.bpp, m.use555, 0);
+      int wrong = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+          const bool inside = x >= kPicX && x < kPicX + pic.width && y >= kPicY && y < kPicY + pic.height;
+          const uint32_t expected = inside ? picture[(size_t)(y - kPicY) * pic.width + (x - kPicX)] : background;
+          if (At(frame, x, y) != expected && wrong++ < 3)
+            ADD_FAILURE() << "(" << x << "," << y << ") " << std::hex << At(frame, x, y) << " want " << expected;
+        }
+      EXPECT_EQ(wrong, 0);
+      // In a window the SDL window shows the picture 1:1: the same pixels, up to SDL's own
+      // rounding when it widens 16-bit channels.
+      std::vector<uint32_t> shownPicture;
+      if (!full && testing_hooks::GetShownPicture(&shownPicture)) {
+        auto close = [](uint32_t a, uint32_t b) {
+          for (int shift : {0, 8, 16})
+            if (std::abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 1) return false;
+          return true;
         };
-        int wrong = 0;
-        for (int y = 0; y < 480; ++y)
-          for (int x = 0; x < 640; ++x) {
-            const bool inside = x >= kPicX && x < kPicX + pic.width && y >= kPicY && y < kPicY + pic.height;
-            const uint32_t expected = want(inside ? pic.At(x - kPicX, y - kPicY) : 0);
-            if (At(frame, x, y) != expected && wrong++ < 3)
-              ADD_FAILURE() << "(" << x << "," << y << ") " << std::hex << At(frame, x, y) << " want " << expected;
-          }
-        EXPECT_EQ(wrong, 0);
-        const auto info = testing_hooks::GetPresentInfo();
-        EXPECT_EQ(info.frames, 1);
-        EXPECT_EQ(info.fullScreen, full);
-      });
-     }
-    }
+        int differ = 0;
+        for (size_t i = 0; i < frame.size(); ++i)
+          if (!close(shownPicture[i], frame[i]) && differ++ < 3)
+            ADD_FAILURE() << "shown (" << i % 640 << "," << i / 640 << ") " << std::hex << shownPicture[i]
+                          << " presented " << frame[i];
+        EXPECT_EQ(differ, 0);
+      } else if (!full) {
+        ADD_FAILURE() << "nothing shown in the SDL window";
+      }
+      const auto info = testing_hooks::GetPresentInfo();
+      EXPECT_EQ(info.frames, 1);
+      EXPECT_EQ(info.fullScreen, full);
+    });
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDepth, CFastDrawPresentTest,
+                         ::testing::Combine(::testing::Range(0, (int)std::size(kModes)), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                           std::string name = kModes[std::get<0>(info.param)].name;
+                           for (char& c : name)
+                             if (c == ' ') c = '_';
+                           return name + (std::get<1>(info.param) ? "_FullScreen" : "_Window");
+                         });
 
 TEST(CFastDrawTest, PresentGoesThroughAnSdlWindowOfThePictureSize) {
   RunInApp([&](TestApp& app) {
