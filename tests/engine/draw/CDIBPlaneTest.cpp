@@ -4,6 +4,7 @@
 #include "engine/draw/CDIBPlaneImplMMX.h"
 #include "engine/draw/CDIBPlaneImplMMXCMOV.h"
 #include "engine/draw/CDIBPlaneImplX86.h"
+#include "engine/draw/CDIBSection.h"
 #include "engine/draw/CPUKind.h"
 #include "engine/draw/ClipRectToPlane.h"
 #include "engine/foundation/CErrorLog.h"
@@ -78,6 +79,39 @@ TEST(ClipRectToPlane, IntersectsAndReportsEmptyAsIs) {
   ClipRectToPlane(&plane, &out, nullptr);
   EXPECT_TRUE(EqualRect(&out, &plane));
   EXPECT_TRUE(IsRectEmptyOrInverted(RECT{12, 0, 10, 5}));
+}
+
+TEST(CDIBSection, CreatesLoadsAndReleases) {
+  CDIBSection section;
+  int w = -1, h = -1;
+  EXPECT_EQ(1, section.GetSize(&w, &h));  // nothing made yet
+  EXPECT_EQ(1, section.Create(0, 4, 32));
+  EXPECT_EQ(1, section.Create(4, -1, 32));
+  ASSERT_EQ(0, section.Create(3, 2, 32));
+  ASSERT_EQ(0, section.GetSize(&w, &h));
+  EXPECT_EQ(3, w);
+  EXPECT_EQ(2, h);
+  GdiTarget target;
+  ASSERT_TRUE(GdiGetTarget(section.GetDC(), &target));
+  EXPECT_EQ(section.GetBits(), target.bits);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(0u, static_cast<const DWORD*>(section.GetBits())[i]);  // starts zeroed
+
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  const TestPicture pic = SamplePicture(4, 3);
+  WriteFile("pic.bmp", MakeBmp(pic, 8));
+  ASSERT_EQ(0, section.Load("pic.bmp", 32));
+  ASSERT_EQ(0, section.GetSize(&w, &h));
+  EXPECT_EQ(4, w);
+  EXPECT_EQ(3, h);
+  const COLORREF c = pic.At(3, 2);
+  EXPECT_EQ((DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c),
+            static_cast<const DWORD*>(section.GetBits())[2 * 4 + 3] & 0xFFFFFF);
+  EXPECT_EQ(1, section.Load("missing.bmp", 32));
+  WriteFile("junk.bmp", "not a picture");
+  EXPECT_EQ(1, section.Load("junk.bmp", 32));
+  section.Release();
+  EXPECT_EQ(1, section.GetSize(&w, &h));
 }
 
 // Every shared member behaves alike in both forms and on both kinds of surface.
