@@ -1,5 +1,6 @@
 #include "tests/engine/foundation/HelperProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,9 +40,14 @@ pid_t Spawn(const std::string& program, const std::map<std::string, std::string>
   envp.push_back(nullptr);
   std::string arg0 = program, filter = "--gtest_filter=Helper*.*";
   char* argv[] = {arg0.data(), filter.data(), nullptr};
+  // The helper's own test report would read as this test's (a skip, for one).
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  return pid;
+  const int r = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return r == 0 ? pid : -1;
 }
 
 int WaitExit(pid_t pid, int timeoutMs) {
