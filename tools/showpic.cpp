@@ -9,6 +9,7 @@
 #include "engine/foundation/CRingPtr.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
+#include "platform/winuser.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,8 @@ struct Options {
   bool use555 = false;
   int bpp = 16;
   int seconds = 5;
+  int mouseX = -1;  // a mouse position in the picture, held while showing
+  int mouseY = -1;
 };
 
 void DrawBars(CFastPlane* back) {
@@ -81,8 +84,14 @@ class ShowApp : public CApplication {
         delete cursor;
       }
     }
+    SetForegroundWindow(GetHWnd());
     const DWORD end = timeGetTime() + (DWORD)m_opt.seconds * 1000;
     while (PumpMessages() && (int)(end - timeGetTime()) > 0) {
+      if (m_opt.mouseX >= 0) {
+        POINT at{m_opt.mouseX, m_opt.mouseY};
+        if (!m_opt.full) ClientToScreen(GetHWnd(), &at);
+        SetCursorPos(at.x, at.y);
+      }
       back->BltOpaque(&scene, 0, 0);
       draw.OnDraw();
       Sleep(16);
@@ -116,12 +125,15 @@ int main(int argc, char** argv) {
       o.bpp = std::atoi(argv[++i]);
     } else if (a == "--seconds" && i + 1 < argc) {
       o.seconds = std::atoi(argv[++i]);
+    } else if (a == "--mouse" && i + 2 < argc) {
+      o.mouseX = std::atoi(argv[++i]);
+      o.mouseY = std::atoi(argv[++i]);
     } else if (a == "--pointer" && i + 1 < argc) {
       o.pointer = argv[++i];
     } else if (!a.empty() && a[0] != '-') {
       o.picture = a;
     } else {
-      std::fprintf(stderr, "usage: showpic [picture] [--full] [--bpp N] [--555] [--seconds N] [--pointer file]\n");
+      std::fprintf(stderr, "usage: showpic [picture] [--full] [--bpp N] [--555] [--seconds N] [--pointer file] [--mouse X Y]\n");
       return 2;
     }
   }
