@@ -140,6 +140,23 @@ void ShowSystemCursor(bool show) {
   if (VideoAvailable()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void SetProgramIcon(SDL_Window* w) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  // A green disc with a white bar: the game's colours, readable at taskbar size.
+  auto* px = static_cast<Uint32*>(icon->pixels);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const int dx = 2 * x - 31, dy = 2 * y - 31;
+      Uint32 c = 0;
+      if (dx * dx + dy * dy <= 30 * 30) c = 0xFF2E8B57;
+      if (c && y >= 14 && y <= 17 && x >= 7 && x <= 24) c = 0xFFFFFFFF;
+      px[y * (icon->pitch / 4) + x] = c;
+    }
+  SDL_SetWindowIcon(w, icon);
+  SDL_FreeSurface(icon);
+}
+
 void DrawListBox(SDL_Window* w, int menuHeight, int lineCount, int selected) {
   SDL_Surface* s = SDL_GetWindowSurface(w);
   if (!s) return;

@@ -30,6 +30,8 @@ void Minimize(SDL_Window* w);
 void Restore(SDL_Window* w);
 void Raise(SDL_Window* w);
 void ShowSystemCursor(bool show);
+// The program's icon (the resource "MAIN"), drawn by the layer: a 32 x 32 emblem.
+void SetProgramIcon(SDL_Window* w);
 // Paints a list box: a white field with one grey bar per line and the selected line dark,
 // scrolled so that the selection shows, under a menu bar band when menuHeight > 0.
 void DrawListBox(SDL_Window* w, int menuHeight, int lineCount, int selected);

@@ -1246,6 +1246,7 @@ void SyncWindows() {
       w.sdl = sdl_video::CreateSdlWindow(w.shownTitle, w.rect.left, w.rect.top, w.defaultPos, ow,
                                          oh, (w.style & WS_THICKFRAME) != 0, &w.sdlId);
       if (!w.sdl) continue;
+      if (w.icon) sdl_video::SetProgramIcon(w.sdl);
       w.shownRect = w.rect;
       w.shownVisible = false;
       w.shownMinimized = false;
