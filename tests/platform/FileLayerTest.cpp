@@ -3,10 +3,11 @@
 #include "platform/sjis.h"
 #include "tests/support/TempDir.h"
 
+#include "tests/support/Pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(FileLayer, DirectoriesAndTemporaryFiles) {
   EXPECT_EQ(temp[t - 1], '\\');
   char name[MAX_PATH];
   ASSERT_NE(GetTempFileNameA(temp, "TVO", 0, name), 0u);
-  EXPECT_TRUE(std::regex_match(std::string(name), std::regex(R"(Z:\\.*\\TVO[0-9A-F]{1,4}\.tmp)"))) << name;
+  EXPECT_TRUE(MatchesPattern(name, R"(Z:\\.*\\TVO[0-9A-F]{1,4}\.tmp)")) << name;
   const std::string host = MapToHostPath(name);
   EXPECT_TRUE(std::filesystem::is_regular_file(host));
   EXPECT_EQ(std::filesystem::file_size(host), 0u);

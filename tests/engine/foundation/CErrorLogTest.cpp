@@ -1,9 +1,9 @@
 #include "engine/foundation/CErrorLog.h"
+#include "tests/support/Pattern.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <thread>
 #include <vector>
 
@@ -14,8 +14,8 @@ TEST(CErrorLog, AppendsDatedLinesWithCrLf) {
   EXPECT_EQ(log.Out("CTest::Runで%sに失敗", "Load"), 0);
   EXPECT_EQ(log.Out(42), 0);
   std::string text = dir.read("ErrorLog.txt");
-  std::regex line(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d : CTest::RunでLoadに失敗\r\n\d\d/\d\d/\d\d \d\d:\d\d:\d\d : 42\r\n)");
-  EXPECT_TRUE(std::regex_match(text, line)) << text;
+  const std::string stamp = "[0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} : ";
+  EXPECT_TRUE(MatchesPattern(text, stamp + "CTest::RunでLoadに失敗\r\n" + stamp + "42\r\n")) << text;
   EXPECT_EQ(log.GetLastMessage(), "42");
 }
 
@@ -75,12 +75,12 @@ TEST(CErrorLog, LinesFromManyThreadsStayWhole) {
     });
   for (auto& th : threads) th.join();
   const std::string text = dir.read("ErrorLog.txt");
-  std::regex line(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d : thread \d line \d+\r\n)");
+  const std::string line = "[0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} : thread [0-9] line [0-9]+\r\n";
   size_t count = 0;
   for (size_t at = 0; at < text.size(); ++count) {
     size_t end = text.find("\r\n", at);
     ASSERT_NE(end, std::string::npos);
-    EXPECT_TRUE(std::regex_match(text.substr(at, end + 2 - at), line));
+    EXPECT_TRUE(MatchesPattern(text.substr(at, end + 2 - at), line));
     at = end + 2;
   }
   EXPECT_EQ(count, 200u);
