@@ -58,6 +58,13 @@ void CWindow::GetScreenSize(int* pWidth, int* pHeight) {
 }
 
 int CWindow::Create(CWindowCreateParam& param, HWND hParent) {
+  if (HWND old = m_hWnd.load()) {
+    // Created again (the application ran twice): the old window must not keep pointing here.
+    SetWindowLongA(old, GWL_USERDATA, 0);
+    DestroyWindow(old);
+    m_hWnd = nullptr;
+    m_hooks.Remove(this);
+  }
   m_bFullScreen = ::IsFullScreen();
   m_param = param;
   HINSTANCE hInst = GetStartupInstance();

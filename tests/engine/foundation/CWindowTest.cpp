@@ -281,3 +281,16 @@ TEST(CWindowHookListTest, HooksRemovedOrDeletedDuringTheChainAreNeverCalled) {
   EXPECT_EQ(t.Take(), std::vector<std::string>{"after"});
   EXPECT_EQ(killer.calls, 1);
 }
+
+TEST_F(CWindowTest, CreatingAgainReplacesTheWindowAndLeavesNothingPointingAtTheObject) {
+  HWND first = nullptr;
+  {
+    CWindow win;
+    CWindowCreateParam p = Param();
+    ASSERT_EQ(win.Create(p), 0);
+    first = win.GetHWnd();
+    ASSERT_EQ(win.Create(p), 0);
+    EXPECT_NE(win.GetHWnd(), first);
+    EXPECT_FALSE(IsWindow(first));
+  }
+}
