@@ -5,26 +5,6 @@
 int CFastPlane::MosaicBlt(int, const RECT*) { return eBlt_Unsupported; }
 int CFastPlane::FlushBlt(const RECT*) { return eBlt_Unsupported; }
 
-int CFastPlane::RatioBlendKey(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::RatioBlend(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::TwoRatioBlendKey(CFastPlane*, int, int, DWORD, DWORD, const RECT*, const int*,
-                                 const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::TwoRatioBlend(CFastPlane*, int, int, DWORD, DWORD, const RECT*, const int*,
-                              const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::AlphaBlend(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::AlphaRatioBlend(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
 int CFastPlane::RuleAlphaBlt(CFastPlane*, int, int, int, int, int, int, const RECT*, const int*,
                              const RECT*) {
   return eBlt_Unsupported;

@@ -1,0 +1,25 @@
+#include "engine/draw/effects/alpha/AlphaBlendSurface.h"
+
+#include "engine/draw/effects/alpha/AlphaBlendFunctor.h"
+#include "engine/draw/effects/blend/EffectLoop.h"
+
+namespace {
+
+// clang-format off
+constexpr BltTypePair kAlphaBlendPairs[] = {
+  {3, 10}, {4, 11}, {5, 12}, {6, 13}, {7, 12}, {8, 13},
+  {10, 10}, {11, 11}, {12, 12}, {13, 13},
+};
+// clang-format on
+
+using AlphaBlendTable = EffectTable<AlphaBlendFunctor, kAlphaBlendPairs>;
+
+}  // namespace
+
+int AlphaBlendSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int x, int y,
+                      const RECT* pSrcRect, const int* pDstSize, const RECT* pClip) {
+  const auto fn = AlphaBlendTable::Get(dstType, srcType);
+  if (!fn) return eBlt_Unsupported;
+  RunEffectLoop(fn, pDst, pSrc, AlphaBlendFunctor{}, x, y, pSrcRect, pDstSize, pClip);
+  return eBlt_OK;
+}

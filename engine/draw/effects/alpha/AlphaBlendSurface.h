@@ -1,0 +1,10 @@
+// The alpha blend over two locked surfaces: each source pixel weighted by its own alpha.
+#pragma once
+
+#include "engine/draw/SurfaceInfo.h"
+#include "platform/win32types.h"
+
+// 0 drawn (also when clipping leaves nothing), 2 when the pair is not served: only alpha
+// sources onto their opaque partners and onto their own type are.
+int AlphaBlendSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int x, int y,
+                      const RECT* pSrcRect, const int* pDstSize, const RECT* pClip);
