@@ -9,30 +9,6 @@ int CFastPlane::RuleAlphaBlt(CFastPlane*, int, int, int, int, int, int, const RE
                              const RECT*) {
   return eBlt_Unsupported;
 }
-int CFastPlane::AddBltKey(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::AddBlt(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::SubBltKey(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::SubBlt(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::AddRatioBlt(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::AddRatioBltKey(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::SubRatioBlt(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::SubRatioBltKey(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
 int CFastPlane::CopyColorKeepAlpha(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
   return eBlt_Unsupported;
 }
@@ -43,8 +19,6 @@ int CFastPlane::PatternBlendBlt(CFastPlane*, int, int, const BYTE*, const RECT*,
                                 const RECT*) {
   return eBlt_Unsupported;
 }
-int CFastPlane::AddColorBlt(COLORREF, const RECT*) { return eBlt_Unsupported; }
-int CFastPlane::SubColorBlt(COLORREF, const RECT*) { return eBlt_Unsupported; }
 
 int CFastPlane::PolygonBlt(CFastPlane*, const POINT*, const POINT*, const RECT*, BYTE, int) {
   return eBlt_Unsupported;
@@ -52,5 +26,3 @@ int CFastPlane::PolygonBlt(CFastPlane*, const POINT*, const POINT*, const RECT*,
 int CFastPlane::RotateBlt(CFastPlane*, int, int, int, int, int, const RECT*, const RECT*) {
   return eBlt_Unsupported;
 }
-
-int CFastPlane::FadeBlt(int, const RECT*) { return 0; }

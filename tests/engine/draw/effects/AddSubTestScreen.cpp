@@ -1,0 +1,93 @@
+#include "AddSubTestScreen.h"
+
+#include "engine/draw/BlendTables.h"
+#include "engine/draw/CurrentScreen.h"
+#include "engine/draw/ScreenBpp.h"
+#include "platform/ddraw.h"
+#include "platform/testing_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+AddSubTestScreen::AddSubTestScreen(int type) {
+  static const bool tables = (BuildBlendTables(), true);
+  (void)tables;
+  testing_hooks::ResetDisplay();
+  const bool bgr = type == eSurface_BGR888 || type == eSurface_XBGR8888;
+  const int bpp = type == eSurface_Palette8 ? 8
+                  : (type == eSurface_RGB888 || type == eSurface_BGR888) ? 24
+                  : (type == eSurface_XRGB8888 || type == eSurface_XBGR8888) ? 32
+                                                                             : 16;
+  testing_hooks::SetDisplayBgrOrder(bgr);
+  m_dd = std::make_unique<CDirectDrawBaseM>(true);
+  m_primary = std::make_unique<CFastPlane>();
+  m_primary->SetSystemMemory(false);
+  IDirectDraw* dd = m_dd->Get();
+  EXPECT_NE(dd, nullptr);
+  if (!dd) return;
+  EXPECT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+  EXPECT_EQ(dd->SetDisplayMode(640, 480, bpp), DD_OK);
+  ScreenLink link{dd, m_primary.get(), 640, 480};
+  SetCurrentScreen(&link);
+  EXPECT_EQ(m_primary->CreatePrimary(640, 480), 0);
+  UpdateScreenBpp();
+}
+
+AddSubTestScreen::~AddSubTestScreen() {
+  SetCurrentScreen(nullptr);
+  m_primary.reset();
+  m_dd.reset();
+  testing_hooks::ResetDisplay();
+  UpdateScreenBpp();
+}
+
+void AddSubTestScreen::MakePlane(CFastPlane& plane, int type, int w, int h, bool videoMemory) {
+  if (type == eSurface_RGB555 || IsAlphaSurfaceType(type)) {
+    ASSERT_EQ(0, plane.CreateMemorySurface(w, h, type));
+  } else if (type == eSurface_Palette8) {
+    ASSERT_EQ(0, plane.InnerCreateSurface(w, h, false, true));
+  } else {
+    plane.SetSystemMemory(!videoMemory);
+    ASSERT_EQ(0, plane.CreateSurface(w, h, false));
+  }
+  ASSERT_EQ(type, plane.GetSurfaceType());
+}
+
+int AddSubTestScreen::BytesOf(int type) { return GetSurfaceBytesPerPixel(type); }
+
+uint8_t* AddSubTestScreen::At(CFastPlane& p, int x, int y) {
+  SurfaceInfo* si = p.GetSurfaceInfo();
+  return si->pSurface + ptrdiff_t(y) * si->lPitch + ptrdiff_t(x) * BytesOf(p.GetSurfaceType());
+}
+
+std::vector<uint8_t> AddSubTestScreen::Snapshot(CFastPlane& p) {
+  SurfaceInfo* si = p.GetSurfaceInfo();
+  return std::vector<uint8_t>(si->pSurface, si->pSurface + size_t(si->lPitch) * si->rcRect.bottom);
+}
+
+uint32_t AddSubTestScreen::Read(CFastPlane& p, int x, int y) {
+  uint32_t v = 0;
+  std::memcpy(&v, At(p, x, y), size_t(BytesOf(p.GetSurfaceType())));
+  return v;
+}
+
+void AddSubTestScreen::Write(CFastPlane& p, int x, int y, uint32_t v) {
+  std::memcpy(At(p, x, y), &v, size_t(BytesOf(p.GetSurfaceType())));
+}
+
+void AddSubTestScreen::FillRandom(CFastPlane& p, std::mt19937& rng) {
+  const SurfaceInfo* si = p.GetSurfaceInfo();
+  for (int y = 0; y < si->rcRect.bottom; ++y)
+    for (int x = 0; x < si->rcRect.right; ++x) {
+      uint32_t v = rng();
+      if (p.GetSurfaceType() == eSurface_RGB555) v &= 0x7FFF;
+      Write(p, x, y, v);
+    }
+}
+
+void AddSubTestScreen::FillValue(CFastPlane& p, uint32_t v) {
+  const SurfaceInfo* si = p.GetSurfaceInfo();
+  for (int y = 0; y < si->rcRect.bottom; ++y)
+    for (int x = 0; x < si->rcRect.right; ++x) Write(p, x, y, v);
+}
