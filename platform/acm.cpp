@@ -3,6 +3,7 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -20,6 +21,7 @@ const int kImaStep[89] = {
     12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 const int kMsAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                           768, 614, 512, 409, 307, 230, 230, 230};
+const int kMsMaxDelta = INT32_MAX / 768;
 const int kMsCoef[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
 
 inline int16_t Clamp16(int v) { return (int16_t)std::clamp(v, -32768, 32767); }
@@ -100,11 +102,13 @@ void DecodeMsBlock(const Stream& s, const BYTE* in, int16_t* out) {
     const int c = (int)(i % ch);
     const int nib = (i & 1) ? (data[i / 2] & 0xF) : (data[i / 2] >> 4);
     const int signedNib = nib >= 8 ? nib - 16 : nib;
-    const int predicted = (s1[c] * c1[c] + s2[c] * c2[c]) >> 8;
+    // Coefficients come from the file: two full-scale products overflow an int.
+    const int predicted = (int)(((int64_t)s1[c] * c1[c] + (int64_t)s2[c] * c2[c]) >> 8);
     const int sample = Clamp16(predicted + signedNib * delta[c]);
     s2[c] = s1[c];
     s1[c] = sample;
-    delta[c] = std::max(16, (kMsAdapt[nib] * delta[c]) >> 8);
+    // Damaged data can grow the step by 3 per nibble without end; past this it only clips.
+    delta[c] = std::clamp((kMsAdapt[nib] * delta[c]) >> 8, 16, kMsMaxDelta);
     out[2 * ch + i] = (int16_t)sample;
   }
 }
@@ -117,6 +121,9 @@ const WORD kMpegBitRates[5][16] = {
     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
 };
 const DWORD kMpegRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+
+constexpr DWORD kMpegMinAvg = 8000 / 8;
+constexpr DWORD kMpegMaxAvg = 448000 / 8;
 
 // Bytes of the MPEG audio frame whose header is at h, 0 when h is no header of a stream at
 // the given rate (free-format and reserved values included).
@@ -201,8 +208,10 @@ bool SetUpStream(const WAVEFORMATEX* src, Stream& s) {
       return true;
     }
     case WAVE_FORMAT_MPEGLAYER3:
+      // Sizes are converted through the byte rate, so only the rates MPEG audio has (8 to
+      // 448 kbit/s) are taken: a lying one would ask for gigabytes of buffer.
       s.srcAvg = src->nAvgBytesPerSec;
-      return s.srcAvg > 0 && s.rate >= 8000 && s.rate <= 48000;
+      return s.srcAvg >= kMpegMinAvg && s.srcAvg <= kMpegMaxAvg && s.rate >= 8000 && s.rate <= 48000;
     default:
       return false;
   }

@@ -289,6 +289,9 @@ bool GdiDibLayout(const BITMAPINFOHEADER* h, int maxSide, DibLayout* out) {
   if (comp == BI_RLE8 && (bpp != 8 || height < 0)) return false;
   if (comp == BI_RLE4 && (bpp != 4 || height < 0)) return false;
   if (comp == BI_BITFIELDS && bpp != 16 && bpp != 32) return false;
+  // The three masks sit at 40: after a 40-byte header, or inside a longer one. A header
+  // that ends among them would have them read past its end.
+  if (comp == BI_BITFIELDS && h->biSize > 40 && h->biSize < 52) return false;
   if (comp > BI_BITFIELDS) return false;
   DWORD colours = 0;
   if (bpp <= 8) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -21,6 +22,9 @@
 const IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
 
 namespace {
+
+// 4096 x 4096; the game's pictures are a small fraction of that.
+constexpr int64_t kMaxPicturePixels = 1 << 24;
 
 class MemoryStream : public IStream {
  public:
@@ -122,6 +126,11 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID iid, void** out)
   stream->Read(data.data(), (ULONG)size, &read);
   if (read == 0 || read > (ULONG)INT_MAX) return E_FAIL;
   int w = 0, h = 0, n = 0;
+  // The decoder sizes (and for GIF clears) its buffers from the header before it reads a
+  // pixel, so a few bytes claiming 16384 x 16384 would take gigabytes.
+  if (!stbi_info_from_memory(data.data(), (int)read, &w, &h, &n) || w <= 0 || h <= 0 ||
+      (int64_t)w * h > kMaxPicturePixels)
+    return E_FAIL;
   BYTE* rgba = stbi_load_from_memory(data.data(), (int)read, &w, &h, &n, 4);
   if (!rgba) return E_FAIL;
   if (w <= 0 || h <= 0) {

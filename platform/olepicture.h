@@ -36,5 +36,6 @@ struct IPicture {
 extern const IID IID_IPicture;
 
 // Reads up to size bytes of the stream and decodes them. E_FAIL for data that is not a
-// picture of a known format (or is damaged), E_NOINTERFACE for another interface.
+// picture of a known format (or is damaged) and for pictures of more than 4096 x 4096 pixels,
+// E_NOINTERFACE for another interface.
 HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL runMode, REFIID iid, void** out);

@@ -181,7 +181,15 @@ int main(int argc, char** argv) {
   Seed("fuzz_sound", "pcm-mono", std::string(1, 0) + Wave16(Ramp(300, 97), 1, 22050));
   Seed("fuzz_sound", "pcm-stereo", std::string(1, 2) + Wave16(Ramp(400, 31), 2, 44100));
   for (const char* f : {"ima_mono.wav", "ima_stereo.wav", "ms_mono.wav", "ms_stereo.wav"})
-    Seed("fuzz_sound", f, std::string(1, 0) + ReadSource(std::string("engine/sound/data/") + f));
+    for (int direct : {0, 4})
+      Seed("fuzz_sound", f + std::to_string(direct), std::string(1, (char)direct) + ReadSource(std::string("engine/sound/data/") + f));
   Seed("fuzz_sound", "tone.mp3", std::string(1, 1) + ReadSource("engine/sound/data/tone.mp3"));
+  Seed("fuzz_sound", "tone.mp3-direct", std::string(1, 5) + ReadSource("engine/sound/data/tone.mp3"));
+  // The same frames inside a WAVE file (format tag 0x55): 44.1 kHz mono at 64 kbit/s.
+  const std::string mp3Fmt = U16(0x55) + U16(1) + U32(44100) + U32(8000) + U16(1) + U16(0) + U16(0);
+  std::string mp3Body = "WAVE" + std::string("fmt ") + U32((uint32_t)mp3Fmt.size()) + mp3Fmt + "data";
+  const std::string frames = ReadSource("engine/sound/data/tone.mp3");
+  mp3Body += U32((uint32_t)frames.size()) + frames;
+  Seed("fuzz_sound", "mp3-in-wave", std::string(1, 4) + "RIFF" + U32((uint32_t)mp3Body.size()) + mp3Body);
   return 0;
 }

@@ -7,6 +7,41 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+namespace {
+
+std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).string(); }
+
+}  // namespace
+
+// The harnesses change the current directory, so libFuzzer's corpus and artifact paths are
+// made absolute before it first uses them.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<std::string> args;
+  static std::vector<char*> pointers;
+  for (int i = 0; i < *argc; ++i) {
+    std::string a = (*argv)[i];
+    if (i > 0 && !a.empty() && a[0] != '-') {
+      a = Absolute(a);
+    } else {
+      for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict="}) {
+        const std::string f = flag;
+        if (a.compare(0, f.size(), f) == 0 && a.size() > f.size()) {
+          const std::string value = a.substr(f.size());
+          // A prefix ending in "/" names a directory and must keep that ending.
+          a = f + Absolute(value) + (value.back() == '/' ? "/" : "");
+        }
+      }
+    }
+    args.push_back(a);
+  }
+  for (auto& a : args) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  *argv = pointers.data();
+  fuzz::Setup();
+  return 0;
+}
 
 namespace fuzz {
 

@@ -1,7 +1,11 @@
 // A sound file opened through the PCM reader factory (plain WAVE, the multimedia-stream reader,
 // then the ACM reader over WAVE or MP3), and a few blocks read, sought and read again as the
-// streaming sound does. The first byte picks the extension.
+// streaming sound does. The first byte picks the extension, the loop flag, and whether the
+// engine's own readers (plain WAVE, then ACM over jxMmioFile or jxMp3File) are driven directly:
+// through the factory, the multimedia-stream reader takes most compressed files first.
 #include "engine/sound/CPCMReaderFactory.h"
+#include "engine/sound/CjxRawWave.h"
+#include "engine/sound/jxACMtoPCM.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <string>
@@ -13,8 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = (data[0] & 1) ? "s.mp3" : "s.wav";
   fuzz::WriteFile(name, data + 1, size - 1);
 
-  CPCMReaderFactory factory;
-  IPCMReader* reader = factory.CreateReader(name);
+  IPCMReader* reader = nullptr;
+  if (data[0] & 4) {
+    for (IPCMReader* r : {CreateRawWaveReader(), CreateACMReader()}) {
+      if (!reader && r->Open(name.c_str())) reader = r;
+      else r->Release();
+    }
+  } else {
+    CPCMReaderFactory factory;
+    reader = factory.CreateReader(name);
+  }
   if (!reader) return 0;
   const WAVEFORMATEX* format = reader->GetFormat();
   if (!format) __builtin_trap();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -85,6 +86,23 @@ TEST(GdiTest, BitfieldSectionsAndRefusedHeaders) {
     EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bad), DIB_RGB_COLORS, &none, nullptr, 0), nullptr);
     EXPECT_EQ(none, nullptr);
   }
+  // A bit-field header longer than 40 bytes but shorter than its masks (found by fuzzing: the
+  // masks were read past the header's end).
+  for (DWORD size : {41u, 44u, 51u}) {
+    std::vector<BYTE> block(size, 0);
+    Info h = Header(2, 2, 16, BI_BITFIELDS);
+    h.h.biSize = size;
+    std::memcpy(block.data(), &h, size < sizeof(h) ? size : sizeof(h));
+    DibLayout layout;
+    EXPECT_FALSE(GdiDibLayout(reinterpret_cast<BITMAPINFOHEADER*>(block.data()), 100, &layout)) << size;
+    EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(block.data()), DIB_RGB_COLORS, nullptr, nullptr, 0),
+              nullptr) << size;
+  }
+  DibLayout v4;
+  Info big = Header(2, 2, 16, BI_BITFIELDS);
+  big.h.biSize = 52;  // the masks inside the header: accepted without a separate mask block
+  ASSERT_TRUE(GdiDibLayout(&big.h, 100, &v4));
+  EXPECT_EQ(v4.headerBytes, 52u);
 }
 
 TEST(GdiTest, ScreenDcAnswersTheDisplaysDepth) {

@@ -178,6 +178,73 @@ TEST(jxACMtoPCMTest, DamagedCompressedFilesFailOrStopSafely) {
   EXPECT_EQ(ReadAllOf(pred).size(), 5u * 1012 * 2);
 }
 
+// MS ADPCM that drives the decoder's arithmetic to its ends (found by fuzzing: signed int
+// overflow). Damaged data only clips; it never leaves the 16-bit range or reads outside.
+TEST(jxACMtoPCMTest, MsAdpcmAtTheArithmeticLimitsClips) {
+  SoundSandbox box;
+  const std::string ms = SoundSandbox::ReadAll(TestSourcePath("engine/sound/data/ms_mono.wav"));
+  const size_t fmtAt = ms.find("fmt ") + 8;
+  const size_t align = (BYTE)ms[fmtAt + 12] | (size_t)(BYTE)ms[fmtAt + 13] << 8;
+  const size_t dataAt = ms.find("data") + 8;
+  ASSERT_GT(align, 7u);
+
+  struct Case {
+    const char* name;
+    bool floorAtEnd;  // the step has grown so far that every sample ends at -32768
+  };
+  // Every nibble 8: the step triples on every sample until it is capped.
+  std::string runaway = ms;
+  for (size_t i = dataAt; i < runaway.size(); ++i) runaway[i] = (char)0x88;
+  box.write("runaway.wav", runaway);
+  // Coefficients and both history samples at -32768: the prediction is 2^31 before the shift.
+  std::string extreme = ms;
+  const size_t coefAt = fmtAt + 18 + 4;  // after cbSize: samples per block, coefficient count
+  for (size_t i = coefAt; i < coefAt + 7 * 4; i += 2) extreme.replace(i, 2, std::string("\x00\x80", 2));
+  for (size_t b = dataAt; b + align <= extreme.size(); b += align) {
+    extreme.replace(b, 7, std::string("\x00\x10\x00\x00\x80\x00\x80", 7));
+    for (size_t i = b + 7; i < b + align; ++i) extreme[i] = 0;
+  }
+  box.write("extreme.wav", extreme);
+
+  for (const Case& c : {Case{"runaway.wav", true}, Case{"extreme.wav", false}}) {
+    jxACMtoPCM r;
+    ASSERT_TRUE(r.Open(c.name)) << c.name;
+    r.SetLoopMode(false);
+    const std::string pcm = ReadAllOf(r);
+    ASSERT_EQ(pcm.size(), 5u * 1012 * 2) << c.name;
+    if (!c.floorAtEnd) continue;
+    int16_t last = 0;
+    std::memcpy(&last, pcm.data() + pcm.size() - 2, 2);
+    EXPECT_EQ(last, -32768) << c.name;
+  }
+}
+
+// MPEG audio inside a WAVE file carries its own byte rate, which sizes every buffer (found by
+// fuzzing: a rate of 1 asked for 4 GB). Only rates MPEG audio has are taken.
+TEST(jxACMtoPCMTest, Mp3InWaveWithALyingByteRateIsRefused) {
+  SoundSandbox box;
+  auto wave = [](uint32_t avg) {
+    const std::string fmt = Le16(0x55) + Le16(2) + Le32(22050) + Le32(avg) + Le16(48000) + Le16(0) + Le16(0);
+    std::string frames = std::string("\xFF\xFB\x90\x00", 4) + std::string(2000, '\0');
+    return Riff("WAVE", Chunk("fmt ", fmt) + Chunk("data", frames));
+  };
+  struct Case {
+    uint32_t avg;
+    bool opens;
+  };
+  for (const Case& c : {Case{1, false}, Case{999, false}, Case{56001, false}, Case{0xFFFFFFFFu, false},
+                        Case{1000, true}, Case{16000, true}, Case{56000, true}}) {
+    box.write("lie.wav", wave(c.avg));
+    jxACMtoPCM r;
+    ASSERT_EQ(r.Open("lie.wav"), c.opens) << c.avg;
+    if (!c.opens) continue;
+    r.SetLoopMode(false);
+    char buf[4099];
+    r.Read(buf, sizeof(buf));
+  }
+  EXPECT_EQ(CountLog(box, "jxACMtoPCM::open acmFormatSuggest. No such ACM? 55"), 4u);
+}
+
 TEST(jxACMtoPCMTest, Mp3OfNoFramesEndsEvenWhenLooping) {
   SoundSandbox box;
   std::string junk = std::string("\xFF\xFB\x90\x00", 4);

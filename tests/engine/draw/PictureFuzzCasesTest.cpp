@@ -1,0 +1,63 @@
+// Picture files the fuzzer (tests/fuzz) found to break the loader, kept so that every run
+// checks them: each is refused with a log line, or loads and draws without reading outside.
+#include "engine/draw/CPictureLoader.h"
+#include "engine/foundation/CErrorLog.h"
+#include "platform/gdi.h"
+#include "PlaneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void PutLE32(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = (char)(v >> (8 * i));
+}
+
+struct BadPicture {
+  const char* name;
+  std::string bytes;
+  const char* suffix;
+  bool loads;       // a picture that is odd but whole may load; it must still draw inside
+  const char* log;  // what the error log says of a refused one (null: the loader is silent)
+};
+
+std::vector<BadPicture> Cases() {
+  std::vector<BadPicture> cases;
+  // A bit-field BMP whose info header claims 44 bytes: the masks at 40..52 ran past it.
+  std::string shortFields = MakeBmp(SamplePicture(), 16, BmpKind::BitFields565);
+  PutLE32(shortFields, 14, 44);
+  cases.push_back({"bitfields header of 44 bytes", shortFields, "bmp", false, "CPictureLoader::LoadBMP"});
+  // A 34-byte GIF of 16384 x 16384 pixels (a clear code and the end code): the decoder cleared
+  // 2.3 GB for it before a pixel was read.
+  std::string gif = std::string("GIF89a") + std::string("\x00\x40\x00\x40\x80\x00\x00", 7) +
+                    std::string("\x00\x00\x00\xFF\xFF\xFF", 6) + "," +
+                    std::string("\x00\x00\x00\x00\x00\x40\x00\x40\x00", 9) +
+                    std::string("\x02\x01\x2C\x00;", 5);
+  cases.push_back({"GIF of 16384 x 16384 pixels", gif, "gif", false, nullptr});
+  return cases;
+}
+
+}  // namespace
+
+TEST(PictureFuzzCases, RefusedWithALogLineOrDrawnInside) {
+  TempDir logDir;
+  ScopedCwd cwd(logDir.path());
+  for (const BadPicture& c : Cases()) {
+    // Exactly the file's bytes, so that ASan sees a read past them.
+    std::vector<BYTE> file(c.bytes.begin(), c.bytes.end());
+    CPictureLoader loader;
+    const int r = loader.LoadMemory(file.data(), file.size(), c.suffix);
+    EXPECT_EQ(r == 0, c.loads) << c.name;
+    if (r != 0) {
+      if (c.log) EXPECT_NE(logDir.read("ErrorLog.txt").find(c.log), std::string::npos) << c.name;
+      continue;
+    }
+    std::vector<BYTE> bits(16 * 16 * 4);
+    HDC dc = GdiCreateTargetDC(GdiTarget{bits.data(), 16, 16, 64, GdiPixelFormat{32, 0xFF0000, 0xFF00, 0xFF}});
+    loader.Render(dc);
+    DeleteDC(dc);
+  }
+}
