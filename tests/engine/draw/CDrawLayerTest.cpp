@@ -266,3 +266,33 @@ TEST(CMouseLayerTest, WithoutAPictureOrWhileHiddenNothingIsDrawn) {
     EXPECT_TRUE(PointerAt(Frame(), 100, 100, 0));
   });
 }
+
+// The brightness pass runs after the layers: the cursor fades with the picture.
+TEST(CMouseLayerTest, CursorFadesWithTheScreen) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  RunInApp([&](TestApp&) {
+    CFastDraw draw;
+    draw.SetDisplay(true, 640, 480, 32);
+    CMouseLayer mouse;
+    mouse.SetCursorPlane(LoadPointer(), 0, 0);
+    SetCursorPos(100, 100);
+    draw.SetBrightness(0);
+    draw.OnDraw();
+    EXPECT_TRUE(FrameIsUniform(Frame(), 0));
+    // Back to normal, a new frame shows it again.
+    draw.GetSecondary()->Clear();
+    draw.SetBrightness(256);
+    draw.OnDraw();
+    EXPECT_TRUE(PointerAt(Frame(), 100, 100, 0));
+    // Half: the cursor's white about half as bright.
+    draw.GetSecondary()->Clear();
+    draw.SetBrightness(128);
+    draw.OnDraw();
+    const uint32_t white = At(Frame(), 102, 103);
+    for (int shift : {0, 8, 16}) {
+      EXPECT_GE((white >> shift) & 0xFF, 0x7Eu) << std::hex << white;
+      EXPECT_LE((white >> shift) & 0xFF, 0x81u) << std::hex << white;
+    }
+  });
+}
