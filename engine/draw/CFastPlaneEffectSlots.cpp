@@ -2,23 +2,7 @@
 // Until those land, each answers "not served"; the fade leaves the plane as it is.
 #include "engine/draw/CFastPlane.h"
 
-int CFastPlane::MosaicBlt(int, const RECT*) { return eBlt_Unsupported; }
-int CFastPlane::FlushBlt(const RECT*) { return eBlt_Unsupported; }
 
-int CFastPlane::RuleAlphaBlt(CFastPlane*, int, int, int, int, int, int, const RECT*, const int*,
-                             const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::CopyColorKeepAlpha(CFastPlane*, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_Unsupported;
-}
-int CFastPlane::NullBlt(CFastPlane*, int, int, int, const RECT*, const int*, const RECT*) {
-  return eBlt_OK;
-}
-int CFastPlane::PatternBlendBlt(CFastPlane*, int, int, const BYTE*, const RECT*, const int*,
-                                const RECT*) {
-  return eBlt_Unsupported;
-}
 
 int CFastPlane::PolygonBlt(CFastPlane*, const POINT*, const POINT*, const RECT*, BYTE, int) {
   return eBlt_Unsupported;

@@ -1,0 +1,3 @@
+#include "engine/draw/effects/shape/DrawTarget.h"
+
+CFastPlane* g_lpDrawTarget = nullptr;
