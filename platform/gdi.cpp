@@ -277,6 +277,8 @@ int GetDeviceCaps(HDC dc, int index) {
   }
 }
 
+constexpr int64_t kMaxRlePixels = 1 << 24;
+
 bool GdiDibLayout(const BITMAPINFOHEADER* h, int maxSide, DibLayout* out) {
   if (!h || h->biSize < 40 || h->biSize > 1024) return false;
   const int64_t width = h->biWidth;
@@ -305,6 +307,9 @@ bool GdiDibLayout(const BITMAPINFOHEADER* h, int maxSide, DibLayout* out) {
   size_t bits;
   if (comp == BI_RLE8 || comp == BI_RLE4) {
     if (h->biSizeImage == 0) return false;
+    // Runs are decoded into a buffer of the whole picture, and a few bytes of runs can claim
+    // any size: 4096 x 4096 pixels is far above any picture drawn.
+    if (width * absHeight > kMaxRlePixels) return false;
     bits = h->biSizeImage;
   } else {
     size_t stride = (((size_t)width * bpp + 31) / 32) * 4;

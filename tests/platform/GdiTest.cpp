@@ -98,6 +98,15 @@ TEST(GdiTest, BitfieldSectionsAndRefusedHeaders) {
     EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(block.data()), DIB_RGB_COLORS, nullptr, nullptr, 0),
               nullptr) << size;
   }
+  // RLE pictures are decoded whole: more than 4096 x 4096 pixels of runs is refused (found by
+  // fuzzing: a 1 KB file took 1.2 GB), up to that they are laid out.
+  DibLayout rle;
+  Info rleBig = Header(16384, 1025, 8, BI_RLE8);
+  rleBig.h.biSizeImage = 2;
+  EXPECT_FALSE(GdiDibLayout(&rleBig.h, 16384, &rle));
+  Info rleFits = Header(16384, 1024, 8, BI_RLE8);
+  rleFits.h.biSizeImage = 2;
+  EXPECT_TRUE(GdiDibLayout(&rleFits.h, 16384, &rle));
   DibLayout v4;
   Info big = Header(2, 2, 16, BI_BITFIELDS);
   big.h.biSize = 52;  // the masks inside the header: accepted without a separate mask block

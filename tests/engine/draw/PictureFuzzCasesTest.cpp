@@ -37,6 +37,17 @@ std::vector<BadPicture> Cases() {
                     std::string("\x00\x00\x00\x00\x00\x40\x00\x40\x00", 9) +
                     std::string("\x02\x01\x2C\x00;", 5);
   cases.push_back({"GIF of 16384 x 16384 pixels", gif, "gif", false, nullptr});
+  // A 1 KB RLE8 BMP of 16384 x 16384 pixels holding only the end-of-picture code: drawing it
+  // decoded into a buffer of 1 GB.
+  std::string rle = MakeBmp(SamplePicture(), 8, BmpKind::Rle);
+  const uint32_t bitsAt = (uint8_t)rle[10] | (uint8_t)rle[11] << 8 | (uint8_t)rle[12] << 16 | (uint32_t)(uint8_t)rle[13] << 24;
+  rle.resize(bitsAt);
+  rle += std::string("\x00\x01", 2);
+  PutLE32(rle, 2, (uint32_t)rle.size());
+  PutLE32(rle, 18, 16384);
+  PutLE32(rle, 22, 16384);
+  PutLE32(rle, 34, 2);
+  cases.push_back({"RLE8 BMP of 16384 x 16384 pixels", rle, "bmp", false, "CPictureLoader::LoadBMP"});
   return cases;
 }
 
