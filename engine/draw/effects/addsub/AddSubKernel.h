@@ -50,7 +50,8 @@ struct AddSubKernel {
       }
     } else if constexpr (FS::kLayout == PixelLayout::Word555 && FD::kAlpha == PixelAlpha::None) {
       if constexpr (FS::kAlpha == PixelAlpha::None) {  // 4 <- 4
-        return F.bRatio ? Level555Table[ratio >> 4][s] : s;
+        // Bit 15 is no colour; left in, the packed arithmetic would carry it into the next pixel.
+        return F.bRatio ? Level555Table[ratio >> 4][s] : (s & 0x7FFF);
       } else {  // 4 <- 11
         WORD w = WORD(s);
         if constexpr (F.bRatio) Scale555(w, ratio);
@@ -83,7 +84,7 @@ struct AddSubKernel {
       if constexpr (F.bSub) SubSat565(w, WORD(t)); else AddSat565(w, WORD(t));
       dv = w;
     } else if constexpr (D == eSurface_RGB555) {
-      WORD w = dv;
+      WORD w = WORD(dv & 0x7FFF);
       if constexpr (F.bSub) SubSat555(w, WORD(t)); else AddSat555(w, WORD(t));
       dv = w;
     } else if constexpr (FD::kBytes == 3) {
@@ -128,6 +129,10 @@ struct AddSubKernel {
         std::memcpy(&dw, d + 2 * i, 4);
         std::memcpy(&sw, s + 2 * i, 4);
         if constexpr (F.bRatio) sw = DWORD(Term(WORD(sw))) | (DWORD(Term(WORD(sw >> 16))) << 16);
+        if constexpr (D == eSurface_RGB555) {
+          dw &= 0x7FFF7FFF;
+          sw &= 0x7FFF7FFF;
+        }
         if constexpr (D == eSurface_RGB565) {
           if constexpr (F.bSub) SubSat565x2(dw, sw); else AddSat565x2(dw, sw);
         } else {

@@ -19,6 +19,7 @@ struct ColorKernel {
     if constexpr (T == eSurface_RGB565) {
       if constexpr (Sub) SubSat565(v, WORD(one)); else AddSat565(v, WORD(one));
     } else if constexpr (T == eSurface_RGB555) {
+      v &= 0x7FFF;  // bit 15 is no colour and must not carry into a neighbour
       if constexpr (Sub) SubSat555(v, WORD(one)); else AddSat555(v, WORD(one));
     } else if constexpr (kBytes == 3) {
       if constexpr (Sub) SubSat24(v, one); else AddSat24(v, one);
@@ -43,6 +44,7 @@ struct ColorKernel {
         if constexpr (T == eSurface_RGB565) {
           if constexpr (Sub) SubSat565x2(w, two); else AddSat565x2(w, two);
         } else {
+          w &= 0x7FFF7FFF;
           if constexpr (Sub) SubSat555x2(w, two); else AddSat555x2(w, two);
         }
         std::memcpy(p + 2 * i, &w, 4);

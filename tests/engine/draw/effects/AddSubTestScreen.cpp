@@ -80,9 +80,7 @@ void AddSubTestScreen::FillRandom(CFastPlane& p, std::mt19937& rng) {
   const SurfaceInfo* si = p.GetSurfaceInfo();
   for (int y = 0; y < si->rcRect.bottom; ++y)
     for (int x = 0; x < si->rcRect.right; ++x) {
-      uint32_t v = rng();
-      if (p.GetSurfaceType() == eSurface_RGB555) v &= 0x7FFF;
-      Write(p, x, y, v);
+      Write(p, x, y, rng());
     }
 }
 

@@ -25,7 +25,7 @@ class AddSubTestScreen {
   static uint8_t* At(CFastPlane& p, int x, int y);
   // Every byte of the plane's rows, pitch included.
   static std::vector<uint8_t> Snapshot(CFastPlane& p);
-  // Random pixels; RGB555 colour words of type 4 keep bit 15 clear.
+  // Random pixels (RGB555 words with bit 15 set among them).
   static void FillRandom(CFastPlane& p, std::mt19937& rng);
   // Sets every pixel to v (the pixel's bytes, little-endian).
   static void FillValue(CFastPlane& p, uint32_t v);
