@@ -199,6 +199,38 @@ TEST(AddSubBlt, HandWorkedPixels) {
   }
 }
 
+// Adding full white saturates every colour channel at its top, subtracting it floors every
+// channel at 0, whatever the destination held.
+TEST(AddSubBlt, SaturationAtBothEnds) {
+  struct Case {
+    int d, s;
+    uint32_t white;     // source pixel: white at full alpha
+    uint32_t colour;    // the destination's colour bits
+  } cases[] = {
+      {3, 3, 0xFFFF, 0xFFFF},         {4, 4, 0x7FFF, 0x7FFF},         {5, 5, 0xFFFFFF, 0xFFFFFF},
+      {6, 6, 0xFFFFFF, 0xFFFFFF},     {7, 7, 0x00FFFFFF, 0xFFFFFF},   {8, 8, 0x00FFFFFF, 0xFFFFFF},
+      {10, 10, 0x000FFFFF, 0xFFFF},   {11, 11, 0x000F7FFF, 0x7FFF},   {12, 12, 0xFFFFFFFF, 0xFFFFFF},
+      {13, 13, 0xFFFFFFFF, 0xFFFFFF}, {4, 11, 0x000F7FFF, 0x7FFF},    {5, 12, 0xFFFFFFFF, 0xFFFFFF},
+      {6, 13, 0xFFFFFFFF, 0xFFFFFF},  {7, 12, 0xFFFFFFFF, 0xFFFFFF},  {8, 13, 0xFFFFFFFF, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    AddSubTestScreen screen(c.d);
+    CFastPlane dst, src;
+    S::MakePlane(dst, c.d, 9, 2);
+    S::MakePlane(src, c.s, 9, 2);
+    S::FillValue(src, c.white);
+    src.SetColorKeyRGB(RGB(1, 2, 3));
+    std::mt19937 rng(unsigned(c.d));
+    for (Slot slot : kSlots) {
+      S::FillRandom(dst, rng);
+      ASSERT_EQ(eBlt_OK, Call(slot, dst, &src, 0, 0, 255, nullptr, nullptr, nullptr));
+      const bool sub = FamilyOf(slot).sub;
+      for (int x = 0; x < 9; ++x)
+        EXPECT_EQ(sub ? 0u : c.colour, S::Read(dst, x, 1) & c.colour) << c.d << " <- " << c.s << " slot " << slot;
+    }
+  }
+}
+
 TEST(AddSubBlt, UnservedPairsReturn2AndDrawNothing) {
   const Pair unserved[] = {{3, 4}, {4, 3}, {10, 3}, {12, 7}, {5, 13}, {7, 13}, {3, 11}, {13, 12}, {11, 10}, {5, 6}};
   for (const Pair& p : unserved) {

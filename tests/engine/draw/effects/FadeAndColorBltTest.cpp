@@ -74,7 +74,8 @@ TEST(FadeBlt, Levels) {
     uint32_t at0;    // after level 0
   } cases[] = {
       {3, 0xFFFF, 0xE75C, 0},          {4, 0x7FFF, 0x7FFF, 0},
-      {5, 0xFFFFFF, 0xFFFFFF, 0},      {7, 0x7FFFFFFF, 0x00FFFFFF, 0},
+      {5, 0xFFFFFF, 0xFFFFFF, 0},      {6, 0xFFFFFF, 0xFFFFFF, 0},
+      {7, 0x7FFFFFFF, 0x00FFFFFF, 0},  {11, 0x5F0F7FFF, 0x5F0F7FFF, 0x5F0F0000},
       {8, 0x01FFFFFF, 0x00FFFFFF, 0},  {10, 0x3A0FFFFF, 0x3A0FFFFF, 0x3A0F0000},
       {12, 0x10FFFFFF, 0xFFFFFFFF, 0xFF000000}, {13, 0x00FFFFFF, 0xFFFFFFFF, 0xFF000000},
   };
