@@ -26,6 +26,31 @@ namespace {
 // 4096 x 4096; the game's pictures are a small fraction of that.
 constexpr int64_t kMaxPicturePixels = 1 << 24;
 
+// stb_image 2.27 builds a JPEG Huffman table from its 16 code counts before it checks that
+// they fit the table's 256 entries, and writes past the table when they do not. It only ever
+// reads a table right after the bytes FF C4, so every such place is read here as stb would
+// (0 past the end) and a table that does not fit refuses the file. A file that needs more
+// looking than any real picture is refused too.
+bool JpegHuffmanTablesFit(const BYTE* p, size_t n) {
+  if (n < 2 || p[0] != 0xFF || p[1] != 0xD8) return true;
+  auto at = [&](size_t i) -> unsigned { return i < n ? p[i] : 0u; };
+  long budget = 1L << 22;
+  for (size_t i = 2; i + 1 < n; ++i) {
+    if (p[i] != 0xFF || p[i + 1] != 0xC4) continue;
+    size_t k = i + 2;
+    long left = (long)(at(k) << 8 | at(k + 1)) - 2;
+    k += 2;
+    while (left > 0 && k < n) {
+      unsigned count = 0;
+      for (size_t j = 0; j < 16; ++j) count += at(k + 1 + j);
+      if (count > 256 || (budget -= 17) < 0) return false;
+      k += 17 + count;
+      left -= 17 + (long)count;
+    }
+  }
+  return true;
+}
+
 class MemoryStream : public IStream {
  public:
   MemoryStream(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
@@ -128,7 +153,8 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID iid, void** out)
   int w = 0, h = 0, n = 0;
   // The decoder sizes (and for GIF clears) its buffers from the header before it reads a
   // pixel, so a few bytes claiming 16384 x 16384 would take gigabytes.
-  if (!stbi_info_from_memory(data.data(), (int)read, &w, &h, &n) || w <= 0 || h <= 0 ||
+  if (!JpegHuffmanTablesFit(data.data(), read) ||
+      !stbi_info_from_memory(data.data(), (int)read, &w, &h, &n) || w <= 0 || h <= 0 ||
       (int64_t)w * h > kMaxPicturePixels)
     return E_FAIL;
   BYTE* rgba = stbi_load_from_memory(data.data(), (int)read, &w, &h, &n, 4);

@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
       {"rle8", Bmp(6, 3, 8, true)}, {"bmp16", Bmp(5, 3, 16)},   {"bmp24", Bmp(5, 3, 24)},
       {"bmp32", Bmp(4, 3, 32, false, true)}, {"png", Png(4, 3)},
   };
+  Seed("fuzz_picture", "jpeg", std::string(1, 2) + ReadSource("engine/draw/data/tiny.jpg"));
+  Seed("fuzz_dibplane", "jpeg", std::string(1, 2) + ReadSource("engine/draw/data/tiny.jpg"));
   for (const auto& p : pictures) {
     Seed("fuzz_picture", p.name, std::string(1, p.name[0] == 'p' ? 1 : 0) + p.bytes);
     Seed("fuzz_dibplane", p.name, std::string(1, p.name[0] == 'p' ? 2 : 1) + p.bytes);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,11 @@ namespace {
 
 void PutLE32(std::string& s, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = (char)(v >> (8 * i));
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 struct BadPicture {
@@ -48,6 +55,13 @@ std::vector<BadPicture> Cases() {
   PutLE32(rle, 22, 16384);
   PutLE32(rle, 34, 2);
   cases.push_back({"RLE8 BMP of 16384 x 16384 pixels", rle, "bmp", false, "CPictureLoader::LoadBMP"});
+  // A JPEG whose Huffman table counts add up to more than the table's 256 entries: the decoder
+  // wrote past the table.
+  const std::string dht("\xFF\xD8\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xC4\xCB\x02\x00\xFF\xD8\xFF\xFF"
+                        "\xFF\xFF\xFF\xFF\xFF\xC4\xCB\x02", 26);
+  cases.push_back({"JPEG Huffman table of too many codes", dht, "jpg", false, nullptr});
+  // A whole JPEG loads through the same checks.
+  cases.push_back({"tiny JPEG", ReadFileBytes(TestSourcePath("engine/draw/data/tiny.jpg")), "jpg", true, nullptr});
   return cases;
 }
 
@@ -66,9 +80,13 @@ TEST(PictureFuzzCases, RefusedWithALogLineOrDrawnInside) {
       if (c.log) EXPECT_NE(logDir.read("ErrorLog.txt").find(c.log), std::string::npos) << c.name;
       continue;
     }
+    int w = 0, h = 0;
+    ASSERT_EQ(loader.GetSize(&w, &h), 0) << c.name;
+    EXPECT_GT(w, 0) << c.name;
+    EXPECT_GT(h, 0) << c.name;
     std::vector<BYTE> bits(16 * 16 * 4);
     HDC dc = GdiCreateTargetDC(GdiTarget{bits.data(), 16, 16, 64, GdiPixelFormat{32, 0xFF0000, 0xFF00, 0xFF}});
-    loader.Render(dc);
+    EXPECT_EQ(loader.Render(dc), 0) << c.name;
     DeleteDC(dc);
   }
 }
