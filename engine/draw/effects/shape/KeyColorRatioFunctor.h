@@ -7,24 +7,24 @@
 #include "engine/draw/effects/blend/BlendPixels.h"
 
 struct KeyColorRatioFunctor {
-  DWORD key;       // pixel value of the sprite's type
-  DWORD colour;    // pixel value of the target's type
-  BYTE ratio;      // weight of the colour
-  BYTE pixel[4];   // the colour laid out as a pixel of the target's type
+  DWORD key;     // pixel value of the sprite's type
+  DWORD colour;  // pixel value of the target's type
+  BYTE ratio;    // weight of the colour
 
-  // The 16-bit alpha types take the colour word with alpha 15.
-  KeyColorRatioFunctor& Init(DWORD k, DWORD c, int r, bool alpha4) {
+  KeyColorRatioFunctor& Init(DWORD k, DWORD c, int r) {
     key = k;
     colour = c;
     ratio = BYTE(r);
-    StorePixel32Value(pixel, c);
-    if (alpha4) pixel[2] = 15;
     return *this;
   }
 
   template <int D, int S>
   void Apply(BYTE* d, const BYTE* s) const {
     if (IsKeyPixel<S>(s, key)) return;
+    BYTE pixel[4];
+    StorePixel32Value(pixel, colour);
+    // The 16-bit alpha types blend toward the colour word as an opaque pixel.
+    if constexpr (PixelFormat<D>::kAlpha == PixelAlpha::A4) pixel[2] = 15;
     RatioStep<D, D>(d, pixel, ratio);
   }
 };

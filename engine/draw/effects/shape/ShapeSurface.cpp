@@ -36,7 +36,7 @@ int BlendShapeSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* p
   const auto fn = BlendTable::Get(dstType, srcType);
   if (!fn) return eBlt_OK;
   KeyColorRatioFunctor f;
-  f.Init(key, colour, ratio & 0xFF, dstType == eSurface_RGB565A4 || dstType == eSurface_RGB555A4);
+  f.Init(key, colour, ratio & 0xFF);
   RunEffectLoop(fn, pDst, pSrc, f, x, y, pSrcRect, pDstSize, pClip);
   return eBlt_OK;
 }
