@@ -1,8 +1,8 @@
 // The pixels of a 32-bit software plane (0xAARRGGBB, rows top-down, no padding) and its
 // blitters. The plane handle CDIBPlane forwards to one of these, picked by the processor.
 //
-// The blitter slots of the base answer eBlt_Unsupported; CDIBPlaneImplX86 and
-// CDIBPlaneImplMMX give each of them its plain and its MMX body as the families land.
+// The blitters that have a plain and an MMX form answer eBlt_Unsupported in the base;
+// CDIBPlaneImplX86 and CDIBPlaneImplMMX give them their bodies (CDIBPlaneImplBlitters).
 #pragma once
 
 #include "engine/draw/SurfaceInfo.h"
@@ -171,6 +171,14 @@ class CDIBPlaneImpl {
   DWORD* const* GetLineTable() const { return m_Lines.get(); }
   const SurfaceInfo* GetSurfaceInfo() const { return &m_SurfaceInfo; }
 
+  // Clip a two-plane blit onto this plane and prepare its stepping in the blit scratch:
+  // 0 something is to be drawn, 1 nothing. Neither the caller's rectangles nor anything
+  // outside the two planes is touched, whatever the position, size or source rectangle.
+  int SetupBlt(CDIBPlane* src, int x, int y, const RECT* srcRect, const int* dstSize, const RECT* clip);
+  // The same for a left-right mirrored blit (the source read from its right edge leftwards).
+  int SetupBltMirror(CDIBPlane* src, int x, int y, const RECT* srcRect, const int* dstSize,
+                     const RECT* clip);
+
   // Largest picture side and pixel count a plane is made with; sizes from files are bounded
   // before any byte count is formed.
   static constexpr int kMaxSide = 16384;
@@ -201,4 +209,8 @@ class CDIBPlaneImpl {
   BYTE m_bLoaded;
   BltScratch m_Scratch;
   BYTE m_bHasAlpha;
+
+ private:
+  int SetupBltCommon(CDIBPlane* src, int x, int y, const RECT* srcRect, const int* dstSize,
+                     const RECT* clip, bool mirror);
 };

@@ -2,9 +2,9 @@
 // Where the two forms differ in a result, the difference is this form's own.
 #pragma once
 
-#include "engine/draw/CDIBPlaneImpl.h"
+#include "engine/draw/CDIBPlaneImplBlitters.h"
 
-class CDIBPlaneImplMMX : public CDIBPlaneImpl {
+class CDIBPlaneImplMMX : public CDIBPlaneImplBlitters<DIBMMXForm> {
  public:
   CDIBPlaneImplMMX() = default;
   ~CDIBPlaneImplMMX() override;
