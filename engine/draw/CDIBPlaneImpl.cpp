@@ -234,8 +234,8 @@ int CDIBPlaneImpl::BlendBltAuto(CDIBPlane* src, int x, int y, int ratio, const R
   return BlendBltTransparentRGB(src, x, y, 0xFFFFFFu - w, w, srcRect, dstSize, clip);
 }
 
-// ---- Blitters not served yet ----------------------------------------------------------------
-// Each answers eBlt_Unsupported until its family is built.
+// ---- Blitters of the plain and MMX forms ------------------------------------------------------
+// The base serves none of them: CDIBPlaneImplBlitters gives each its two bodies.
 
 #define DIB_NOT_SERVED(Name, ...) \
   int CDIBPlaneImpl::Name(__VA_ARGS__) { return eBlt_Unsupported; }
@@ -274,25 +274,8 @@ DIB_NOT_SERVED(BlendBltAlphaRGBMirror, DIB_RATE_ARGS)
 DIB_NOT_SERVED(BltAlphaMirror, DIB_COPY_ARGS)
 DIB_NOT_SERVED(BltTransparentKeepAlphaMirror, DIB_COPY_ARGS)
 DIB_NOT_SERVED(BltOpaqueKeepAlphaMirror, DIB_COPY_ARGS)
-DIB_NOT_SERVED(RuleAlphaBlt, CDIBPlane*, int, int, int, int, const RECT*)
-DIB_NOT_SERVED(BltFadeAlpha, CDIBPlane*, int, const RECT*)
-DIB_NOT_SERVED(PolygonBltTransparent, CDIBPlane*, const POINT*, const POINT*, const RECT*, int)
-DIB_NOT_SERVED(PolygonBltTransparentFromRect, CDIBPlane*, const RECT*, const POINT*, const RECT*)
-DIB_NOT_SERVED(PolygonBltTransparentToRect, CDIBPlane*, const POINT*, const RECT*, const RECT*)
-DIB_NOT_SERVED(PolygonBltOpaque, CDIBPlane*, const POINT*, const POINT*, const RECT*, int)
-DIB_NOT_SERVED(PolygonBltOpaqueFromRect, CDIBPlane*, const RECT*, const POINT*, const RECT*)
-DIB_NOT_SERVED(PolygonBltOpaqueToRect, CDIBPlane*, const POINT*, const RECT*, const RECT*)
-DIB_NOT_SERVED(RotateBltTransparent, CDIBPlane*, const RECT*, int, int, int, int, int, const RECT*)
-DIB_NOT_SERVED(RotateBltOpaque, CDIBPlane*, const RECT*, int, int, int, int, int, const RECT*)
-DIB_NOT_SERVED(WaveBlt, CDIBPlane*, CWaveMap*, int, int, const RECT*, const RECT*)
 DIB_NOT_SERVED(AddColorBlt, DWORD, const RECT*)
 DIB_NOT_SERVED(SubColorBlt, DWORD, const RECT*)
-DIB_NOT_SERVED(BlurBlt, const RECT*)
-DIB_NOT_SERVED(MosaicBlt, int, const RECT*)
-DIB_NOT_SERVED(FlushBlt, const RECT*)
-DIB_NOT_SERVED(FadeBlt, int, const RECT*)
-DIB_NOT_SERVED(FadeAlpha, int, const RECT*)
-DIB_NOT_SERVED(InvertAlpha, const RECT*)
 
 #undef DIB_NOT_SERVED
 #undef DIB_COPY_ARGS
