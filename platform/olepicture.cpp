@@ -51,6 +51,21 @@ bool JpegHuffmanTablesFit(const BYTE* p, size_t n) {
   return true;
 }
 
+// stb_image grows its buffer of compressed PNG data to a chunk's stated length before it
+// reads the chunk, so a chunk running past the end of the file is refused first.
+bool PngChunksFit(const BYTE* p, size_t n) {
+  static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n < 8 || std::memcmp(p, kSignature, 8) != 0) return true;
+  size_t i = 8;
+  while (i + 8 <= n) {
+    const uint64_t length = (uint64_t)p[i] << 24 | (uint64_t)p[i + 1] << 16 | (uint64_t)p[i + 2] << 8 | p[i + 3];
+    if (length > n - i - 8) return false;
+    if (std::memcmp(p + i + 4, "IEND", 4) == 0) break;
+    i += 8 + (size_t)length + 4;  // and the CRC
+  }
+  return true;
+}
+
 class MemoryStream : public IStream {
  public:
   MemoryStream(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
@@ -153,7 +168,7 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID iid, void** out)
   int w = 0, h = 0, n = 0;
   // The decoder sizes (and for GIF clears) its buffers from the header before it reads a
   // pixel, so a few bytes claiming 16384 x 16384 would take gigabytes.
-  if (!JpegHuffmanTablesFit(data.data(), read) ||
+  if (!JpegHuffmanTablesFit(data.data(), read) || !PngChunksFit(data.data(), read) ||
       !stbi_info_from_memory(data.data(), (int)read, &w, &h, &n) || w <= 0 || h <= 0 ||
       (int64_t)w * h > kMaxPicturePixels)
     return E_FAIL;

@@ -60,6 +60,12 @@ std::vector<BadPicture> Cases() {
   const std::string dht("\xFF\xD8\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xC4\xCB\x02\x00\xFF\xD8\xFF\xFF"
                         "\xFF\xFF\xFF\xFF\xFF\xC4\xCB\x02", 26);
   cases.push_back({"JPEG Huffman table of too many codes", dht, "jpg", false, nullptr});
+  // A PNG whose data chunk claims 2 GB: the decoder sized its buffer to the claim before
+  // finding the chunk cut short.
+  std::string png = MakePng(SamplePicture());
+  const size_t idat = png.find("IDAT");
+  PutLE32(png, idat - 4, 0x00FFFF7Fu);  // big-endian 0x7FFFFF00
+  cases.push_back({"PNG data chunk of 2 GB", png, "png", false, nullptr});
   // A whole JPEG loads through the same checks.
   cases.push_back({"tiny JPEG", ReadFileBytes(TestSourcePath("engine/draw/data/tiny.jpg")), "jpg", true, nullptr});
   return cases;
