@@ -203,6 +203,13 @@ inline void AlphaStep(BYTE* d, const BYTE* s) {
     StorePixel16(d, bp::LevelMix<bp::kIs565<D>>(LoadPixel16(d), ld, LoadPixel16(s), ls));
   } else if constexpr (FD::kAlpha == PixelAlpha::A8) {
     const int a = s[3];
+    // The two ends need no division: transparent leaves the pixel, opaque replaces it.
+    if (a == 0) return;
+    if (a == 255) {
+      std::memcpy(d, s, 3);
+      d[3] = 255;
+      return;
+    }
     const int k = MulTable[d[3]][255 - a];
     const int sum = a + k;
     d[3] = BYTE(sum);
