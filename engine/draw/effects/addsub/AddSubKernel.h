@@ -124,26 +124,57 @@ struct AddSubKernel {
         Pixel(d, s);
         i = 1;
       }
-      for (; i + 2 <= n; i += 2) {
-        DWORD dw, sw;
-        std::memcpy(&dw, d + 2 * i, 4);
-        std::memcpy(&sw, s + 2 * i, 4);
+      // Eight pixels as four words, their terms formed before any store, then single words.
+      auto pairTerm = [this](DWORD sw) {
         if constexpr (F.bRatio) sw = DWORD(Term(WORD(sw))) | (DWORD(Term(WORD(sw >> 16))) << 16);
-        if constexpr (D == eSurface_RGB555) {
-          dw &= 0x7FFF7FFF;
-          sw &= 0x7FFF7FFF;
-        }
+        if constexpr (D == eSurface_RGB555) sw &= 0x7FFF7FFF;
+        return sw;
+      };
+      auto pairStore = [](BYTE* p, DWORD sw) {
+        DWORD dw;
+        std::memcpy(&dw, p, 4);
         if constexpr (D == eSurface_RGB565) {
           if constexpr (F.bSub) SubSat565x2(dw, sw); else AddSat565x2(dw, sw);
         } else {
+          dw &= 0x7FFF7FFF;
           if constexpr (F.bSub) SubSat555x2(dw, sw); else AddSat555x2(dw, sw);
         }
-        std::memcpy(d + 2 * i, &dw, 4);
+        std::memcpy(p, &dw, 4);
+      };
+      for (; i + 8 <= n; i += 8) {
+        DWORD t[4];
+        for (int k = 0; k < 4; ++k) {
+          std::memcpy(&t[k], s + 2 * i + 4 * k, 4);
+          t[k] = pairTerm(t[k]);
+        }
+        for (int k = 0; k < 4; ++k) pairStore(d + 2 * i + 4 * k, t[k]);
+      }
+      for (; i + 2 <= n; i += 2) {
+        DWORD sw;
+        std::memcpy(&sw, s + 2 * i, 4);
+        pairStore(d + 2 * i, pairTerm(sw));
       }
     }
-    // Groups of eight, then the rest; the grouping never changes a result.
-    for (; i + 8 <= n; i += 8)
-      for (int k = 0; k < 8; ++k) Pixel(d + (i + k) * kDstBytes, s + (i + k) * kSrcBytes);
+    // Groups of eight, then the rest; the grouping never changes a result. A group forms its
+    // eight terms before it stores anything, so that the table lookups need not wait for the
+    // stores (a byte store may alias the tables as far as the compiler knows).
+    for (; i + 8 <= n; i += 8) {
+      DWORD t[8];
+      bool skip[8];
+      for (int k = 0; k < 8; ++k) {
+        const PixelValue<S> sv = LoadPixelValue<S>(s + (i + k) * kSrcBytes);
+        skip[k] = F.bKeyed && IsKeyValue<S>(sv, key);
+        t[k] = Term(sv);
+      }
+      for (int k = 0; k < 8; ++k) {
+        if (skip[k]) continue;
+        BYTE* const dp = d + (i + k) * kDstBytes;
+        PixelValue<D> dv = LoadPixelValue<D>(dp);
+        Combine(dv, t[k]);
+        if constexpr (FD::kBytes == 3) Store24(dp, dv);
+        else StorePixelValue<D>(dp, dv);
+      }
+    }
     for (; i < n; ++i) Pixel(d + i * kDstBytes, s + i * kSrcBytes);
   }
 };

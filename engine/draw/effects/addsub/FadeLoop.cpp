@@ -34,6 +34,19 @@ struct FadeKernel {
   }
 
   void Row(BYTE* p, int n) const {
+    if constexpr (F::kLayout == PixelLayout::Bytes24 || F::kLayout == PixelLayout::Bytes32) {
+      // Byte by byte through one table row; the 32-bit types then set byte 3.
+      const BYTE* m = MulTable[level];
+      for (int i = 0; i < n; ++i, p += kBytes) {
+        // Look all three up before storing: a store may alias the table for the compiler.
+        const BYTE b0 = m[p[0]], b1 = m[p[1]], b2 = m[p[2]];
+        p[0] = b0;
+        p[1] = b1;
+        p[2] = b2;
+        if constexpr (kBytes == 4) p[3] = F::kAlpha == PixelAlpha::A8 ? 0xFF : 0;
+      }
+      return;
+    }
     int i = 0;
     for (; i + 8 <= n; i += 8)
       for (int k = 0; k < 8; ++k) Pixel(p + (i + k) * kBytes);
