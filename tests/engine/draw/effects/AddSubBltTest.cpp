@@ -231,6 +231,64 @@ TEST(AddSubBlt, SaturationAtBothEnds) {
   }
 }
 
+// A plane whose unweakened slots only record that they were called.
+class ForwardSpy : public CFastPlane {
+ public:
+  int AddBltKey(CFastPlane* src, int x, int y, const RECT* sr, const int* size, const RECT* clip) override {
+    return Record(kAddKey, src, x, y, sr, size, clip);
+  }
+  int AddBlt(CFastPlane* src, int x, int y, const RECT* sr, const int* size, const RECT* clip) override {
+    return Record(kAdd, src, x, y, sr, size, clip);
+  }
+  int SubBltKey(CFastPlane* src, int x, int y, const RECT* sr, const int* size, const RECT* clip) override {
+    return Record(kSubKey, src, x, y, sr, size, clip);
+  }
+  int SubBlt(CFastPlane* src, int x, int y, const RECT* sr, const int* size, const RECT* clip) override {
+    return Record(kSub, src, x, y, sr, size, clip);
+  }
+  int last = -1;
+  int calls = 0;
+  bool argsKept = false;
+  const RECT* wantRect = nullptr;
+  const int* wantSize = nullptr;
+  const RECT* wantClip = nullptr;
+
+ private:
+  int Record(Slot s, CFastPlane*, int x, int y, const RECT* sr, const int* size, const RECT* clip) {
+    last = s;
+    ++calls;
+    argsKept = x == 7 && y == -3 && sr == wantRect && size == wantSize && clip == wantClip;
+    return 42;
+  }
+};
+
+// A ratio whose low byte is 255 goes to the unweakened twin through the virtual table, with
+// the other arguments as they came and its result unchanged; nothing is locked first (the spy
+// has no pixels at all, so any lock would fail).
+TEST(AddSubBlt, FullRatioGoesToTheUnweakenedSlot) {
+  struct Case {
+    Slot ratioSlot, twin;
+  } cases[] = {{kAddRatio, kAdd}, {kSubRatio, kSub}, {kAddRatioKey, kAddKey}, {kSubRatioKey, kSubKey}};
+  ForwardSpy spy;
+  const RECT sr{0, 0, 2, 2}, clip{0, 0, 5, 5};
+  const int size[2] = {4, 4};
+  spy.wantRect = &sr;
+  spy.wantSize = size;
+  spy.wantClip = &clip;
+  for (const Case& c : cases) {
+    for (int ratio : {255, 0x1FF, -1}) {
+      spy.calls = 0;
+      EXPECT_EQ(42, Call(c.ratioSlot, spy, nullptr, 7, -3, ratio, &sr, size, &clip));
+      EXPECT_EQ(1, spy.calls);
+      EXPECT_EQ(int(c.twin), spy.last);
+      EXPECT_TRUE(spy.argsKept);
+    }
+    spy.calls = 0;
+    EXPECT_EQ(eBlt_LockFailed, Call(c.ratioSlot, spy, nullptr, 7, -3, 254, &sr, size, &clip));
+    EXPECT_EQ(0, spy.calls);
+  }
+}
+
 TEST(AddSubBlt, UnservedPairsReturn2AndDrawNothing) {
   const Pair unserved[] = {{3, 4}, {4, 3}, {10, 3}, {12, 7}, {5, 13}, {7, 13}, {3, 11}, {13, 12}, {11, 10}, {5, 6}};
   for (const Pair& p : unserved) {
