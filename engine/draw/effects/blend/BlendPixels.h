@@ -220,13 +220,24 @@ inline void AlphaStep(BYTE* d, const BYTE* s) {
     d[2] = BYTE(MulTable[ws][s[2]] + MulTable[wd][d[2]]);
   } else {
     const int a = s[3];
-    if (a == 255) {
-      d[0] = s[0];
-      d[1] = s[1];
-      d[2] = s[2];
-    } else if (a != 0) {
-      bp::RatioBytes3(d, s, a);
+    if constexpr (FD::kBytes == 4) {
+      // Whole-pixel stores where the source is opaque or transparent: byte 3 ends at 0.
+      if (a == 255) {
+        StorePixel32Value(d, LoadPixel32(s) & 0x00FFFFFFu);
+        return;
+      }
+      if (a == 0) {
+        StorePixel32Value(d, LoadPixel32(d) & 0x00FFFFFFu);
+        return;
+      }
+    } else {
+      if (a == 255) {
+        std::memcpy(d, s, 3);
+        return;
+      }
+      if (a == 0) return;
     }
+    bp::RatioBytes3(d, s, a);
     bp::SetByte3AfterBlend<D>(d);
   }
 }
