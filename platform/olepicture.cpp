@@ -32,10 +32,13 @@ constexpr int64_t kMaxPicturePixels = 1 << 24;
 // (0 past the end) and a table that does not fit refuses the file. A file that needs more
 // looking than any real picture is refused too.
 bool JpegHuffmanTablesFit(const BYTE* p, size_t n) {
-  if (n < 2 || p[0] != 0xFF || p[1] != 0xD8) return true;
+  // stb takes any run of FF bytes before the start-of-image marker.
+  size_t start = 0;
+  while (start < n && p[start] == 0xFF) ++start;
+  if (start == 0 || start >= n || p[start] != 0xD8) return true;
   auto at = [&](size_t i) -> unsigned { return i < n ? p[i] : 0u; };
   long budget = 1L << 22;
-  for (size_t i = 2; i + 1 < n; ++i) {
+  for (size_t i = start + 1; i + 1 < n; ++i) {
     if (p[i] != 0xFF || p[i + 1] != 0xC4) continue;
     size_t k = i + 2;
     long left = (long)(at(k) << 8 | at(k + 1)) - 2;

@@ -60,6 +60,11 @@ std::vector<BadPicture> Cases() {
   const std::string dht("\xFF\xD8\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xC4\xCB\x02\x00\xFF\xD8\xFF\xFF"
                         "\xFF\xFF\xFF\xFF\xFF\xC4\xCB\x02", 26);
   cases.push_back({"JPEG Huffman table of too many codes", dht, "jpg", false, nullptr});
+  // The same after FF fill bytes before the start of the picture, which the decoder skips.
+  cases.push_back({"JPEG after fill bytes, table of too many codes",
+                   std::string("\xFF\xFF\xFF\xFF\xD8\xFF\xFF\xFF\xC4\x00\x40\x00", 12) + std::string(16, '\x20') +
+                       std::string(172, '\0'),
+                   "jpg", false, nullptr});
   // A PNG whose data chunk claims 2 GB: the decoder sized its buffer to the claim before
   // finding the chunk cut short.
   std::string png = MakePng(SamplePicture());
