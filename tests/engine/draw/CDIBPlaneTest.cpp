@@ -265,19 +265,36 @@ TEST_P(DIBPlane, ReleaseEmptiesButKeepsKeyAndFillColour) {
   plane.Release();  // twice is harmless
 }
 
-// The blitter families of this plane are not built yet: they answer "not served".
-TEST_P(DIBPlane, UnbuiltBlittersAnswerNotServed) {
+// The handle's blit slots reach the implementation's blitters.
+TEST_P(DIBPlane, HandleSlotsReachTheBlitters) {
   CDIBPlane src(GetParam().cpuKind);
   ASSERT_EQ(0, plane.CreateSurface(4, 4));
   ASSERT_EQ(0, src.CreateSurface(4, 4));
-  EXPECT_EQ(eBlt_Unsupported, plane.BltOpaque(&src, 0, 0));
-  EXPECT_EQ(eBlt_Unsupported, plane.BltTransparent(&src, 0, 0));
-  EXPECT_EQ(eBlt_Unsupported, plane.BltAuto(&src, 0, 0));
-  EXPECT_EQ(eBlt_Unsupported, plane.BltAlpha(&src, 0, 0));
-  EXPECT_EQ(eBlt_Unsupported, plane.BlendBltAlphaWhole(&src, 0, 0, 128));
-  EXPECT_EQ(eBlt_Unsupported, plane.FadeBlt(128));
-  EXPECT_EQ(eBlt_Unsupported, impl().AddBltMirror(&src, 0, 0));
+  src.GetImpl()->Clear(0x80FFFFFF);
+  src.SetColorKey(1, 2, 3);
+  EXPECT_EQ(0, plane.BltOpaque(&src, 1, 1));
+  EXPECT_EQ(0x80FFFFFFu, impl().GetPixel(1, 1));
+  EXPECT_EQ(0u, impl().GetPixel(0, 0));
+  impl().Clear(0);
+  EXPECT_EQ(0, plane.BltTransparent(&src, 0, 0));
+  EXPECT_EQ(0x80FFFFFFu, impl().GetPixel(3, 3));
+  impl().Clear(0);
+  EXPECT_EQ(0, plane.BltAlpha(&src, 0, 0));
+  EXPECT_EQ(0x007F7F7Fu, impl().GetPixel(2, 2));  // (255 x 128) / 256 per channel
+  impl().Clear(0);
+  EXPECT_EQ(0, plane.BlendBltAlphaWhole(&src, 0, 0, 128));
+  CDIBPlane other(GetParam().cpuKind);
+  ASSERT_EQ(0, other.CreateSurface(4, 4));
+  EXPECT_EQ(0, other.GetImpl()->BlendBltAlphaRGB(&src, 0, 0, 0x7F7F7F, 0x808080));
+  EXPECT_EQ(other.GetImpl()->GetPixel(1, 2), impl().GetPixel(1, 2));
+  impl().Clear(0x00FF8040);
+  EXPECT_EQ(0, plane.FadeBlt(128));
+  EXPECT_EQ(0x007F4020u, impl().GetPixel(0, 3));
+  EXPECT_EQ(0, impl().AddBltMirror(&src, 0, 0));
+  EXPECT_EQ(0x00FFFFFFu, impl().GetPixel(0, 3) & 0x00FFFFFF);
+  impl().Clear(0x11111111);
   EXPECT_EQ(0, plane.BlendBltAuto(&src, 0, 0, 0));  // ratio 0 draws nothing
+  EXPECT_EQ(0x11111111u, impl().GetPixel(1, 1));
   EXPECT_EQ(0, impl().NullBlt(&src, 0, 0));
   EXPECT_EQ(1, plane.LoadForDepth("a.bmp", "b.bmp"));
 }
