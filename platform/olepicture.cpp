@@ -17,6 +17,10 @@
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
 #define STBI_MAX_DIMENSIONS 16384
+// stb's asserts check its own decoding state, and damaged files reach some of them (a JPEG
+// Huffman code that does not match its table). Release builds drop them and stb then fails
+// the picture; a debug build must not end the game on a bad file either.
+#define STBI_ASSERT(x) ((void)0)
 #include <stb/stb_image.h>
 
 const IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};

@@ -71,6 +71,10 @@ std::vector<BadPicture> Cases() {
   const size_t idat = png.find("IDAT");
   PutLE32(png, idat - 4, 0x00FFFF7Fu);  // big-endian 0x7FFFFF00
   cases.push_back({"PNG data chunk of 2 GB", png, "png", false, nullptr});
+  // A JPEG (a mutated tiny.jpg) whose Huffman codes do not match their table: a debug build
+  // stopped on the decoder's own assert.
+  cases.push_back({"JPEG code that misses its table", ReadFileBytes(TestSourcePath("engine/draw/data/huffman-mismatch.jpg")),
+                   "jpg", false, nullptr});
   // A whole JPEG loads through the same checks.
   cases.push_back({"tiny JPEG", ReadFileBytes(TestSourcePath("engine/draw/data/tiny.jpg")), "jpg", true, nullptr});
   return cases;
