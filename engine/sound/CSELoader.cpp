@@ -11,36 +11,16 @@ CSELoader::~CSELoader() {
   m_lpReaderFactory.Release();
 }
 
-void CSELoader::DeleteSound(int n) {
-  Entry& e = m_aSound[n];
-  if (e.owner) delete e.sound;
-  e = Entry();
-}
-
-int CSELoader::InnerLoad(int n) {
-  DeleteSound(n);
-  CSound* sound = new CSound;
-  sound->SetReaderFactory(m_lpReaderFactory);
-  int result = sound->Load(m_lpList[n].name ? m_lpList[n].name : "");
-  if (result != 0) {
-    // The cache retries an entry whose load failed, so it keeps no object for it.
-    delete sound;
-    return result;
-  }
-  m_aSound[n].owner = true;
-  m_aSound[n].sound = sound;
-  return 0;
-}
+int CSELoader::InnerLoad(int n) { return m_sounds.Load(n, m_lpList[n].name, m_lpReaderFactory); }
 
 int CSELoader::InnerRelease(int n) {
-  DeleteSound(n);
+  m_sounds.Delete(n);
   return 0;
 }
 
 void CSELoader::AllocEntries() {
   const size_t count = (size_t)std::max(m_nCount, 0);
-  for (size_t n = count; n < m_aSound.size(); ++n) DeleteSound((int)n);
-  m_aSound.resize(count);
+  m_sounds.Resize(count);
   m_anRequest.Alloc((uint32_t)count);
   m_aRepeat.Alloc((uint32_t)count);
   ClearRequests(INT_MAX);
@@ -48,8 +28,7 @@ void CSELoader::AllocEntries() {
 
 void CSELoader::FreeAll() {
   if (m_nCount > 0 && m_abLoaded.get()) ReleaseAllByNumber(INT_MAX);
-  for (size_t n = 0; n < m_aSound.size(); ++n) DeleteSound((int)n);
-  m_aSound.clear();
+  m_sounds.Clear();
   m_anRequest.Free();
   m_aRepeat.Free();
 }
@@ -60,7 +39,7 @@ CSound* CSELoader::GetSound(int n) {
   if (!IsValidEntry(n, "CSELoader::GetSound")) return nullptr;
   Load(n, -1);
   m_anIdle[n] = 0;
-  return m_aSound[n].sound;
+  return m_sounds.Get(n);
 }
 
 void CSELoader::Start(int n) {
@@ -70,7 +49,7 @@ void CSELoader::Start(int n) {
 
 void CSELoader::Update() {
   if (m_bDisabled || !m_anRequest.get()) return;
-  for (int n = 0; n < m_nCount && n < (int)m_aSound.size(); ++n) {
+  for (int n = 0; n < m_nCount && n < (int)m_sounds.size(); ++n) {
     int32_t& req = m_anRequest[n];
     if (req == m_nHold) Start(n);
     if (req > 0) {
@@ -92,7 +71,7 @@ void CSELoader::Update() {
 
 void CSELoader::Flush() {
   if (m_bDisabled || !m_anRequest.get()) return;
-  for (int n = 0; n < m_nCount && n < (int)m_aSound.size(); ++n) {
+  for (int n = 0; n < m_nCount && n < (int)m_sounds.size(); ++n) {
     if (m_anRequest[n] == m_nHold) Start(n);
     m_anRequest[n] = 0;
   }
@@ -143,13 +122,14 @@ void CSELoader::ClearRequests(int bound) {
 
 bool CSELoader::IsPlay(int n) {
   if (!IsValidEntry(n, "CSELoader::IsPlay")) return false;
-  if (!m_abLoaded[n] || !m_aSound[n].sound) return false;
-  return m_aSound[n].sound->IsPlay();
+  CSound* s = m_abLoaded[n] ? m_sounds.Get(n) : nullptr;
+  return s && s->IsPlay();
 }
 
 void CSELoader::IncIdle() {
   for (int n = 0; n < m_nCount; ++n) {
-    bool playing = n < (int)m_aSound.size() && m_abLoaded[n] && m_aSound[n].sound && m_aSound[n].sound->IsPlay();
+    CSound* s = m_abLoaded[n] ? m_sounds.Get(n) : nullptr;
+    bool playing = s && s->IsPlay();
     if (!playing) m_anIdle[n]++;
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/foundation/CRingPtr.h"
 #include "engine/sound/CPCMReaderFactory.h"
 #include "engine/sound/CSound.h"
+#include "engine/sound/CSoundTable.h"
 #include "engine/sound/ISoundListener.h"
 
 #include <vector>
@@ -51,16 +52,11 @@ class CSELoader : public CLoadCache {
   void FreeEntries() override;
 
  private:
-  struct Entry {
-    bool owner = false;
-    CSound* sound = nullptr;
-  };
-  void DeleteSound(int n);
   void Start(int n);
   void RequestIfStopped(int n, bool loop);
   void FreeAll();
 
-  std::vector<Entry> m_aSound;
+  CSoundTable m_sounds;
   COwnedArray<int32_t> m_anRequest;
   COwnedArray<CBoundedCounter> m_aRepeat;
   BYTE m_bDisabled;

@@ -4,6 +4,7 @@
 #include "engine/foundation/CRingPtr.h"
 #include "engine/sound/CPCMReaderFactory.h"
 #include "engine/sound/CSound.h"
+#include "engine/sound/CSoundTable.h"
 
 #include <vector>
 
@@ -26,13 +27,8 @@ class CWaveLoader : public CLoadCache {
   void FreeEntries() override;
 
  private:
-  struct Entry {
-    bool owner = false;
-    CSound* sound = nullptr;
-  };
-  void DeleteSound(int n);
   void FreeAll();
 
-  std::vector<Entry> m_aSound;
+  CSoundTable m_sounds;
   CRingPtr<CPCMReaderFactory> m_lpReaderFactory;
 };
