@@ -4,6 +4,8 @@
 // from a source whose key pixels have alpha 0 and the rest alpha 255.
 #include "engine/draw/ARGBImport.h"
 #include "engine/draw/BlendTables.h"
+#include "engine/draw/CDIBPlane.h"
+#include "engine/draw/CPUKind.h"
 #include "engine/draw/ClearSurface.h"
 #include "engine/draw/OpaqueBltLoop.h"
 #include "engine/draw/SurfaceType.h"
@@ -206,6 +208,85 @@ BENCHMARK_CAPTURE(BM_Pixman_Src, RGB565_to_RGB565, eSurface_RGB565, PIXMAN_r5g6b
 BENCHMARK_CAPTURE(BM_Pixman_Src, XRGB_to_XRGB, eSurface_XRGB8888, PIXMAN_x8r8g8b8, PIXMAN_x8r8g8b8);
 BENCHMARK_CAPTURE(BM_Pixman_KeyedOver, A1RGB555_to_RGB555, eSurface_RGB565, PIXMAN_a1r5g5b5, PIXMAN_x1r5g5b5);
 BENCHMARK_CAPTURE(BM_Pixman_KeyedOver, ARGB_to_XRGB, eSurface_XRGB8888, PIXMAN_a8r8g8b8, PIXMAN_x8r8g8b8);
+
+// ---- the 32-bit software plane (plain and MMX forms) beside pixman ----
+
+// Two 640 x 480 planes of the given form; the source a random picture with a quarter of its
+// pixels set to the key.
+struct DIBPair {
+  CDIBPlane src, dst;
+  explicit DIBPair(int kind) : src(kind), dst(kind) {
+    src.CreateSurface(kW, kH);
+    dst.CreateSurface(kW, kH);
+    std::mt19937 rng(7);
+    DWORD* s = src.GetImpl()->GetBits();
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) s[y * kW + x] = ((x / 16) + (y / 16)) % 4 == 0 ? kKey32 : (rng() & 0xFFFFFF);
+    src.GetImpl()->SetColorKey(0xFF, 0x00, 0xFF);
+  }
+};
+
+void BM_DIB_Copy(benchmark::State& state, int kind, bool keyed) {
+  DIBPair p(kind);
+  for (auto _ : state) {
+    if (keyed)
+      p.dst.GetImpl()->BltTransparent(&p.src, 0, 0);
+    else
+      p.dst.GetImpl()->BltOpaque(&p.src, 0, 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(kW) * kH * 4);
+}
+
+// The constant 50% blend: destination rates 0x7F7F7F, source rates 0x808080.
+void BM_DIB_Blend(benchmark::State& state, int kind) {
+  DIBPair p(kind);
+  for (auto _ : state) {
+    p.dst.GetImpl()->BlendBltOpaqueRGB(&p.src, 0, 0, 0x7F7F7F, 0x808080);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(kW) * kH * 4);
+}
+
+void BM_DIB_Stretch(benchmark::State& state, int kind) {
+  DIBPair p(kind);
+  const RECT half = {0, 0, kW / 2, kH / 2};
+  const int size[2] = {kW, kH};
+  for (auto _ : state) {
+    p.dst.GetImpl()->BltOpaque(&p.src, 0, 0, &half, size);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t(kW) * kH * 4);
+}
+
+BENCHMARK_CAPTURE(BM_DIB_Copy, plain, eCPU_NoMMX, false);
+BENCHMARK_CAPTURE(BM_DIB_Copy, MMX, eCPU_MMXCMOV, false);
+BENCHMARK_CAPTURE(BM_DIB_Copy, plain_keyed, eCPU_NoMMX, true);
+BENCHMARK_CAPTURE(BM_DIB_Copy, MMX_keyed, eCPU_MMXCMOV, true);
+BENCHMARK_CAPTURE(BM_DIB_Blend, plain, eCPU_NoMMX);
+BENCHMARK_CAPTURE(BM_DIB_Blend, MMX, eCPU_MMXCMOV);
+BENCHMARK_CAPTURE(BM_DIB_Stretch, plain_x2, eCPU_NoMMX);
+BENCHMARK_CAPTURE(BM_DIB_Stretch, MMX_x2, eCPU_MMXCMOV);
+
+// pixman's 50% blend: OVER through a solid mask of alpha 0x80 (pixman rounds, the DIB blend
+// truncates; the work per pixel is the same).
+void BM_Pixman_Blend50(benchmark::State& state) {
+  Plane src(eSurface_XRGB8888), dst(eSurface_XRGB8888);
+  FillPicture(src, 0);
+  pixman_image_t* s = PixmanImage(src, PIXMAN_x8r8g8b8);
+  pixman_image_t* d = PixmanImage(dst, PIXMAN_x8r8g8b8);
+  const pixman_color_t half = {0, 0, 0, 0x8080};
+  pixman_image_t* m = pixman_image_create_solid_fill(&half);
+  for (auto _ : state) {
+    pixman_image_composite(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(m);
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  SetBytes(state, dst);
+}
+BENCHMARK(BM_Pixman_Blend50);
 
 // ---- SDL2 ----
 

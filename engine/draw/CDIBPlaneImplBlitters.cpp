@@ -21,8 +21,11 @@ int CDIBPlaneImplBlitters<Form>::Walk(CDIBPlane* src, int x, int y, const RECT* 
   const BltScratch& sc = m_Scratch;
   const int w = sc.rcDst.right - sc.rcDst.left, h = sc.rcDst.bottom - sc.rcDst.top;
 
+  // Branch-free, so that the compiler can keep rows in vector registers; a key pixel
+  // writes back what was there.
   auto put = [&](DWORD* d, uint32_t sp) {
-    if (!Key::Match(sp, key)) *d = op.Apply(*d, sp);
+    const uint32_t v = op.Apply(*d, sp);
+    *d = Key::Match(sp, key) ? *d : v;
   };
 
   if (sc.bUnscaled) {
@@ -38,7 +41,12 @@ int CDIBPlaneImplBlitters<Form>::Walk(CDIBPlane* src, int x, int y, const RECT* 
             continue;
           }
         }
-        for (int j = 0; j < w; ++j) put(d + j, sp[j]);
+        int j = 0;
+        if constexpr (requires { op.Row(d, sp, w, false, key); }) {
+          // Vector rows read ahead of their writes: not for a plane drawn onto itself.
+          if (s != this) j = op.Row(d, sp, w, !std::is_same_v<Key, DIBKeyNone>, key);
+        }
+        for (; j < w; ++j) put(d + j, sp[j]);
       } else {
         const DWORD* e = sp + sc.rcSrc.right - 1;
         for (int j = 0; j < w; ++j) put(d + j, e[-j]);

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 struct DIBPlainForm {
   static constexpr bool kMMX = false;
 };
@@ -109,6 +113,36 @@ struct DIBOpRateBlend {
     else
       return dibops::RateBlendPlain(s, d, srcRates, dstRates);
   }
+#if defined(__SSE2__)
+  // An unscaled row of the MMX form, four pixels per step in 16-bit lanes; the pixels that
+  // equal the key (when keyed) keep the destination. Returns the pixels done.
+  int Row(uint32_t* d, const uint32_t* s, int n, bool keyed, uint32_t key) const {
+    if constexpr (!Form::kMMX) {
+      return 0;
+    } else {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i sr = _mm_unpacklo_epi8(_mm_set1_epi32(int(srcRates)), zero);
+      const __m128i dr = _mm_unpacklo_epi8(_mm_set1_epi32(int(dstRates)), zero);
+      const __m128i kv = _mm_set1_epi32(int(key));
+      int j = 0;
+      for (; j + 4 <= n; j += 4) {
+        const __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+        const __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+        const __m128i lo = _mm_adds_epu16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(S, zero), sr), 8),
+                                          _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(D, zero), dr), 8));
+        const __m128i hi = _mm_adds_epu16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(S, zero), sr), 8),
+                                          _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(D, zero), dr), 8));
+        __m128i r = _mm_packus_epi16(lo, hi);
+        if (keyed) {
+          const __m128i m = _mm_cmpeq_epi32(S, kv);
+          r = _mm_or_si128(_mm_and_si128(m, D), _mm_andnot_si128(m, r));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), r);
+      }
+      return j;
+    }
+  }
+#endif
 };
 
 template <class Form>
