@@ -216,6 +216,26 @@ TEST(DIBPlaneBlt, ExtremeGeometryStaysInsideBothPlanes) {
     for (const Form& f : kForms) CheckSlot(s, f, geoms, seed++);
 }
 
+// Random mixes of ordinary and extreme values in every argument.
+TEST(DIBPlaneBlt, RandomExtremeArgumentsMatchTheModel) {
+  std::mt19937 rng(77);
+  const int values[] = {INT_MIN, INT_MIN + 1, -1000000000, -40, -7, -1, 0, 1, 3, 9, 16, 17, 25, 1000000000,
+                        INT_MAX - 1, INT_MAX};
+  auto pick = [&] { return rng() % 3 ? int(rng() % 60) - 20 : values[rng() % std::size(values)]; };
+  std::vector<Geometry> geoms;
+  for (int k = 0; k < 150; ++k) {
+    Geometry g = G(pick(), pick());
+    if (rng() % 2) g = WithSrc(g, {pick(), pick(), pick(), pick()});
+    if (rng() % 2) g = WithSize(g, pick(), pick());
+    if (rng() % 2) g = WithClip(g, {pick(), pick(), pick(), pick()});
+    geoms.push_back(g);
+  }
+  uint32_t seed = 500;
+  for (const Slot& s : kSlots)
+    if (s.op == Op::Copy || s.op == Op::Alpha)
+      for (const Form& f : kForms) CheckSlot(s, f, geoms, seed++);
+}
+
 TEST(DIBPlaneBlt, FormsAgreeInColourAndDifferOnlyInTheSpecifiedAlpha) {
   // Differences of the two forms on one pixel pair: what each gives.
   struct Case {
