@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <random>
@@ -108,6 +109,93 @@ TEST(DIBPlanePolygon, FoldedQuadrilateralsDrawNothingAndKeysAreSkipped) {
   dst->GetImpl()->Clear(kBack);
   EXPECT_EQ(0, dst->GetImpl()->PolygonBltOpaque(src.get(), sp, quad, nullptr, 0));
   EXPECT_EQ(0u, dst->GetImpl()->GetPixel(2, 2));
+}
+
+// The fill written out naively: every row from the top vertex down, edges switched at the
+// middle vertices, every pixel of every span visited.
+Picture FillModel(Picture dst, const Picture& src, const POINT* sp, const POINT* dp, int mode, bool keyed,
+                  uint32_t key) {
+  static const int nb[4][3] = {{1, 2, 3}, {0, 3, 2}, {0, 3, 1}, {1, 2, 0}};
+  int o[4] = {0, 1, 2, 3};
+  std::sort(o, o + 4, [&](int a, int b) { return dp[a].y != dp[b].y ? dp[a].y < dp[b].y : dp[a].x < dp[b].x; });
+  const int T = o[0], A = nb[T][0], B = nb[T][1], O = nb[T][2];
+  const long long c = (long long)(dp[A].y - dp[T].y) * (dp[B].x - dp[T].x) -
+                      (long long)(dp[B].y - dp[T].y) * (dp[A].x - dp[T].x);
+  const int R = c < 0 ? A : B, L = c < 0 ? B : A;
+  if (o[1] == O) return dst;
+  struct E {
+    long long x, dx, u, du, v, dv;
+  } l{}, r{};
+  auto start = [&](E& e, int p, int q, bool setX) {
+    if (setX) e.x = (long long)dp[p].x << 20;
+    e.u = (long long)sp[p].x << 20, e.v = (long long)sp[p].y << 20;
+    const long long h = dp[q].y - dp[p].y;
+    if (h > 0) {
+      e.dx = ((long long)(dp[q].x - dp[p].x) << 20) / h;
+      e.du = ((long long)(sp[q].x - sp[p].x) << 20) / h;
+      e.dv = ((long long)(sp[q].y - sp[p].y) << 20) / h;
+    }
+  };
+  start(l, T, L, true);
+  start(r, T, R, true);
+  if (dp[o[1]].y == dp[o[0]].y) r.x = (long long)dp[R].x << 20;
+  long long du = 0, dv = 0;
+  for (int y = dp[o[0]].y; y < dp[o[3]].y; ++y) {
+    if (y == dp[o[1]].y) {
+      if (o[1] == L)
+        start(l, L, O, false);
+      else
+        start(r, R, O, false);
+    }
+    if (y == dp[o[2]].y) {
+      if (o[1] == L)
+        o[2] == R ? start(r, R, O, false) : start(l, O, R, false);
+      else
+        o[2] == L ? start(l, L, O, false) : start(r, O, L, false);
+    }
+    l.x += l.dx, l.u += l.du, l.v += l.dv, r.x += r.dx, r.u += r.du, r.v += r.dv;
+    const long long xl = l.x >> 20, n = (r.x >> 20) - xl;
+    if (n <= 0 || y < 0 || y >= dst.h) continue;  // rows outside keep the last span's steps
+    if (n > 1) {
+      const long long m = mode == 0 ? 1 << 20 : 0;
+      du = (l.u - r.u) * (1 << 20) / ((n << 20) - m);
+      dv = (l.v - r.v) * (1 << 20) / ((n << 20) - m);
+    }
+    long long u = l.u, v = l.v;
+    for (long long i = 0; i < n; ++i, u -= du, v -= dv) {
+      const long long X = xl + i, su = u >> 20, sv = v >> 20;
+      if (X < 0 || X >= dst.w || y < 0 || y >= dst.h) continue;
+      if (su < 0 || su >= src.w || sv < 0 || sv >= src.h) continue;
+      const uint32_t p = src.at(int(su), int(sv));
+      if (!(keyed && p == key)) dst.at(int(X), y) = p;
+    }
+  }
+  return dst;
+}
+
+TEST(DIBPlanePolygon, RandomQuadrilateralsMatchTheNaiveFill) {
+  std::mt19937 rng(8);
+  auto rnd = [&](int lo, int hi) { return lo + int(rng() % uint32_t(hi - lo + 1)); };
+  auto src = Numbered(16, 12);
+  src->GetImpl()->GetBits()[5] = 0;  // one key pixel
+  const Picture sp = dibref::Get(*src);
+  for (int k = 0; k < 300; ++k) {
+    POINT s4[4], d4[4];
+    for (int i = 0; i < 4; ++i) s4[i] = {rnd(-4, 20), rnd(-4, 16)}, d4[i] = {rnd(-15, 45), rnd(-15, 40)};
+    const int mode = k & 1;
+    const bool keyed = (k >> 1) & 1;
+    auto dst = MakePlane(30, 25);
+    const Picture before = dibref::Get(*dst);
+    if (keyed)
+      EXPECT_EQ(0, dst->GetImpl()->PolygonBltTransparent(src.get(), s4, d4, nullptr, mode));
+    else
+      EXPECT_EQ(0, dst->GetImpl()->PolygonBltOpaque(src.get(), s4, d4, nullptr, mode));
+    const Picture want = FillModel(before, sp, s4, d4, mode, keyed, 0), got = dibref::Get(*dst);
+    for (size_t i = 0; i < want.px.size(); ++i)
+      ASSERT_EQ(want.px[i], got.px[i]) << "case " << k << " at " << i % 30 << "," << i / 30 << " dst (" << d4[0].x
+                                       << "," << d4[0].y << ") (" << d4[1].x << "," << d4[1].y << ") (" << d4[2].x
+                                       << "," << d4[2].y << ") (" << d4[3].x << "," << d4[3].y << ")";
+  }
 }
 
 // A clipped fill shows in the clip exactly what the unclipped one shows there.
