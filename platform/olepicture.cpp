@@ -21,6 +21,12 @@
 // Huffman code that does not match its table). Release builds drop them and stb then fails
 // the picture; a debug build must not end the game on a bad file either.
 #define STBI_ASSERT(x) ((void)0)
+// A JPEG scan may name a Huffman table that no segment defined, and stb then decodes with
+// whatever its fresh decoder block held, indexing its tables with it. Cleared blocks make such
+// a table empty: the scan fails instead of reading outside.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #include <stb/stb_image.h>
 
 const IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};

@@ -75,6 +75,10 @@ std::vector<BadPicture> Cases() {
   // stopped on the decoder's own assert.
   cases.push_back({"JPEG code that misses its table", ReadFileBytes(TestSourcePath("engine/draw/data/huffman-mismatch.jpg")),
                    "jpg", false, nullptr});
+  // A JPEG whose scan decodes with a Huffman table no segment defined: the decoder indexed its
+  // tables with whatever its fresh memory held.
+  cases.push_back({"JPEG scan of an undefined table", ReadFileBytes(TestSourcePath("engine/draw/data/undefined-table.jpg")),
+                   "jpg", false, nullptr});
   // A whole JPEG loads through the same checks.
   cases.push_back({"tiny JPEG", ReadFileBytes(TestSourcePath("engine/draw/data/tiny.jpg")), "jpg", true, nullptr});
   return cases;
