@@ -72,7 +72,7 @@ bool jxMmioFile::Open(const char* fileName) {
   bool bad = f.nChannels == 0 || f.nBlockAlign == 0 || f.nSamplesPerSec == 0 || f.nAvgBytesPerSec == 0;
   if (f.wFormatTag == WAVE_FORMAT_PCM)
     bad = bad || f.wBitsPerSample == 0 || f.wBitsPerSample % 8 != 0 ||
-          f.nBlockAlign != f.nChannels * f.wBitsPerSample / 8;
+          f.nBlockAlign != (DWORD)f.nChannels * f.wBitsPerSample / 8;
   if (bad) {
     ErrorLog.Out(SJ("CSound::LoadWaveFile : fmtチャンクの内容が不正 %s"), m_strFileName.c_str());
     return Fail();

@@ -100,6 +100,19 @@ TEST(jxMmioFileTest, ExtraFormatBytesNeverReachPastTheChunk) {
   EXPECT_EQ(f.getWaveFotmat()->cbSize, 2);
 }
 
+// Channels times bits of a PCM format past the int range (found by fuzzing: the check of the
+// block size overflowed) is a bad format, refused with a log line.
+TEST(jxMmioFileTest, HugePcmChannelsAndBitsAreRefused) {
+  SoundSandbox box;
+  const std::string fmt = Le16(1) + Le16(65281) + Le32(22050) + Le32(44100) + Le16(2) + Le16(43736);
+  box.write("huge.wav", Riff("WAVE", Chunk("fmt ", fmt) + Chunk("data", Bytes(64, 'd'))));
+  jxMmioFile f;
+  EXPECT_FALSE(f.Open("huge.wav"));
+  bool logged = false;
+  for (const auto& l : box.log()) logged = logged || l.find("CSound::LoadWaveFile") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
 TEST(jxMmioFileTest, SkipAndResetStayInsideTheData) {
   SoundSandbox box;
   std::string data;
