@@ -1,5 +1,7 @@
 #include "BltReference.h"
 
+#include "tests/support/StretchSampler.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -156,24 +158,12 @@ bool IsKey(int st, const uint8_t* s, uint32_t key) {
 
 void Blt(Image& dst, const Image& src, int x, int y, const RECT* srcRect, const int* dstSize, const RECT* clip,
          bool keyed, uint32_t key) {
-  const RECT s = srcRect ? *srcRect : RECT{0, 0, src.width, src.height};
-  const int sw = s.right - s.left, sh = s.bottom - s.top;
-  const int dw = dstSize ? dstSize[0] : sw, dh = dstSize ? dstSize[1] : sh;
-  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-  const int rx = sw % dw > 0 ? sw % dw : 1;
-  const int ry = sh % dh > 0 ? sh % dh : 1;
-  for (int Y = 0; Y < dst.height; ++Y)
-    for (int X = 0; X < dst.width; ++X) {
-      if (clip && (X < clip->left || X >= clip->right || Y < clip->top || Y >= clip->bottom)) continue;
-      const int i = X - x, j = Y - y;
-      if (i < 0 || i >= dw || j < 0 || j >= dh) continue;
-      const int col = s.left + (sw == dw ? i : (i * sw + rx - 1) / dw);
-      const int row = s.top + (sh == dh ? j : (j * sh + ry - 1) / dh);
-      if (col < 0 || col >= src.width || row < 0 || row >= src.height) continue;
-      const uint8_t* sp = src.At(col, row);
-      if (keyed && IsKey(src.type, sp, key)) continue;
-      ConvertPixel(dst.type, src.type, sp, dst.At(X, Y));
-    }
+  ForEachBltSample(dst.width, dst.height, src.width, src.height, x, y, srcRect, dstSize, clip,
+                   [&](int X, int Y, int col, int row) {
+                     const uint8_t* sp = src.At(col, row);
+                     if (keyed && IsKey(src.type, sp, key)) return;
+                     ConvertPixel(dst.type, src.type, sp, dst.At(X, Y));
+                   });
 }
 
 }  // namespace bltref

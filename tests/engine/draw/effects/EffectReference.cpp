@@ -1,5 +1,7 @@
 #include "EffectReference.h"
 
+#include "tests/support/StretchSampler.h"
+
 namespace fxref {
 
 int BytesOf(int type) {
@@ -202,22 +204,8 @@ void AlphaPixel(int dt, int st, uint8_t* d, const uint8_t* s) {
 
 void Blt(Image& dst, const Image& src, int x, int y, const RECT* srcRect, const int* dstSize, const RECT* clip,
          const PixelFn& fn) {
-  const RECT s = srcRect ? *srcRect : RECT{0, 0, src.width, src.height};
-  const int sw = s.right - s.left, sh = s.bottom - s.top;
-  const int dw = dstSize ? dstSize[0] : sw, dh = dstSize ? dstSize[1] : sh;
-  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-  const int rx = sw % dw > 0 ? sw % dw : 1;
-  const int ry = sh % dh > 0 ? sh % dh : 1;
-  for (int Y = 0; Y < dst.height; ++Y)
-    for (int X = 0; X < dst.width; ++X) {
-      if (clip && (X < clip->left || X >= clip->right || Y < clip->top || Y >= clip->bottom)) continue;
-      const int i = X - x, j = Y - y;
-      if (i < 0 || i >= dw || j < 0 || j >= dh) continue;
-      const int col = s.left + (sw == dw ? i : (i * sw + rx - 1) / dw);
-      const int row = s.top + (sh == dh ? j : (j * sh + ry - 1) / dh);
-      if (col < 0 || col >= src.width || row < 0 || row >= src.height) continue;
-      fn(dst.At(X, Y), src.At(col, row), col, row);
-    }
+  ForEachBltSample(dst.width, dst.height, src.width, src.height, x, y, srcRect, dstSize, clip,
+                   [&](int X, int Y, int col, int row) { fn(dst.At(X, Y), src.At(col, row), col, row); });
 }
 
 const std::vector<Geometry> kGeometries = {
