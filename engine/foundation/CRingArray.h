@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/foundation/RingLinks.h"
+
 #include "engine/foundation/CErrorLog.h"
 #include "platform/sjis.h"
 
@@ -53,15 +55,7 @@ class CRingArray : public CRingArrayBase {
 
   void Unlink() {
     void* doomed = nullptr;
-    if (m_next) {
-      if (m_next == this) {
-        doomed = m_p;
-      } else {
-        m_next->m_prev = m_prev;
-        m_prev->m_next = m_next;
-      }
-    }
-    m_next = m_prev = nullptr;
+    if (RingLeave(this)) doomed = m_p;
     m_p = nullptr;
     m_nCount = 0;
     ::operator delete(doomed);
@@ -74,19 +68,16 @@ class CRingArray : public CRingArrayBase {
   bool IsOwner() const { return m_next != nullptr; }
 
  private:
+  template <class Node>
+  friend void RingJoinBefore(Node*, const Node&);
+  template <class Node>
+  friend bool RingLeave(Node*);
+
   void Join(const CRingArray& src) {
     m_p = src.m_p;
     m_nSize = src.m_nSize;
     m_nCount = src.m_nCount;
-    if (!src.m_next) {
-      m_next = m_prev = nullptr;
-      return;
-    }
-    CRingArray& s = const_cast<CRingArray&>(src);
-    m_next = &s;
-    m_prev = s.m_prev;
-    s.m_prev->m_next = this;
-    s.m_prev = this;
+    RingJoinBefore(this, src);
   }
 
   T* m_p = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/foundation/RingLinks.h"
+
 // Shared-owner pointer: the co-owners of one pointee are linked in a ring and the last
 // one to let go deletes it. A non-owning pointer (not in any ring) never deletes.
 // Co-owners of one pointee are used from one thread; there is no lock.
@@ -31,15 +33,7 @@ class CRingPtr : public CRingPtrBase {
 
   virtual void Release() {
     T* doomed = nullptr;
-    if (m_next) {
-      if (m_next == this) {
-        doomed = m_p;
-      } else {
-        m_next->m_prev = m_prev;
-        m_prev->m_next = m_next;
-      }
-    }
-    m_next = m_prev = nullptr;
+    if (RingLeave(this)) doomed = m_p;
     m_p = nullptr;
     // Deleted after this holder is cleared, so that the pointee's destructor sees no
     // half-released owner.
@@ -65,18 +59,15 @@ class CRingPtr : public CRingPtrBase {
   bool IsOwner() const { return m_next != nullptr; }
 
  private:
+  template <class Node>
+  friend void RingJoinBefore(Node*, const Node&);
+  template <class Node>
+  friend bool RingLeave(Node*);
+
   // Takes src's pointee; when src owns, links in directly before it.
   void Join(const CRingPtr& src) {
     m_p = src.m_p;
-    if (!src.m_next) {
-      m_next = m_prev = nullptr;
-      return;
-    }
-    CRingPtr& s = const_cast<CRingPtr&>(src);
-    m_next = &s;
-    m_prev = s.m_prev;
-    s.m_prev->m_next = this;
-    s.m_prev = this;
+    RingJoinBefore(this, src);
   }
 
   T* m_p = nullptr;
