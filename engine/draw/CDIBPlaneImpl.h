@@ -211,6 +211,10 @@ class CDIBPlaneImpl {
   BYTE m_bHasAlpha;
 
  private:
+  // The keyed and opaque polygon fills differ only in the key test.
+  int PolygonBlt(CDIBPlane* src, const POINT* srcPoints, const POINT* dstPoints, const RECT* clip, int spanMode,
+                 bool keyed);
+
   int SetupBltCommon(CDIBPlane* src, int x, int y, const RECT* srcRect, const int* dstSize,
                      const RECT* clip, bool mirror);
 };

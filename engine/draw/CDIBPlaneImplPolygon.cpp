@@ -151,27 +151,26 @@ void FillQuad(DWORD* const* dstLines, const RECT& clip, const CDIBPlaneImpl* s, 
 
 }  // namespace
 
-int CDIBPlaneImpl::PolygonBltTransparent(CDIBPlane* src, const POINT* srcPoints, const POINT* dstPoints,
-                                         const RECT* clip, int spanMode) {
+int CDIBPlaneImpl::PolygonBlt(CDIBPlane* src, const POINT* srcPoints, const POINT* dstPoints, const RECT* clip,
+                              int spanMode, bool keyed) {
   const CDIBPlaneImpl* s = src ? src->GetImpl() : nullptr;
   if (!m_lpPixels || !s || !s->GetBits() || !srcPoints || !dstPoints) return 0;
   // The clip is cut to this plane: a clip reaching outside it must not write there.
   RECT c;
   ClipRectToPlane(&m_rcRect, &c, clip);
   if (IsRectEmptyOrInverted(c)) return 0;
-  FillQuad(m_Lines.get(), c, s, srcPoints, dstPoints, spanMode, true);
+  FillQuad(m_Lines.get(), c, s, srcPoints, dstPoints, spanMode, keyed);
   return 0;
+}
+
+int CDIBPlaneImpl::PolygonBltTransparent(CDIBPlane* src, const POINT* srcPoints, const POINT* dstPoints,
+                                         const RECT* clip, int spanMode) {
+  return PolygonBlt(src, srcPoints, dstPoints, clip, spanMode, true);
 }
 
 int CDIBPlaneImpl::PolygonBltOpaque(CDIBPlane* src, const POINT* srcPoints, const POINT* dstPoints,
                                     const RECT* clip, int spanMode) {
-  const CDIBPlaneImpl* s = src ? src->GetImpl() : nullptr;
-  if (!m_lpPixels || !s || !s->GetBits() || !srcPoints || !dstPoints) return 0;
-  RECT c;
-  ClipRectToPlane(&m_rcRect, &c, clip);
-  if (IsRectEmptyOrInverted(c)) return 0;
-  FillQuad(m_Lines.get(), c, s, srcPoints, dstPoints, spanMode, false);
-  return 0;
+  return PolygonBlt(src, srcPoints, dstPoints, clip, spanMode, false);
 }
 
 int CDIBPlaneImpl::PolygonBltTransparentFromRect(CDIBPlane* src, const RECT* srcRect, const POINT* dstPoints,
