@@ -11,9 +11,7 @@
 #include "engine/draw/SurfaceType.h"
 #include "engine/draw/TransparentBltLoop.h"
 
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-#include <pixman.h>
+#include "bench/BenchSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,19 +21,7 @@
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
-
-struct Plane {
-  int type, bytes, pitch;
-  std::vector<uint8_t> data;
-  SurfaceInfo info;
-
-  Plane(int t, int w = kW, int h = kH) : type(t), bytes(GetSurfaceBytesPerPixel(t)) {
-    pitch = (w * bytes + 15) & ~15;
-    data.assign(size_t(pitch) * h + 64, 0);
-    info = SurfaceInfo{1, data.data(), pitch, {0, 0, w, h}};
-  }
-};
+using namespace bench;
 
 // A picture with a quarter of its pixels set to the key (in runs, as sprites have).
 void FillPicture(Plane& p, uint32_t key) {
@@ -50,29 +36,19 @@ void FillPicture(Plane& p, uint32_t key) {
 constexpr uint32_t kKey565 = 0xF81F;
 constexpr uint32_t kKey32 = 0x00FF00FF;
 
-void SetBytes(benchmark::State& state, const Plane& dst) {
-  state.SetBytesProcessed(state.iterations() * int64_t(kW) * kH * dst.bytes);
-}
-
 // ---- this engine ----
 
 void BM_Engine_Opaque(benchmark::State& state, int dt, int st) {
   Plane src(st), dst(dt);
   FillPicture(src, 0);
-  for (auto _ : state) {
-    BltOpaqueSurface(&dst.info, dt, &src.info, st, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, [&] { BltOpaqueSurface(&dst.info, dt, &src.info, st, 0, 0, nullptr, nullptr, nullptr); });
   SetBytes(state, dst);
 }
 
 void BM_Engine_Keyed(benchmark::State& state, int dt, int st, uint32_t key) {
   Plane src(st), dst(dt);
   FillPicture(src, key);
-  for (auto _ : state) {
-    BltTransparentSurface(&dst.info, dt, &src.info, st, key, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, [&] { BltTransparentSurface(&dst.info, dt, &src.info, st, key, 0, 0, nullptr, nullptr, nullptr); });
   SetBytes(state, dst);
 }
 
@@ -80,19 +56,13 @@ void BM_Engine_Stretch(benchmark::State& state, int dt, int st) {
   Plane src(st, kW / 2, kH / 2), dst(dt);
   FillPicture(src, 0);
   int size[2] = {kW, kH};
-  for (auto _ : state) {
-    BltOpaqueSurface(&dst.info, dt, &src.info, st, 0, 0, nullptr, size, nullptr);
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, [&] { BltOpaqueSurface(&dst.info, dt, &src.info, st, 0, 0, nullptr, size, nullptr); });
   SetBytes(state, dst);
 }
 
 void BM_Engine_Clear(benchmark::State& state, int t) {
   Plane dst(t);
-  for (auto _ : state) {
-    ClearSurface(&dst.info, t, 0x1234, nullptr);
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, [&] { ClearSurface(&dst.info, t, 0x1234, nullptr); });
   SetBytes(state, dst);
 }
 
@@ -117,10 +87,7 @@ BENCHMARK_CAPTURE(BM_Engine_Clear, XRGB, eSurface_XRGB8888);
 void BM_Engine_ImportARGB(benchmark::State& state, int dt, bool alpha) {
   Plane src(eSurface_ARGB8888), dst(dt);
   FillPicture(src, 0);
-  for (auto _ : state) {
-    ImportARGB32Surface(&src.info, alpha, &dst.info, dt, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, [&] { ImportARGB32Surface(&src.info, alpha, &dst.info, dt, 0, 0, nullptr, nullptr, nullptr); });
   SetBytes(state, dst);
 }
 
@@ -132,18 +99,12 @@ BENCHMARK_CAPTURE(BM_Engine_ImportARGB, ARGB_to_XRGB, eSurface_XRGB8888, true);
 
 void BM_Memcpy(benchmark::State& state, int bytes) {
   std::vector<uint8_t> src(size_t(kW) * kH * bytes, 1), dst(src.size());
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), src.size());
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, [&] { std::memcpy(dst.data(), src.data(), src.size()); });
   state.SetBytesProcessed(state.iterations() * int64_t(src.size()));
 }
 void BM_Memset(benchmark::State& state, int bytes) {
   std::vector<uint8_t> dst(size_t(kW) * kH * bytes);
-  for (auto _ : state) {
-    std::memset(dst.data(), 0x34, dst.size());
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, [&] { std::memset(dst.data(), 0x34, dst.size()); });
   state.SetBytesProcessed(state.iterations() * int64_t(dst.size()));
 }
 BENCHMARK_CAPTURE(BM_Memcpy, 16bit, 2);
@@ -153,22 +114,10 @@ BENCHMARK_CAPTURE(BM_Memset, 32bit, 4);
 
 // ---- pixman ----
 
-pixman_image_t* PixmanImage(Plane& p, pixman_format_code_t f) {
-  return pixman_image_create_bits(f, p.info.rcRect.right, p.info.rcRect.bottom,
-                                  reinterpret_cast<uint32_t*>(p.data.data()), p.pitch);
-}
-
 void BM_Pixman_Src(benchmark::State& state, int t, pixman_format_code_t sf, pixman_format_code_t df) {
   Plane src(t), dst(t);
   FillPicture(src, 0);
-  pixman_image_t* s = PixmanImage(src, sf);
-  pixman_image_t* d = PixmanImage(dst, df);
-  for (auto _ : state) {
-    pixman_image_composite(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
+  TimePixman(state, PIXMAN_OP_SRC, PixmanImage(src, sf), nullptr, PixmanImage(dst, df));
   SetBytes(state, dst);
 }
 
@@ -193,14 +142,7 @@ void BM_Pixman_KeyedOver(benchmark::State& state, int t, pixman_format_code_t sf
         std::memcpy(p, &v, 4);
       }
     }
-  pixman_image_t* s = PixmanImage(src, sf);
-  pixman_image_t* d = PixmanImage(dst, df);
-  for (auto _ : state) {
-    pixman_image_composite(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
+  TimePixman(state, PIXMAN_OP_OVER, PixmanImage(src, sf), nullptr, PixmanImage(dst, df));
   SetBytes(state, dst);
 }
 
@@ -241,10 +183,7 @@ void BM_DIB_Copy(benchmark::State& state, int kind, bool keyed) {
 // The constant 50% blend: destination rates 0x7F7F7F, source rates 0x808080.
 void BM_DIB_Blend(benchmark::State& state, int kind) {
   DIBPair p(kind);
-  for (auto _ : state) {
-    p.dst.GetImpl()->BlendBltOpaqueRGB(&p.src, 0, 0, 0x7F7F7F, 0x808080);
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, [&] { p.dst.GetImpl()->BlendBltOpaqueRGB(&p.src, 0, 0, 0x7F7F7F, 0x808080); });
   state.SetBytesProcessed(state.iterations() * int64_t(kW) * kH * 4);
 }
 
@@ -252,10 +191,7 @@ void BM_DIB_Stretch(benchmark::State& state, int kind) {
   DIBPair p(kind);
   const RECT half = {0, 0, kW / 2, kH / 2};
   const int size[2] = {kW, kH};
-  for (auto _ : state) {
-    p.dst.GetImpl()->BltOpaque(&p.src, 0, 0, &half, size);
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, [&] { p.dst.GetImpl()->BltOpaque(&p.src, 0, 0, &half, size); });
   state.SetBytesProcessed(state.iterations() * int64_t(kW) * kH * 4);
 }
 
@@ -273,27 +209,14 @@ BENCHMARK_CAPTURE(BM_DIB_Stretch, MMX_x2, eCPU_MMXCMOV);
 void BM_Pixman_Blend50(benchmark::State& state) {
   Plane src(eSurface_XRGB8888), dst(eSurface_XRGB8888);
   FillPicture(src, 0);
-  pixman_image_t* s = PixmanImage(src, PIXMAN_x8r8g8b8);
-  pixman_image_t* d = PixmanImage(dst, PIXMAN_x8r8g8b8);
   const pixman_color_t half = {0, 0, 0, 0x8080};
-  pixman_image_t* m = pixman_image_create_solid_fill(&half);
-  for (auto _ : state) {
-    pixman_image_composite(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(m);
-  pixman_image_unref(s);
-  pixman_image_unref(d);
+  TimePixman(state, PIXMAN_OP_OVER, PixmanImage(src, PIXMAN_x8r8g8b8), pixman_image_create_solid_fill(&half),
+             PixmanImage(dst, PIXMAN_x8r8g8b8));
   SetBytes(state, dst);
 }
 BENCHMARK(BM_Pixman_Blend50);
 
 // ---- SDL2 ----
-
-SDL_Surface* SdlSurface(Plane& p, Uint32 format) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(p.data.data(), p.info.rcRect.right, p.info.rcRect.bottom,
-                                            p.bytes * 8, p.pitch, format);
-}
 
 void BM_SDL_Blit(benchmark::State& state, int t, Uint32 format, bool keyed) {
   Plane src(t), dst(t);
@@ -303,12 +226,7 @@ void BM_SDL_Blit(benchmark::State& state, int t, Uint32 format, bool keyed) {
   SDL_Surface* d = SdlSurface(dst, format);
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
   if (keyed) SDL_SetColorKey(s, SDL_TRUE, key);
-  for (auto _ : state) {
-    SDL_BlitSurface(s, nullptr, d, nullptr);
-    benchmark::ClobberMemory();
-  }
-  SDL_FreeSurface(s);
-  SDL_FreeSurface(d);
+  TimeSdlBlit(state, s, d);
   SetBytes(state, dst);
 }
 
@@ -318,23 +236,14 @@ void BM_SDL_Stretch(benchmark::State& state, int t, Uint32 format) {
   SDL_Surface* s = SdlSurface(src, format);
   SDL_Surface* d = SdlSurface(dst, format);
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  SDL_Rect r = {0, 0, kW, kH};
-  for (auto _ : state) {
-    SDL_BlitScaled(s, nullptr, d, &r);
-    benchmark::ClobberMemory();
-  }
-  SDL_FreeSurface(s);
-  SDL_FreeSurface(d);
+  TimeSdlBlit(state, s, d, true);
   SetBytes(state, dst);
 }
 
 void BM_SDL_Fill(benchmark::State& state, int t, Uint32 format) {
   Plane dst(t);
   SDL_Surface* d = SdlSurface(dst, format);
-  for (auto _ : state) {
-    SDL_FillRect(d, nullptr, 0x1234);
-    benchmark::ClobberMemory();
-  }
+  TimeSteps(state, [&] { SDL_FillRect(d, nullptr, 0x1234); });
   SDL_FreeSurface(d);
   SetBytes(state, dst);
 }
@@ -355,12 +264,7 @@ void BM_SDL_BlendARGB_to_RGB565(benchmark::State& state) {
   SDL_Surface* s = SdlSurface(src, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* d = SdlSurface(dst, SDL_PIXELFORMAT_RGB565);
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-  for (auto _ : state) {
-    SDL_BlitSurface(s, nullptr, d, nullptr);
-    benchmark::ClobberMemory();
-  }
-  SDL_FreeSurface(s);
-  SDL_FreeSurface(d);
+  TimeSdlBlit(state, s, d);
   SetBytes(state, dst);
 }
 BENCHMARK(BM_SDL_BlendARGB_to_RGB565);

@@ -6,9 +6,7 @@
 #include "engine/draw/effects/alpha/AlphaBlendSurface.h"
 #include "engine/draw/effects/blend/RatioBlendSurface.h"
 
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-#include <pixman.h>
+#include "bench/BenchSupport.h"
 
 #include <cstdint>
 #include <cstring>
@@ -17,20 +15,7 @@
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
-
-struct Plane {
-  int type, bytes, pitch;
-  std::vector<uint8_t> data;
-  SurfaceInfo info;
-
-  explicit Plane(int t) : type(t), bytes(GetSurfaceBytesPerPixel(t)) {
-    pitch = (kW * bytes + 15) & ~15;
-    data.assign(size_t(pitch) * kH + 64, 0);
-    info = SurfaceInfo{1, data.data(), pitch, {0, 0, kW, kH}};
-  }
-  uint8_t* At(int x, int y) { return data.data() + size_t(y) * pitch + size_t(x) * bytes; }
-};
+using namespace bench;
 
 // Alpha of a sprite: a transparent surround, a large opaque body and a soft edge between.
 int SpriteAlpha(int x, int y) {
@@ -54,24 +39,14 @@ void FillSprite(Plane& p) {
     }
 }
 
-void FillRandom(Plane& p) {
-  std::mt19937 rng(5);
-  for (auto& b : p.data) b = uint8_t(rng());
-}
-
-void SetPixels(benchmark::State& state) { state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH); }
-
 // ---- this engine ----
 
 void BM_Engine_AlphaBlend(benchmark::State& state, int dt, int st) {
   BuildBlendTables();
   Plane src(st), dst(dt);
   FillSprite(src);
-  FillRandom(dst);
-  for (auto _ : state) {
-    AlphaBlendSurface(&dst.info, dt, &src.info, st, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::ClobberMemory();
-  }
+  FillRandom(dst, 5);
+  TimeSteps(state, [&] { AlphaBlendSurface(&dst.info, dt, &src.info, st, 0, 0, nullptr, nullptr, nullptr); });
   SetPixels(state);
 }
 
@@ -79,24 +54,17 @@ void BM_Engine_AlphaRatioBlend(benchmark::State& state, int dt, int st) {
   BuildBlendTables();
   Plane src(st), dst(dt);
   FillSprite(src);
-  FillRandom(dst);
-  for (auto _ : state) {
-    RatioBlendSurface(RatioBlendKind::Alpha, &dst.info, dt, &src.info, st, 0, 128, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::ClobberMemory();
-  }
+  FillRandom(dst, 5);
+  TimeSteps(state, [&] { RatioBlendSurface(RatioBlendKind::Alpha, &dst.info, dt, &src.info, st, 0, 128, 0, 0, nullptr, nullptr, nullptr); });
   SetPixels(state);
 }
 
 void BM_Engine_RatioBlend(benchmark::State& state, int t) {
   BuildBlendTables();
   Plane src(t), dst(t);
-  FillRandom(src);
-  std::mt19937 rng(1);
-  for (auto& b : dst.data) b = uint8_t(rng());
-  for (auto _ : state) {
-    RatioBlendSurface(RatioBlendKind::Plain, &dst.info, t, &src.info, t, 0, 128, 0, 0, nullptr, nullptr, nullptr);
-    benchmark::ClobberMemory();
-  }
+  FillRandom(src, 5);
+  FillRandom(dst, 1);
+  TimeSteps(state, [&] { RatioBlendSurface(RatioBlendKind::Plain, &dst.info, t, &src.info, t, 0, 128, 0, 0, nullptr, nullptr, nullptr); });
   SetPixels(state);
 }
 
@@ -110,22 +78,11 @@ BENCHMARK_CAPTURE(BM_Engine_RatioBlend, XRGB_at_128, eSurface_XRGB8888);
 
 // ---- pixman ----
 
-pixman_image_t* PixmanImage(Plane& p, pixman_format_code_t f) {
-  return pixman_image_create_bits(f, kW, kH, reinterpret_cast<uint32_t*>(p.data.data()), p.pitch);
-}
-
 void BM_Pixman_Over(benchmark::State& state, int dt, pixman_format_code_t df) {
   Plane src(eSurface_ARGB8888), dst(dt);
   FillSprite(src);
-  FillRandom(dst);
-  pixman_image_t* s = PixmanImage(src, PIXMAN_a8r8g8b8);
-  pixman_image_t* d = PixmanImage(dst, df);
-  for (auto _ : state) {
-    pixman_image_composite(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
+  FillRandom(dst, 5);
+  TimePixman(state, PIXMAN_OP_OVER, PixmanImage(src, PIXMAN_a8r8g8b8), nullptr, PixmanImage(dst, df));
   SetPixels(state);
 }
 
@@ -134,23 +91,14 @@ BENCHMARK_CAPTURE(BM_Pixman_Over, ARGB_to_XRGB, eSurface_XRGB8888, PIXMAN_x8r8g8
 
 // ---- SDL2 ----
 
-SDL_Surface* SdlSurface(Plane& p, Uint32 format) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(p.data.data(), kW, kH, p.bytes * 8, p.pitch, format);
-}
-
 void BM_SDL_BlendBlit(benchmark::State& state, int dt, Uint32 format) {
   Plane src(eSurface_ARGB8888), dst(dt);
   FillSprite(src);
-  FillRandom(dst);
+  FillRandom(dst, 5);
   SDL_Surface* s = SdlSurface(src, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* d = SdlSurface(dst, format);
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-  for (auto _ : state) {
-    SDL_BlitSurface(s, nullptr, d, nullptr);
-    benchmark::ClobberMemory();
-  }
-  SDL_FreeSurface(s);
-  SDL_FreeSurface(d);
+  TimeSdlBlit(state, s, d);
   SetPixels(state);
 }
 
