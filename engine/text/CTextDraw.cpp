@@ -1,0 +1,498 @@
+#include "engine/text/CTextDraw.h"
+
+#include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/SjisCut.h"
+#include "engine/foundation/TextScan.h"
+#include "platform/sjis.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+// Reads the byte (or lead and trail byte) at p as a character code and moves p past it.
+// A lead byte right before the end is a character of its own, so p never passes the end.
+int TakeChar(const char*& p) {
+  unsigned char b = (unsigned char)*p++;
+  if (IsSjisLeadByte(b) && *p != '\0') return MakeCharCode(b, (unsigned char)*p++);
+  return b;
+}
+
+// The name of a variable condition: a double-quoted text, or a word that ends at a
+// blank or at the start of the operator or of ">", so "<if result==1>" reads "result".
+std::string ReadVarName(const char** cursor) {
+  if (::SkipSpace(cursor)) return std::string();
+  if (**cursor == '"') return ::GetString(cursor);
+  const char* p = *cursor;
+  const char* start = p;
+  while (*p && !IsBlank(*p) && *p != '=' && *p != '!' && *p != '>') p += textscan::CharLen(p);
+  *cursor = p;
+  return std::string(start, p);
+}
+
+int FontSizeFor(int n, int base) {
+  long long b = base;
+  long long size;
+  switch (n) {
+    case -4: size = b / 4; break;
+    case -3: size = b / 3; break;
+    case -2: size = b / 2; break;
+    case -1: size = 2 * b / 3; break;
+    case 0: size = b; break;
+    case 1: size = 3 * b / 2; break;
+    case 2: size = 2 * b; break;
+    case 3: size = 3 * b; break;
+    case 4: size = 4 * b; break;
+    default: size = (long long)n * b; break;
+  }
+  return CTextSource::ClampFontSize(size);
+}
+
+const std::vector<int> kNoData;
+
+}  // namespace
+
+CTextDraw::CTextDraw()
+    : m_bGaiji(false),
+      m_nIndent(0),
+      m_nPushCode(0),
+      m_nPushResult(0),
+      m_nCode(0),
+      m_bBackLog(false),
+      m_dwBackLogColor(0x808080),
+      m_dwBackLogShadow((COLORREF)-1),
+      m_lpReplace(nullptr) {
+  m_vVarName.emplace_back(new std::string("result"));
+  m_vVarValue.emplace_back(new int(-1));
+}
+
+CTextDraw::~CTextDraw() = default;
+
+void CTextDraw::SetReplaceList(CRingPtr<std::vector<std::string>> list) {
+  m_lpReplace = nullptr;
+  m_lpReplaceList = list;
+}
+
+const std::vector<int>& CTextDraw::GetData(int slot) const {
+  if (slot < 0 || slot >= kDataSlots) return kNoData;
+  return m_vData[slot];
+}
+
+std::string CTextDraw::GetCommandText(size_t i) const {
+  if (i >= m_vCommands.size() || !m_vCommands[i]) return std::string();
+  const char* start = m_vCommands[i];
+  const char* p = start;
+  while (*p && *p != '>') p += textscan::CharLen(p);
+  return std::string(start, p);
+}
+
+bool CTextDraw::MatchKeyword(const char** cursor, const char* keyword) {
+  return ::MatchKeyword(cursor, keyword);
+}
+int CTextDraw::SkipToString(const char** cursor, const char* text) { return ::SkipToString(cursor, text); }
+int CTextDraw::SkipSpace(const char** cursor) { return ::SkipSpace(cursor); }
+int CTextDraw::GetQuotedNum(const char** cursor, int* n) { return ::GetQuotedNum(cursor, n); }
+int CTextDraw::GetNum(const char** cursor, int* n) { return ::GetNum(cursor, n); }
+int CTextDraw::GetQuotedColor(const char** cursor, COLORREF* color) {
+  return ::GetQuotedColor(cursor, color);
+}
+
+int CTextDraw::NextReplaceChar(int* code) {
+  *code = TakeChar(m_lpReplace);
+  if (*m_lpReplace == '\0') m_lpReplace = nullptr;
+  return eTextDraw_Char;
+}
+
+// A tag that cannot be read ends the text as its end would; the log says where, so that
+// a typo does not silently cut a scenario short.
+int CTextDraw::SyntaxError(const char* from, const char* tag) {
+  int line = m_Work.m_nLine;
+  for (const char* q = from; q < tag; ++q) line += *q == '\r';
+  size_t len = 0;
+  while (tag[len] && tag[len] != '\r' && tag[len] != '\n' && len < 64) {
+    if (tag[len] == '>') {
+      ++len;
+      break;
+    }
+    len += textscan::CharLen(tag + len);
+  }
+  std::string shown(tag, SjisCutLength(tag, len, 64));
+  ErrorLog.Out(SJ("CTextDraw::GetCharで%d行目のタグを読めない:%s"), line, shown.c_str());
+  return eTextDraw_End;
+}
+
+int CTextDraw::GetChar(int* code) {
+  int unused = 0;
+  if (!code) code = &unused;
+  if (m_nPushCode != 0) {
+    *code = m_nPushCode;
+    m_nPushCode = 0;
+    return m_nPushResult;
+  }
+  if (m_lpReplace) return NextReplaceChar(code);
+
+  const char*& p = m_Work.m_lpCur;
+  if (!p) return eTextDraw_End;
+  for (;;) {
+    if (*p == '\0') return eTextDraw_End;
+
+    // Every tag and entity begins with "<" or "&" after blanks; anything else is text.
+    const char* from = p;
+    const char* tag = p;
+    while (IsBlank(*tag)) ++tag;
+    if (*tag == '<' || *tag == '&') {
+      if (MatchKeyword(&p, "<BR>")) return eTextDraw_LineBreak;
+      if (MatchKeyword(&p, "</P>")) {
+        m_Work.m_nAlign = eTextAlign_Left;
+        return eTextDraw_LineBreak;
+      }
+      if (MatchKeyword(&p, "<HR>")) return eTextDraw_PageBreak;
+      if (MatchKeyword(&p, "&lt;")) {
+        *code = '<';
+        return eTextDraw_Char;
+      }
+      if (MatchKeyword(&p, "&gt;")) {
+        *code = '>';
+        return eTextDraw_Char;
+      }
+      if (MatchKeyword(&p, "&amp;")) {
+        *code = '&';
+        return eTextDraw_Char;
+      }
+      if (MatchKeyword(&p, "<!--")) {
+        if (SkipToString(&p, "-->")) return SyntaxError(from, tag);
+        continue;
+      }
+      if (MatchKeyword(&p, "<head>")) {
+        if (SkipToString(&p, "</head>")) return SyntaxError(from, tag);
+        continue;
+      }
+      if (MatchKeyword(&p, "<html>") || MatchKeyword(&p, "</html>") || MatchKeyword(&p, "<body>") ||
+          MatchKeyword(&p, "</body>")) {
+        continue;
+      }
+      if (MatchKeyword(&p, "<B>")) {
+        m_Work.m_bBold = true;
+        continue;
+      }
+      if (MatchKeyword(&p, "</B>")) {
+        m_Work.m_bBold = false;
+        continue;
+      }
+      if (MatchKeyword(&p, "<FONT")) {
+        if (FontTag()) return SyntaxError(from, tag);
+        continue;
+      }
+      if (MatchKeyword(&p, "</FONT>")) {
+        CloseFontTag();
+        continue;
+      }
+      if (MatchKeyword(&p, "<U>")) {
+        m_Work.m_bUnderline = true;
+        continue;
+      }
+      if (MatchKeyword(&p, "</U>")) {
+        m_Work.m_bUnderline = false;
+        continue;
+      }
+      if (MatchKeyword(&p, "<S>")) {
+        m_Work.m_bStrikeOut = true;
+        continue;
+      }
+      if (MatchKeyword(&p, "</S>")) {
+        m_Work.m_bStrikeOut = false;
+        continue;
+      }
+      if (MatchKeyword(&p, "<I>")) {
+        m_Work.m_bItalic = true;
+        continue;
+      }
+      if (MatchKeyword(&p, "</I>")) {
+        m_Work.m_bItalic = false;
+        continue;
+      }
+      if (MatchKeyword(&p, "<P>")) continue;
+      if (MatchKeyword(&p, "<P ")) {
+        if (ParagraphTag()) return SyntaxError(from, tag);
+        continue;
+      }
+      if (MatchKeyword(&p, "<VDATA=\"")) {
+        if (DataTag()) return SyntaxError(from, tag);
+        continue;
+      }
+      if (MatchKeyword(&p, "<IndentForBracket")) {
+        if (IndentTag()) return SyntaxError(from, tag);
+        continue;
+      }
+      if (MatchKeyword(&p, "<GAIJI ")) {
+        if (GaijiTag(code)) return SyntaxError(from, tag);
+        return eTextDraw_Char;
+      }
+      if (MatchKeyword(&p, "<ReplaceString ")) {
+        bool handedOut = false;
+        if (ReplaceTag(code, &handedOut)) return SyntaxError(from, tag);
+        if (handedOut) return eTextDraw_Char;
+        continue;
+      }
+      if (MatchKeyword(&p, "<Bottom>")) {
+        m_Work.m_nVAlign = eTextVAlign_Bottom;
+        continue;
+      }
+      if (MatchKeyword(&p, "<Middle>")) {
+        m_Work.m_nVAlign = eTextVAlign_Middle;
+        continue;
+      }
+      if (MatchKeyword(&p, "<Top>")) {
+        m_Work.m_nVAlign = eTextVAlign_Top;
+        continue;
+      }
+      if (MatchKeyword(&p, "<Select ")) {
+        if (SelectTag(false)) return SyntaxError(from, tag);
+        continue;
+      }
+      if (MatchKeyword(&p, "</Select ")) {
+        if (SelectTag(true)) return SyntaxError(from, tag);
+        continue;
+      }
+      if (MatchKeyword(&p, "<if ")) {
+        int r = IfTag();
+        if (r == eTextDraw_End) return SyntaxError(from, tag);
+        if (r != 0) return r;
+        continue;
+      }
+      if (MatchKeyword(&p, "<else>")) {
+        if (SkipFalseBlock(false)) return eTextDraw_SkipEnd;
+        continue;
+      }
+      if (MatchKeyword(&p, "<endif>")) continue;
+      if (MatchKeyword(&p, "<")) {
+        m_vCommands.push_back(p);
+        if (SkipToString(&p, ">")) return SyntaxError(from, tag);
+        continue;
+      }
+    }
+
+    unsigned char b = (unsigned char)*p;
+    if (b == '\n') {
+      ++p;
+      continue;
+    }
+    if (b == '\r') {
+      ++p;
+      ++m_Work.m_nLine;
+      continue;
+    }
+    *code = TakeChar(p);
+    return eTextDraw_Char;
+  }
+}
+
+// After "<FONT": face, size and colour are saved, then the attributes up to ">" apply.
+int CTextDraw::FontTag() {
+  const char*& p = m_Work.m_lpCur;
+  m_Work.m_vFaceStack.push_back(m_Work.m_nFace);
+  m_Work.m_vSizeStack.push_back(m_Work.m_nSize);
+  m_Work.m_vColorStack.push_back(m_Work.m_dwColor);
+  static const char* const kFaces[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"};
+  for (;;) {
+    if (SkipSpace(&p)) return 3;
+    if (MatchKeyword(&p, "size=")) {
+      int n = 0;
+      if (GetQuotedNum(&p, &n) != 0) return 3;
+      m_Work.m_nSize = FontSizeFor(n, m_Work.m_nBaseSize);
+    } else if (MatchKeyword(&p, "color=")) {
+      COLORREF color = 0;
+      if (GetQuotedColor(&p, &color) != 0) return 3;
+      m_Work.m_dwColor = color;
+    } else if (MatchKeyword(&p, "face=\"")) {
+      for (int i = 0; i < 4; ++i) {
+        if (MatchKeyword(&p, SJ(kFaces[i]))) {
+          m_Work.m_nFace = i;
+          break;
+        }
+      }
+      if (*p != '"') return 3;
+      ++p;
+    } else if (MatchKeyword(&p, ">")) {
+      return 0;
+    } else {
+      return 3;
+    }
+  }
+}
+
+void CTextDraw::CloseFontTag() {
+  CTextSource& w = m_Work;
+  if (w.m_vFaceStack.empty()) {
+    ErrorLog.Out(SJ("CTextDrawで<Font>の存在していない</Font>タグ"));
+    return;
+  }
+  w.m_nFace = w.m_vFaceStack.back();
+  w.m_vFaceStack.pop_back();
+  // The three stacks grow together; a format set up by hand may not have kept them so.
+  if (!w.m_vSizeStack.empty()) {
+    w.m_nSize = w.m_vSizeStack.back();
+    w.m_vSizeStack.pop_back();
+  }
+  if (!w.m_vColorStack.empty()) {
+    w.m_dwColor = w.m_vColorStack.back();
+    w.m_vColorStack.pop_back();
+  }
+}
+
+// After "<P ": align="left|center|right" any number of times, then ">".
+int CTextDraw::ParagraphTag() {
+  const char*& p = m_Work.m_lpCur;
+  for (;;) {
+    if (SkipSpace(&p)) return 3;
+    if (!MatchKeyword(&p, "align=\"")) break;
+    if (MatchKeyword(&p, "left")) {
+      m_Work.m_nAlign = eTextAlign_Left;
+    } else if (MatchKeyword(&p, "center")) {
+      m_Work.m_nAlign = eTextAlign_Center;
+    } else if (MatchKeyword(&p, "right")) {
+      m_Work.m_nAlign = eTextAlign_Right;
+    }
+    if (SkipSpace(&p)) return 3;
+    if (*p != '"') return 3;
+    ++p;
+  }
+  return MatchKeyword(&p, ">") ? 0 : 3;
+}
+
+// After "<VDATA=\"": slot, then one or more ",value", the closing quote and ">".
+int CTextDraw::DataTag() {
+  const char*& p = m_Work.m_lpCur;
+  int slot = 0;
+  if (GetNum(&p, &slot) != 0) return 3;
+  if (slot < 0 || slot >= kDataSlots) return 3;
+  std::vector<int>& data = m_vData[slot];
+  data.clear();
+  if (SkipSpace(&p)) return 3;
+  for (;;) {
+    if (*p != ',') return 3;
+    ++p;
+    int value = 0;
+    if (GetNum(&p, &value) != 0) return 3;
+    data.push_back(value);
+    if (SkipSpace(&p)) return 3;
+    if (*p == ',') continue;
+    if (*p != '"') return 3;
+    ++p;
+    break;
+  }
+  if (SkipSpace(&p)) return 3;
+  if (*p != '>') return 3;
+  ++p;
+  return 0;
+}
+
+int CTextDraw::IndentTag() {
+  const char*& p = m_Work.m_lpCur;
+  int n = 0;
+  if (GetListNum(&p, &n, false) != 0) n = 1;
+  if (n < 0) n = 0;
+  // The count multiplies a character advance; beyond any line width it only overflows.
+  if (n > kMaxIndent) n = kMaxIndent;
+  m_nIndent = n;
+  return MatchKeyword(&p, ">") ? 0 : 3;
+}
+
+int CTextDraw::GaijiTag(int* code) {
+  const char*& p = m_Work.m_lpCur;
+  int n = 0;
+  if (GetListNum(&p, &n, false) != 0 || n < 0) return 3;
+  *code = GaijiCharCode(n);
+  return MatchKeyword(&p, ">") ? 0 : 3;
+}
+
+int CTextDraw::ReplaceTag(int* code, bool* handedOut) {
+  const char*& p = m_Work.m_lpCur;
+  int n = 0;
+  if (GetListNum(&p, &n, false) != 0) return 3;
+  size_t count = m_lpReplaceList ? m_lpReplaceList->size() : 0;
+  if (n < 0 || (size_t)n >= count) return 3;
+  if (!MatchKeyword(&p, ">")) return 3;
+  const std::string& text = (*m_lpReplaceList)[n];
+  if (text.empty()) return 0;
+  m_lpReplace = text.c_str();
+  NextReplaceChar(code);
+  *handedOut = true;
+  return 0;
+}
+
+int CTextDraw::SelectTag(bool end) {
+  const char*& p = m_Work.m_lpCur;
+  int n = 0;
+  if (GetListNum(&p, &n, false) != 0 || n < 0) return 3;
+  // A choice number far beyond any page would grow the range list without bound.
+  if (n >= kMaxSelect) return 3;
+  size_t index = 2 * (size_t)n + (end ? 1 : 0);
+  if (m_vSelect.size() < index + 1) m_vSelect.resize(index + 1, -1);
+  if (m_vSelect[index] == -1) m_vSelect[index] = (int)m_vItems.size();
+  return MatchKeyword(&p, ">") ? 0 : 3;
+}
+
+// After "<if ": 0 read on (true, or the false block was skipped), 3 a syntax error,
+// 4 the text ended inside the skipped block.
+int CTextDraw::IfTag() {
+  const char*& p = m_Work.m_lpCur;
+  bool truth = false;
+  if (*p >= '0' && *p <= '9') {
+    int n = 0;
+    if (GetListNum(&p, &n, false) != 0 || n < 0) return 3;
+    if (!MatchKeyword(&p, ">")) return 3;
+    truth = !m_lpQuery || m_lpQuery->Query(n);
+  } else if (!VariableCondition(&truth)) {
+    return 3;
+  }
+  if (truth) return 0;
+  return SkipFalseBlock(true) ? eTextDraw_SkipEnd : 0;
+}
+
+bool CTextDraw::VariableCondition(bool* truth) {
+  const char*& p = m_Work.m_lpCur;
+  std::string name = ReadVarName(&p);
+  int op = 0;
+  if (MatchKeyword(&p, "==")) {
+    op = 1;
+  } else if (MatchKeyword(&p, "!=")) {
+    op = 2;
+  }
+  int value = 0;
+  if (GetListNum(&p, &value, false) != 0 || value < 0) return false;
+  if (!MatchKeyword(&p, ">")) return false;
+  *truth = false;
+  if (op == 0) return true;
+  for (size_t i = 0; i < m_vVarName.size() && i < m_vVarValue.size(); ++i) {
+    if (!m_vVarName[i] || *m_vVarName[i] != name) continue;
+    int current = m_vVarValue[i] ? *m_vVarValue[i] : 0;
+    *truth = op == 1 ? current == value : current != value;
+    break;
+  }
+  return true;
+}
+
+// Steps over a block up to the "<endif>" that closes it (or, with elseEnds, up to an
+// "<else>" of the same depth); reading goes on behind it. 1 when the text ends first.
+int CTextDraw::SkipFalseBlock(bool elseEnds) {
+  const char*& p = m_Work.m_lpCur;
+  int depth = 0;
+  for (;;) {
+    if (*p == '\0') return 1;
+    if (MatchKeyword(&p, "<if ")) {
+      ++depth;
+      continue;
+    }
+    if (elseEnds && MatchKeyword(&p, "<else>")) {
+      if (depth == 0) return 0;
+      continue;
+    }
+    if (MatchKeyword(&p, "<endif>")) {
+      if (--depth < 0) return 0;
+      continue;
+    }
+    ++p;
+  }
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/foundation/CRingPtr.h"
+#include "engine/text/CScenarioQuery.h"
+#include "engine/text/CTextSource.h"
+#include "engine/text/TextDrawResult.h"
+#include "platform/win32types.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class CFastPlane;
+struct SpriteFrame;
+
+// The text engine for the scenario's HTML-like markup: reads the markup one item at a
+// time, applies the formatting tags to the working format, evaluates conditions and
+// collects every tag it does not know as a command for the scenario drawer. The game's
+// classes add the character plane that a laid-out page is rendered into.
+class CTextDraw {
+ public:
+  CTextDraw();
+  CTextDraw(const CTextDraw&) = delete;
+  CTextDraw& operator=(const CTextDraw&) = delete;
+
+  // The plane holding the rendered characters of the current page.
+  virtual CFastPlane* GetPlane() = 0;
+  virtual ~CTextDraw();
+  // Renders one character in format into the character plane at its item rectangle.
+  virtual void RenderChar(const CTextSource& format, int code, RECT* item) = 0;
+  // Makes the page's character plane of that size; 0 done.
+  virtual int CreatePlane(int width, int height) = 0;
+  // Draws an external character's picture into the character plane at (x, y).
+  virtual void DrawItem(const SpriteFrame& frame, int x, int y) {}
+
+  // The next item of the markup at the working cursor (a TextDrawResult); a character's
+  // code goes through code.
+  int GetChar(int* code);
+
+  void SetQuery(CRingPtr<CScenarioQuery> query) { m_lpQuery = query; }
+  CRingPtr<CScenarioQuery> GetQuery() const { return m_lpQuery; }
+  void SetProhibitString(const std::string& text) { m_strProhibit = text; }
+  // The strings "<ReplaceString n>" hands out; any replacement in progress is dropped.
+  void SetReplaceList(CRingPtr<std::vector<std::string>> list);
+  // The values the last "<VDATA>" tag for a slot left there; empty outside 0 to 15.
+  const std::vector<int>& GetData(int slot) const;
+  // The text of collected command i, from behind its "<" up to its ">" (or the end of
+  // the text), so that a reader need not walk the markup itself.
+  std::string GetCommandText(size_t i) const;
+
+  // The text-scanning functions on a cursor, with their results.
+  static bool MatchKeyword(const char** cursor, const char* keyword);
+  static int SkipToString(const char** cursor, const char* text);
+  static int SkipSpace(const char** cursor);
+  static int GetQuotedNum(const char** cursor, int* n);
+  static int GetNum(const char** cursor, int* n);
+  static int GetQuotedColor(const char** cursor, COLORREF* color);
+
+  // Most choices a page may open with "<Select n>".
+  static constexpr int kMaxSelect = 256;
+  // Largest hanging-indent count of "<IndentForBracket n>".
+  static constexpr int kMaxIndent = 64;
+  static constexpr int kDataSlots = 16;
+
+  bool m_bGaiji;
+  CTextSource m_Source;
+  CTextSource m_Work;
+  std::vector<RECT> m_vItems;
+  std::array<std::vector<int>, kDataSlots> m_vData;
+  std::vector<const char*> m_vCommands;
+  int m_nIndent;
+  std::vector<int> m_vSelect;
+  std::string m_strProhibit;
+  int m_nPushCode;
+  int m_nPushResult;
+  int m_nCode;
+  bool m_bBackLog;
+  COLORREF m_dwBackLogColor;
+  COLORREF m_dwBackLogShadow;
+  const char* m_lpReplace;
+  CRingPtr<std::vector<std::string>> m_lpReplaceList;
+  CRingPtr<CScenarioQuery> m_lpQuery;
+  std::vector<CRingPtr<std::string>> m_vVarName;
+  std::vector<CRingPtr<int>> m_vVarValue;
+
+ private:
+  int NextReplaceChar(int* code);
+  int FontTag();
+  void CloseFontTag();
+  int ParagraphTag();
+  int DataTag();
+  int IndentTag();
+  int GaijiTag(int* code);
+  int ReplaceTag(int* code, bool* handedOut);
+  int SelectTag(bool end);
+  int IfTag();
+  bool VariableCondition(bool* ok);
+  int SkipFalseBlock(bool elseEnds);
+  int SyntaxError(const char* from, const char* tag);
+};

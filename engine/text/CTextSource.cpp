@@ -1,0 +1,50 @@
+#include "engine/text/CTextSource.h"
+
+#include <cstring>
+
+CTextSource::CTextSource()
+    : m_nWidth(640),
+      m_nLineSpace(2),
+      m_nLineHeight(30),
+      m_nCharSpace(4),
+      m_dwShadowColor((COLORREF)-1),
+      m_nBaseSize(28),
+      m_nFace(0),
+      m_nSize(28),
+      m_dwColor(0xFFFFFF),
+      m_bBold(false),
+      m_bItalic(false),
+      m_bUnderline(false),
+      m_bStrikeOut(false),
+      m_nAlign(eTextAlign_Left),
+      m_nVAlign(eTextVAlign_Bottom),
+      m_nLine(1),
+      m_lpCur(nullptr),
+      m_lpStart(nullptr) {}
+
+CTextSource::~CTextSource() = default;
+
+void CTextSource::SetText(const char* text) { m_lpStart = m_lpCur = text; }
+
+int CTextSource::GetPos() const {
+  if (!m_lpStart || !m_lpCur) return 0;
+  return (int)(m_lpCur - m_lpStart);
+}
+
+void CTextSource::SetPos(int n) {
+  if (!m_lpStart) return;
+  size_t len = std::strlen(m_lpStart);
+  if (n < 0) n = 0;
+  m_lpCur = m_lpStart + ((size_t)n < len ? (size_t)n : len);
+}
+
+int CTextSource::ClampFontSize(long long n) {
+  if (n < 1) return 1;
+  if (n > kMaxFontSize) return kMaxFontSize;
+  return (int)n;
+}
+
+void CTextSource::SetFontSize(int n) {
+  m_nBaseSize = m_nSize = ClampFontSize(n);
+  m_nLineHeight = m_nSize + m_nLineSpace;
+}
