@@ -30,6 +30,7 @@ struct HDC__ {
   GdiTarget target{};
   GdiBitmap* bitmap = nullptr;  // selected DIB section
   std::map<int, HGDIOBJ> selected;
+  GdiTextState text{0x000000, 0xFFFFFF, 2};
 };
 
 namespace {
@@ -209,6 +210,8 @@ HGDIOBJ GdiGetSelected(HDC dc, int kind) {
   auto it = dc->selected.find(kind);
   return it == dc->selected.end() ? nullptr : it->second;
 }
+
+GdiTextState* GdiGetTextState(HDC dc) { return dc ? &dc->text : nullptr; }
 
 BOOL DeleteObject(HGDIOBJ obj) {
   if (!obj) return FALSE;

@@ -121,6 +121,14 @@ HDC GdiCreateTargetDC(const GdiTarget& target);
 bool GdiGetTarget(HDC dc, GdiTarget* out);
 // Object of a kind selected in the DC, or null.
 HGDIOBJ GdiGetSelected(HDC dc, int kind);
+// Text attributes of a DC (GDI's defaults: black text, white opaque background; bkMode 2 is
+// OPAQUE). Null for a null DC.
+struct GdiTextState {
+  COLORREF textColor;
+  COLORREF bkColor;
+  int bkMode;
+};
+GdiTextState* GdiGetTextState(HDC dc);
 // Stores an 8-bit colour into a target pixel by truncation; 8-bit targets take the palette
 // entry nearest to the colour's top five bits per channel.
 void GdiStorePixel(const GdiTarget& target, int x, int y, BYTE r, BYTE g, BYTE b);
