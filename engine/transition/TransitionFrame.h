@@ -10,6 +10,8 @@ namespace transition_frame {
 
 using i64 = int64_t;
 
+constexpr int kMaxSourceSide = 1 << 15;
+
 inline bool IsTransBltKind(int kind) { return kind >= eTransBlt_Opaque && kind <= eTransBlt_Auto; }
 
 // Positions are worked out in 64 bits so that a far-off destination position cannot wrap; one
@@ -54,6 +56,46 @@ struct Frame {
   }
 };
 
+// The frame seen along rows (swap false: a line is a row, "along" runs in x) or along columns
+// (swap true: a line is a column, "along" runs in y), so that an effect and its turned twin
+// are one body.
+struct Oriented {
+  const Frame& f;
+  bool swap;
+
+  int Along() const { return swap ? f.H : f.W; }   // pixels in a line
+  int Across() const { return swap ? f.W : f.H; }  // number of lines
+  i64 OriginAlong() const { return swap ? f.Y : f.X; }
+  i64 OriginAcross() const { return swap ? f.X : f.Y; }
+
+  void Piece(i64 da, i64 db, i64 a0, i64 b0, i64 a1, i64 b1) const {
+    if (swap)
+      f.Piece(db, da, b0, a0, b1, a1);
+    else
+      f.Piece(da, db, a0, b0, a1, b1);
+  }
+  // The piece at its own place.
+  void InPlace(i64 a0, i64 b0, i64 a1, i64 b1) const {
+    Piece(OriginAlong() + a0, OriginAcross() + b0, a0, b0, a1, b1);
+  }
+  void Stretched(i64 da, i64 db, i64 a0, i64 b0, i64 a1, i64 b1, i64 wa, i64 wb) const {
+    if (swap)
+      f.Stretched(db, da, b0, a0, b1, a1, wb, wa);
+    else
+      f.Stretched(da, db, a0, b0, a1, b1, wa, wb);
+  }
+};
+
+// Walks the source in blocks of bw x bh, rows of blocks from the top and each row from the
+// left, cut at the right and bottom edges: fn(x, y, width, height).
+template <class Fn>
+void ForBlocks(const Frame& f, int bw, int bh, Fn&& fn) {
+  for (int y = 0; y < f.H; y += bh) {
+    const int h = f.H - y < bh ? f.H - y : bh;
+    for (int x = 0; x < f.W; x += bw) fn(x, y, f.W - x < bw ? f.W - x : bw, h);
+  }
+}
+
 // Phase 0 or less draws nothing; 256 or more draws the whole source in one step and returns
 // its result; in between body(frame) draws the partial picture and the result is 0.
 // A blit kind that names no slot draws nothing at any phase, so at 256 and above it returns 0
@@ -66,8 +108,18 @@ int Run(CAbstractPlane* dst, CAbstractPlane* src, int x, int y, int phase, int k
   Frame f{dst, src, x, y, phase, kind, rate, clip};
   if (phase >= 256) return IsTransBltKind(kind) ? f.Whole() : 0;
   src->GetSize(&f.W, &f.H);
+  // No plane is this large; the cap keeps every product of the effects inside 32 bits.
+  if (f.W > kMaxSourceSide) f.W = kMaxSourceSide;
+  if (f.H > kMaxSourceSide) f.H = kMaxSourceSide;
   body(f);
   return 0;
 }
 
 }  // namespace transition_frame
+
+// Defines the effect Transition<n> as the common frame around a body taking the Frame.
+#define LUNO_DEFINE_TRANSITION(n, ...)                                                          \
+  int Transition##n(CAbstractPlane* dst, CAbstractPlane* src, int x, int y, int phase, int kind, \
+                    int rate, const RECT* clip) {                                               \
+    return transition_frame::Run(dst, src, x, y, phase, kind, rate, clip, __VA_ARGS__);         \
+  }
