@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 HGDIOBJ__::~HGDIOBJ__() = default;
@@ -37,6 +38,20 @@ namespace {
 
 std::mutex g_mutex;
 std::deque<int> g_queuedBpp;
+
+// Every memory and target DC, so that a deleted font or other object is never left named
+// by a DC (whose next SelectObject would hand it back).
+std::set<HDC>& LiveDCs() {
+  static auto* dcs = new std::set<HDC>;
+  return *dcs;
+}
+
+HDC NewDC() {
+  HDC dc = new HDC__();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  LiveDCs().insert(dc);
+  return dc;
+}
 
 HDC ScreenDC() {
   static HDC__ screen = [] {
@@ -171,10 +186,10 @@ void GdiStorePixel(const GdiTarget& t, int x, int y, BYTE r, BYTE g, BYTE b) {
 HDC GetDC(HWND) { return ScreenDC(); }
 int ReleaseDC(HWND, HDC) { return 1; }
 
-HDC CreateCompatibleDC(HDC) { return new HDC__(); }
+HDC CreateCompatibleDC(HDC) { return NewDC(); }
 
 HDC GdiCreateTargetDC(const GdiTarget& target) {
-  HDC dc = new HDC__();
+  HDC dc = NewDC();
   dc->hasTarget = true;
   dc->target = target;
   return dc;
@@ -183,6 +198,10 @@ HDC GdiCreateTargetDC(const GdiTarget& target) {
 BOOL DeleteDC(HDC dc) {
   if (!dc || dc->screen) return FALSE;
   if (dc->bitmap) dc->bitmap->selectedIn = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    LiveDCs().erase(dc);
+  }
   delete dc;
   return TRUE;
 }
@@ -218,6 +237,14 @@ BOOL DeleteObject(HGDIOBJ obj) {
   if (obj->Kind() == GDI_KIND_BITMAP) {
     GdiBitmap* bm = static_cast<GdiBitmap*>(obj);
     if (bm->selectedIn) return FALSE;  // still selected: GDI refuses
+  } else {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto forget = [obj](HDC dc) {
+      for (auto& entry : dc->selected)
+        if (entry.second == obj) entry.second = nullptr;
+    };
+    for (HDC dc : LiveDCs()) forget(dc);
+    forget(ScreenDC());
   }
   delete obj;
   return TRUE;
