@@ -148,6 +148,8 @@ CellMetrics MetricsOf(FT_Face face, int em) {
   m.ascent = std::clamp(asc, 0, em);
   m.underlineThick = std::max(1, Scale(face, face->underline_thickness ? face->underline_thickness : 104, em));
   m.underlinePos = std::max(1, -Scale(face, face->underline_position ? face->underline_position : -246, em));
+  // The line stays inside the cell, as it does with the faces these stand in for.
+  m.underlinePos = std::clamp(m.underlinePos, 0, std::max(0, em - m.ascent - m.underlineThick));
   long sPos = 858, sSize = 160;
   if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
     if (os2->yStrikeoutPosition > 0) sPos = os2->yStrikeoutPosition;
