@@ -29,6 +29,8 @@ class RecordingPlane : public CAbstractPlane {
 
   std::vector<BlitCall> calls;
   int result = 0;  // what every slot answers
+  // When set, only pieces whose source rectangle starts here are recorded (large pictures).
+  std::optional<std::pair<int, int>> onlyPieceAt;
 
   int BltTransparent(CAbstractPlane* src, int x, int y, const RECT* rc, const int* size,
                      const RECT* clip) override;

@@ -14,10 +14,12 @@ struct TransitionRun {
   int rate = 255;
   const RECT* clip = nullptr;
   int dstW = 640, dstH = 480;    // the destination's size
+  std::optional<std::pair<int, int>> onlyPieceAt;  // record only the piece from here
 
   // The calls of effect `number` at `phase` through the dispatcher.
   std::vector<BlitCall> Calls(int number, int phase, int* result = nullptr) const {
     RecordingPlane dst(dstW, dstH), src(w, h);
+    dst.onlyPieceAt = onlyPieceAt;
     const int r = TransitionBlt(number, &dst, &src, x, y, phase, kind, rate, clip);
     if (result) *result = r;
     return dst.calls;
