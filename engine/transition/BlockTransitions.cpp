@@ -36,8 +36,9 @@ struct Seeds {
   int k2Step = 0;
 };
 
-// Draws every block at (X + x, Y + y) + offset(terms, block).
-template <class Offset>
+// Draws every block at (X + x, Y + y) + offset(terms, block). The distance and direction are
+// worked out only for the paths that use them.
+template <bool kDirection, class Offset>
 void FlyBlocks(const Frame& f, int bw, int bh, Seeds seeds, Offset offset) {
   PrepareTransitionTables();
   const BYTE* R = GetTransitionRandomTable();
@@ -52,7 +53,7 @@ void FlyBlocks(const Frame& f, int bw, int bh, Seeds seeds, Offset offset) {
     for (i64 x = 0; x < f.W; x += bw) {
       const i64 w = f.W - x < bw ? f.W - x : bw;
       Block b{x, y, x - f.W / 2, y - f.H / 2, 0, 0, 0, k1, k2};
-      b.t = (i64)std::sqrt((double)(b.o * b.o + b.r * b.r));
+      if (kDirection) b.t = (i64)std::sqrt((double)(b.o * b.o + b.r * b.r));
       if (b.t != 0) {
         b.dx = (b.o * 256) / b.t;
         b.dy = (b.r * 256) / b.t;
@@ -80,22 +81,22 @@ Offset Turned(const Terms& t, const Block& b) {
 constexpr Seeds kOutwardSeeds{26, 38};
 
 void RandomFlight(const Frame& f) {
-  FlyBlocks(f, 4, 2, {}, [](const Terms& t, const Block& b) {
+  FlyBlocks<false>(f, 4, 2, {}, [](const Terms& t, const Block& b) {
     return Offset{(t.Lr * t.R[(b.x + b.y) & 255]) >> 8, (t.Lr * t.R[(b.x + b.y + 1) & 255]) >> 8};
   });
 }
 
-void OutwardFlight(const Frame& f, int bw) { FlyBlocks(f, bw, 2, kOutwardSeeds, Outwards); }
+void OutwardFlight(const Frame& f, int bw) { FlyBlocks<true>(f, bw, 2, kOutwardSeeds, Outwards); }
 
 void TurningOutwardFlight(const Frame& f) {
-  FlyBlocks(f, 4, 2, kOutwardSeeds, [](const Terms& t, const Block& b) {
+  FlyBlocks<true>(f, 4, 2, kOutwardSeeds, [](const Terms& t, const Block& b) {
     const Offset e = Outwards(t, b);
     return Offset{(e.x * t.c) >> 16, (e.y * t.s) >> 16};
   });
 }
 
 void RadialTurning(const Frame& f) {
-  FlyBlocks(f, 4, 2, {}, [](const Terms& t, const Block& b) {
+  FlyBlocks<true>(f, 4, 2, {}, [](const Terms& t, const Block& b) {
     if (b.t == 0) return Offset{0, 0};
     const i64 fx = ((t.s * b.o * 256) >> 16) / b.t;
     const i64 fy = ((t.c * b.r * 256) >> 16) / b.t;
@@ -104,7 +105,7 @@ void RadialTurning(const Frame& f) {
 }
 
 void TurningByDistance(const Frame& f) {
-  FlyBlocks(f, 4, 2, {}, [](const Terms& t, const Block& b) {
+  FlyBlocks<false>(f, 4, 2, {}, [](const Terms& t, const Block& b) {
     const i64 cx = CosTable[(t.a >> 2) & 511];
     return Offset{MulDiv((int)t.Lr, (int)(b.o * cx), 16777216),
                   MulDiv((int)t.Lr, (int)(b.r * t.s), 16777216)};
@@ -112,7 +113,7 @@ void TurningByDistance(const Frame& f) {
 }
 
 void TurnedGrid(const Frame& f, int bw) {
-  FlyBlocks(f, bw, bw, {}, [](const Terms& t, const Block& b) {
+  FlyBlocks<false>(f, bw, bw, {}, [](const Terms& t, const Block& b) {
     // Placed at the turned corner measured from the centre.
     const Offset turned = Turned(t, b);
     return Offset{t.W / 2 + turned.x - b.x, t.H / 2 + turned.y - b.y};
@@ -120,7 +121,7 @@ void TurnedGrid(const Frame& f, int bw) {
 }
 
 void TurnedGridFlight(const Frame& f) {
-  FlyBlocks(f, 4, 4, {52, 76}, [](const Terms& t, const Block& b) {
+  FlyBlocks<true>(f, 4, 4, {52, 76}, [](const Terms& t, const Block& b) {
     const Offset turned = Turned(t, b);
     const i64 fx = (b.dx * t.R[(b.x + b.k1) & 255] * t.Lr) >> 16;
     const i64 fy = (b.dy * t.R[(b.x + b.k2) & 255] * t.Lr) >> 16;
