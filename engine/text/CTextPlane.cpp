@@ -87,6 +87,11 @@ int CTextPlane::UpdateAA(int factor) {
   int bigW = 0, bigH = 0;
   m_Font.GetSize(&bigW, &bigH);
   if (bigW == 0 || bigH == 0) bigW = bigH = 1;
+  // The margin of the large measure is not scaled with the text, so the large picture can be
+  // smaller than the plane times the factor; it is made at least that big, so that every
+  // pixel of the plane is reduced and a shadow near the edge is not cut off.
+  bigW = std::max(bigW, w * factor);
+  bigH = std::max(bigH, h * factor);
   CDIBPlane big;
   big.GetImpl()->SetUseDIBSection(true);
   if (big.CreateSurface(bigW, bigH, false) != 0) {
