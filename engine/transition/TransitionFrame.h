@@ -49,10 +49,9 @@ struct Frame {
     TransitionBltByKind(dst, src, ClampPos(dx), ClampPos(dy), &rc, size, kind, rate, clip);
   }
 
-  // The whole source at (X, Y).
+  // The whole source at (X, Y), as the caller placed it.
   int Whole() const {
-    return TransitionBltByKind(dst, src, ClampPos(X), ClampPos(Y), nullptr, nullptr, kind, rate,
-                               clip);
+    return TransitionBltByKind(dst, src, (int)X, (int)Y, nullptr, nullptr, kind, rate, clip);
   }
 };
 

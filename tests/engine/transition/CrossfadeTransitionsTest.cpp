@@ -69,6 +69,10 @@ TEST(CrossfadeTransitionsTest, NegationCoversTheSourceAreaCutToTheClip) {
   const RECT away = {500, 400, 600, 450};
   run.clip = &away;
   EXPECT_EQ((Lines{"Opaque all@10,20", "Flush (0,0,0,0)"}), run.Summaries(70, 30));
+  // A kind without a slot still negates, even at 256.
+  run.clip = nullptr;
+  run.kind = 4;
+  EXPECT_EQ((Lines{"Flush (10,20,110,70)"}), run.Summaries(70, 256));
   // The plane's answer to the negation is the result.
   RecordingPlane dst(640, 480), src(100, 50);
   dst.result = 5;
