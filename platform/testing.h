@@ -60,6 +60,9 @@ namespace testing_hooks {
 using MessageBoxHandler =
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
+// The user picks the command item id from the window's menu bar: WM_COMMAND is posted to the
+// window as a click would. False when the window's menu has no such enabled item.
+bool ChooseMenuItem(HWND hWnd, UINT id);
 // Adds or drops an entry of the built-in resource table; type "menu" or "icon".
 void SetResourcePresent(const char* type, const char* name, bool present);
 // The display counter of ShowCursor (the system cursor shows while it is 0 or more).

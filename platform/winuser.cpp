@@ -98,8 +98,15 @@ struct SentMessage {
   std::shared_ptr<ThreadQueue> replyTo;
 };
 
+struct MenuItem {
+  std::string text;  // Shift-JIS
+  UINT id = 0;
+  UINT flags = 0;        // MF_* (checked, grayed, separator, pop-up)
+  HMENU popup = nullptr;  // owned by the item
+};
+
 struct Menu {
-  int dummy = 0;
+  std::vector<MenuItem> items;
 };
 
 // Leaked on purpose: threads may still use the layer while statics are destroyed at exit.
@@ -111,6 +118,7 @@ struct Globals {
   std::set<std::string> menus{"IDR_MENU"};
   std::set<std::string> icons{"MAIN"};
   std::set<HMENU> liveMenus;
+  std::map<std::string, HMENU (*)()> menuBuilders;
   uintptr_t nextHandle = 0x10000;
   HWND focus = nullptr;
   HWND foreground = nullptr;
@@ -215,6 +223,8 @@ void Complete(const std::shared_ptr<SentMessage>& s, LRESULT result) {
   Wake(*s->replyTo);
 }
 
+void DeleteMenuTree(HMENU menu);
+
 // Removes a window from the table without calling its procedure; its SDL window goes when
 // the main thread next pumps.
 void Forget(const std::shared_ptr<Window>& w) {
@@ -224,7 +234,7 @@ void Forget(const std::shared_ptr<Window>& w) {
   if (G().foreground == w->handle) G().foreground = nullptr;
   if (G().sdlFocus == w->handle) G().sdlFocus = nullptr;
   // A window's menu goes with it, as on the system.
-  if (w->menu && G().liveMenus.erase(w->menu)) delete (Menu*)w->menu;
+  if (w->menu) DeleteMenuTree(w->menu);
   w->menu = nullptr;
   if (w->sdl) G().graveyard.push_back(w);
 }
@@ -341,22 +351,150 @@ HMENU CreateMenu() {
   return m;
 }
 
-HMENU LoadMenuA(HINSTANCE, LPCSTR name) {
-  if (!name || IS_INTRESOURCE(name)) return nullptr;
+HMENU CreatePopupMenu() { return CreateMenu(); }
+
+namespace {
+
+// The menu of a registered resource, or an empty one for a name only listed as present.
+HMENU BuildMenuResource(const std::string& name) {
+  HMENU (*build)() = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(G().m);
     if (!G().menus.count(name)) return nullptr;
+    auto it = G().menuBuilders.find(name);
+    if (it != G().menuBuilders.end()) build = it->second;
   }
-  return CreateMenu();
+  return build ? build() : CreateMenu();
+}
+
+Menu* LiveMenu(HMENU menu) { return G().liveMenus.count(menu) ? (Menu*)menu : nullptr; }
+
+// Deletes a menu and the pop-ups its items own (holding the table lock).
+void DeleteMenuTree(HMENU menu) {
+  if (!G().liveMenus.erase(menu)) return;
+  for (auto& [k, w] : G().windows)
+    if (w->menu == menu) w->menu = nullptr;
+  Menu* m = (Menu*)menu;
+  for (MenuItem& item : m->items)
+    if (item.popup) DeleteMenuTree(item.popup);
+  delete m;
+}
+
+// The item with the command id anywhere in the tree (MF_BYCOMMAND) or at the position of
+// this menu (MF_BYPOSITION); null when there is none. Holding the table lock.
+MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags, int depth = 0) {
+  Menu* m = LiveMenu(menu);
+  if (!m || depth > 16) return nullptr;
+  if (flags & MF_BYPOSITION) return item < m->items.size() ? &m->items[item] : nullptr;
+  for (MenuItem& it : m->items) {
+    if (it.popup) {
+      if (MenuItem* found = FindMenuItem(it.popup, item, flags, depth + 1)) return found;
+    } else if (!(it.flags & MF_SEPARATOR) && it.id == item) {
+      return &it;
+    }
+  }
+  return nullptr;
+}
+
+void TouchMenuWindows(HMENU) {
+  for (auto& [k, w] : G().windows)
+    if (w->menu) ++w->contentVersion;
+}
+
+}  // namespace
+
+HMENU LoadMenuA(HINSTANCE, LPCSTR name) {
+  if (!name || IS_INTRESOURCE(name)) return nullptr;
+  return BuildMenuResource(name);
 }
 
 BOOL DestroyMenu(HMENU menu) {
   std::lock_guard<std::recursive_mutex> lock(G().m);
-  if (!G().liveMenus.erase(menu)) return FALSE;
-  for (auto& [k, w] : G().windows)
-    if (w->menu == menu) w->menu = nullptr;
-  delete (Menu*)menu;
+  if (!G().liveMenus.count(menu)) return FALSE;
+  DeleteMenuTree(menu);
   return TRUE;
+}
+
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
+  std::lock_guard<std::recursive_mutex> lock(G().m);
+  Menu* m = LiveMenu(menu);
+  if (!m) return FALSE;
+  MenuItem item;
+  item.flags = flags & (MF_CHECKED | MF_GRAYED | MF_SEPARATOR | MF_POPUP);
+  if (flags & MF_POPUP) {
+    HMENU popup = (HMENU)idOrPopup;
+    // A pop-up belongs to one item only, and never to itself.
+    if (popup == menu || !LiveMenu(popup)) return FALSE;
+    item.popup = popup;
+  } else {
+    item.id = (UINT)idOrPopup;
+  }
+  if (!(flags & MF_SEPARATOR)) item.text = text ? text : "";
+  m->items.push_back(std::move(item));
+  TouchMenuWindows(menu);
+  return TRUE;
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+  std::lock_guard<std::recursive_mutex> lock(G().m);
+  MenuItem* it = FindMenuItem(menu, item, flags);
+  if (!it) return (DWORD)-1;
+  const DWORD before = it->flags & MF_CHECKED;
+  it->flags = (it->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
+  TouchMenuWindows(menu);
+  return before;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  std::lock_guard<std::recursive_mutex> lock(G().m);
+  MenuItem* it = FindMenuItem(menu, item, flags);
+  if (!it) return (UINT)-1;
+  if (it->popup) {
+    Menu* sub = LiveMenu(it->popup);
+    return (it->flags & ~0xFFu) | (sub ? (UINT)sub->items.size() << 8 : 0) | (it->flags & 0xFFu);
+  }
+  return it->flags;
+}
+
+int GetMenuItemCount(HMENU menu) {
+  std::lock_guard<std::recursive_mutex> lock(G().m);
+  Menu* m = LiveMenu(menu);
+  return m ? (int)m->items.size() : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int pos) {
+  std::lock_guard<std::recursive_mutex> lock(G().m);
+  Menu* m = LiveMenu(menu);
+  if (!m || pos < 0 || pos >= (int)m->items.size() || m->items[pos].popup) return (UINT)-1;
+  return m->items[pos].id;
+}
+
+HMENU GetSubMenu(HMENU menu, int pos) {
+  std::lock_guard<std::recursive_mutex> lock(G().m);
+  Menu* m = LiveMenu(menu);
+  if (!m || pos < 0 || pos >= (int)m->items.size()) return nullptr;
+  return m->items[pos].popup;
+}
+
+int GetMenuStringA(HMENU menu, UINT item, LPSTR out, int size, UINT flags) {
+  std::lock_guard<std::recursive_mutex> lock(G().m);
+  MenuItem* it = FindMenuItem(menu, item, flags);
+  if (!it) return 0;
+  if (!out || size <= 0) return (int)it->text.size();
+  const int n = std::min((int)it->text.size(), size - 1);
+  std::memcpy(out, it->text.data(), (size_t)n);
+  out[n] = 0;
+  return n;
+}
+
+void RegisterMenuResource(const char* name, HMENU (*build)()) {
+  if (!name) return;
+  std::lock_guard<std::recursive_mutex> lock(G().m);
+  G().menus.insert(name);
+  if (build)
+    G().menuBuilders[name] = build;
+  else
+    G().menuBuilders.erase(name);
 }
 
 HMENU GetMenu(HWND hWnd) {
@@ -414,9 +552,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
       if (menu && G().liveMenus.count(menu)) {
         w->menu = menu;
       } else if (!c.menuName.empty() && G().menus.count(c.menuName)) {
-        HMENU m = (HMENU) new Menu;
-        G().liveMenus.insert(m);
-        w->menu = m;
+        w->menu = BuildMenuResource(c.menuName);
       }
     }
     if (width == CW_USEDEFAULT) width = 640, height = 480;
@@ -1404,6 +1540,17 @@ SDL_Window* GetSdlWindow(HWND hWnd) { return SdlWindowOf(hWnd, true); }
 // ---------------------------------------------------------------- test hooks
 
 namespace testing_hooks {
+
+bool ChooseMenuItem(HWND hWnd, UINT id) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(G().m);
+    auto it = G().windows.find((uintptr_t)hWnd);
+    if (it == G().windows.end() || !it->second->menu) return false;
+    MenuItem* item = FindMenuItem(it->second->menu, id, MF_BYCOMMAND);
+    if (!item || (item->flags & MF_GRAYED)) return false;
+  }
+  return PostMessageA(hWnd, WM_COMMAND, (WPARAM)id, 0) != FALSE;
+}
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
   std::lock_guard<std::mutex> lock(G().boxMutex);

@@ -339,6 +339,31 @@ HMENU LoadMenuA(HINSTANCE hInstance, LPCSTR name);
 HMENU CreateMenu();
 BOOL DestroyMenu(HMENU menu);
 HMENU GetMenu(HWND hWnd);
+// Menu items. MF_BYCOMMAND finds an id anywhere in the menu and its pop-ups; MF_BYPOSITION
+// counts the items of the menu itself. A pop-up given to AppendMenuA belongs to that item and
+// goes with its menu.
+#define MF_STRING 0x0000u
+#define MF_BYCOMMAND 0x0000u
+#define MF_UNCHECKED 0x0000u
+#define MF_ENABLED 0x0000u
+#define MF_GRAYED 0x0001u
+#define MF_CHECKED 0x0008u
+#define MF_POPUP 0x0010u
+#define MF_BYPOSITION 0x0400u
+#define MF_SEPARATOR 0x0800u
+HMENU CreatePopupMenu();
+BOOL AppendMenuA(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text);
+// The previous MF_CHECKED state, or (DWORD)-1 when the item does not exist.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// The item's MF_* flags (for a pop-up, its item count in bits 8-15), or (UINT)-1.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+int GetMenuItemCount(HMENU menu);
+UINT GetMenuItemID(HMENU menu, int pos);
+HMENU GetSubMenu(HMENU menu, int pos);
+int GetMenuStringA(HMENU menu, UINT item, LPSTR out, int size, UINT flags);
+// The program's menus, as its resources: LoadMenuA of the name (and a window class that
+// names it) builds the menu with the function.
+void RegisterMenuResource(const char* name, HMENU (*build)());
 BOOL SetMenu(HWND hWnd, HMENU menu);
 BOOL DrawMenuBar(HWND hWnd);
 
