@@ -3,6 +3,7 @@
 // with their polygon forms; result codes and locking.
 #include "AddSubTestScreen.h"
 
+#include "engine/draw/BlendTables.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/effects/rotate/RotateAddBlt.h"
 #include "engine/draw/effects/rotate/RotateBlendBlt.h"
@@ -119,6 +120,7 @@ TEST_F(RotateQuadTest, SourceRectangleAndHugeZoomsStaySafe) {
 
 class RotateOnPlanes : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { BuildBlendTables(); }
   void SetUp() override {
     ASSERT_EQ(0, src.CreateMemorySurface(4, 3, 12));
     ASSERT_EQ(0, dst.CreateMemorySurface(12, 10, 12));
@@ -143,8 +145,33 @@ class RotateOnPlanes : public ::testing::Test {
         ASSERT_EQ(want, S::Read(dst, X, Y)) << what << " at " << X << ", " << Y;
       }
   }
+  // The same source turned a quarter about the centre of its box at (3, 2): the box x 3..6,
+  // y 1..5, the source columns running down (0, 1, 2, 2, 3) and its rows running left (2, 1,
+  // 0, 0).
+  void ExpectQuarterTurn(const char* what) {
+    const int cols[5] = {0, 1, 2, 2, 3}, rows[4] = {2, 1, 0, 0};
+    for (int Y = 0; Y < 10; ++Y)
+      for (int X = 0; X < 12; ++X) {
+        const int i = X - 3, j = Y - 1;
+        const uint32_t want = (i >= 0 && i < 4 && j >= 0 && j < 5)
+                                  ? 0xFF000000u | uint32_t(0x10 * (rows[i] + 1) + cols[j]) << 8
+                                  : 0xFF000000u;
+        ASSERT_EQ(want, S::Read(dst, X, Y)) << what << " at " << X << ", " << Y;
+      }
+  }
   CFastPlane src, dst;
 };
+
+TEST_F(RotateOnPlanes, QuarterTurnAboutTheCentre) {
+  EXPECT_EQ(eBlt_OK, dst.RotateBlt(&src, 3, 2, 128, 0x10000, eRotateAnchor_Center));
+  ExpectQuarterTurn("RotateBlt");
+  S::FillValue(dst, 0xFF000000u);
+  EXPECT_EQ(eBlt_OK, RotateBlendBlt(&src, 3, 2, 255, 128, 0x10000, eRotateAnchor_Center));
+  ExpectQuarterTurn("RotateBlendBlt");
+  S::FillValue(dst, 0xFF000000u);
+  EXPECT_EQ(eBlt_OK, RotateAddBlt(&src, 3, 2, 511, 128 - 512, 0x10000, eRotateAnchor_Center));
+  ExpectQuarterTurn("RotateAddBlt");
+}
 
 TEST_F(RotateOnPlanes, EveryRotateBltCoversTheUnturnedBoxPlusOne) {
   EXPECT_EQ(eBlt_OK, dst.RotateBlt(&src, 3, 2, 0, 0x10000, eRotateAnchor_TopLeft));
