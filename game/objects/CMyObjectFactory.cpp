@@ -1,0 +1,77 @@
+#include "game/objects/CMyObjectFactory.h"
+
+#include "engine/foundation/CErrorLog.h"
+#include "game/objects/CGameObject.h"
+#include "platform/sjis.h"
+
+#include <new>
+
+namespace {
+
+template <class T>
+[[maybe_unused]] CGameObject* MakeObject() {
+  return new (std::nothrow) T;
+}
+
+// Indexed by type number. The interface and stage object classes fill their numbers
+// as they come into the game; an empty entry is refused like a number without a class.
+const ObjectMaker kMakers[OBJECT_MAX] = {
+    nullptr,  // 0 CObjectEXPlayer
+    nullptr,  // 1 CObjectEXWiz
+    nullptr,  // 2 CObjectEXCEffect
+    nullptr,  // 3 CObjectEXShot
+    nullptr,  // 4 CObjectRiseFade
+    nullptr,  // 5 no class
+    nullptr,  // 6 CObjectFlashFollow
+    nullptr,  // 7 CObjectFlashSE
+    nullptr,  // 8 CObjectTrail
+    nullptr,  // 9 CObjectWindow
+    nullptr,  // 10 CObjectMessageWindow
+    nullptr,  // 11 CObjectNamePlate
+    nullptr,  // 12 CObjectCombo
+    nullptr,  // 13 CObjectNumber
+    nullptr,  // 14 CObjectSpriteScale
+    nullptr,  // 15 no class
+    nullptr,  // 16 CObjectTestimonyStart
+    nullptr,  // 17 CObjectUnderTestimony
+    nullptr,  // 18 CObjectInterrogationStart
+    nullptr,  // 19 CObjectCutIn
+    nullptr,  // 20 CObjectCourtRecordType
+    nullptr,  // 21 CObjectCourtRecordList
+    nullptr,  // 22 CObjectCourt
+    nullptr,  // 23 CObjectShake
+    nullptr,  // 24 CObjectThrust
+    nullptr,  // 25 CObjectSentiment
+    nullptr,  // 26 CObjectItemWindow
+    nullptr,  // 27 CObjectSelect
+};
+
+void LogFailure(int nType) {
+  ErrorLog.Out(SJ("CMyObjectFactory::CreateObjectでOBJECT(%d)の作成に失敗"), nType);
+}
+
+}  // namespace
+
+CMyObjectFactory::CMyObjectFactory(CAppMain* lpAppMain) : CMyObjectFactory(lpAppMain, kMakers) {}
+
+CMyObjectFactory::CMyObjectFactory(CAppMain* lpAppMain, const ObjectMaker* lpMakers)
+    : m_lpAppMain(lpAppMain), m_lpMakers(lpMakers) {}
+
+const ObjectMaker* CMyObjectFactory::GetMakerTable() { return kMakers; }
+
+CGameObject* CMyObjectFactory::CreateObject(int nType) {
+  if (nType < 0 || nType >= OBJECT_MAX || nType == 5 || nType == 15 || !m_lpMakers ||
+      !m_lpMakers[nType]) {
+    LogFailure(nType);
+    return nullptr;
+  }
+  CGameObject* lpObject = m_lpMakers[nType]();
+  if (!lpObject) {
+    LogFailure(nType);
+    return nullptr;
+  }
+  lpObject->m_lpAppMain = m_lpAppMain;
+  lpObject->m_nType = nType;
+  lpObject->OnInit();
+  return lpObject;
+}

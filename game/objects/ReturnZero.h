@@ -1,0 +1,4 @@
+#pragma once
+
+// The shared empty body of operations that only answer 0.
+inline int ReturnZero() { return 0; }
