@@ -1,7 +1,7 @@
-// Turning and zooming a 640 x 480 picture onto a 640 x 480 RGB565 plane: the translucent
-// keyed blend (a sprite below full alpha), the plane's keyed polygon copy and the additive
-// form, against pixman drawing the same turn with nearest sampling (OVER with a solid mask of
-// the same strength) and memcpy of the destination's bytes.
+// Turning a 640 x 480 picture onto a 640 x 480 plane: the translucent keyed blend (a sprite
+// below full alpha), the plane's keyed polygon copy and the additive form, on RGB565 and from
+// ARGB onto 32-bit XRGB, against pixman drawing the same turn with nearest sampling (OVER with
+// a solid mask of the same strength) and memcpy of the destination's bytes.
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/SurfaceType.h"
@@ -23,17 +23,19 @@ constexpr int kW = 640, kH = 480;
 constexpr int kAngle = 43;     // about 30 degrees
 constexpr int kZoom = 0x10000;
 
-struct Plane565 {
-  std::vector<uint16_t> px = std::vector<uint16_t>(size_t(kW) * kH);
+struct Plane {
+  int bytes;
+  std::vector<uint32_t> px;  // 32-bit words, so pixman can take the memory as it is
   SurfaceInfo info{};
-  explicit Plane565(unsigned seed) {
+  Plane(int type, unsigned seed) : bytes(type == eSurface_RGB565 ? 2 : 4), px(size_t(kW) * kH * bytes / 4) {
     std::mt19937 rng(seed);
-    for (auto& p : px) p = uint16_t(rng());
+    for (auto& p : px) p = rng();
     info.bValid = 1;
     info.pSurface = reinterpret_cast<BYTE*>(px.data());
-    info.lPitch = kW * 2;
+    info.lPitch = kW * bytes;
     info.rcRect = {0, 0, kW, kH};
   }
+  size_t Bytes() const { return px.size() * 4; }
 };
 
 // The corners the sprite front end hands over for a full-screen picture turned about its centre.
@@ -45,26 +47,28 @@ RotateQuad Quad() {
   return q;
 }
 
-void RunEngine(benchmark::State& state, PolygonFamily family, int ratio) {
+void RunEngine(benchmark::State& state, PolygonFamily family, int dstType, int srcType, int ratio) {
   BuildBlendTables();
-  Plane565 src(1), dst(2);
+  Plane src(srcType, 1), dst(dstType, 2);
   const RotateQuad q = Quad();
   for (auto _ : state) {
-    PolygonSurface(family, &dst.info, eSurface_RGB565, &src.info, eSurface_RGB565, 0x1234, ratio, q.src, q.dst,
-                   nullptr, 0, 4);
+    PolygonSurface(family, &dst.info, dstType, &src.info, srcType, 0x1234, ratio, q.src, q.dst, nullptr, 0, 4);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 2);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dst.Bytes()));
 }
 
-void BM_Engine_RotateBlend565(benchmark::State& state) { RunEngine(state, PolygonFamily::BlendKey, 128); }
-void BM_Engine_RotateKeyCopy565(benchmark::State& state) { RunEngine(state, PolygonFamily::Key, 255); }
-void BM_Engine_RotateAdd565(benchmark::State& state) { RunEngine(state, PolygonFamily::Add, 128); }
+void BM_Engine_RotateBlend(benchmark::State& state, int d, int s) { RunEngine(state, PolygonFamily::BlendKey, d, s, 128); }
+void BM_Engine_RotateKeyCopy(benchmark::State& state, int d, int s) { RunEngine(state, PolygonFamily::Key, d, s, 255); }
+void BM_Engine_RotateAdd(benchmark::State& state, int d, int s) { RunEngine(state, PolygonFamily::Add, d, s, 128); }
 
-void BM_Pixman_RotateOver565(benchmark::State& state) {
-  Plane565 src(1), dst(2);
-  pixman_image_t* s = pixman_image_create_bits(PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(src.px.data()), kW * 2);
-  pixman_image_t* d = pixman_image_create_bits(PIXMAN_r5g6b5, kW, kH, reinterpret_cast<uint32_t*>(dst.px.data()), kW * 2);
+void BM_Pixman_RotateOver(benchmark::State& state, int dstType, int srcType) {
+  Plane src(srcType, 1), dst(dstType, 2);
+  auto format = [](int t) {
+    return t == eSurface_RGB565 ? PIXMAN_r5g6b5 : t == eSurface_ARGB8888 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;
+  };
+  pixman_image_t* s = pixman_image_create_bits(format(srcType), kW, kH, src.px.data(), kW * src.bytes);
+  pixman_image_t* d = pixman_image_create_bits(format(dstType), kW, kH, dst.px.data(), kW * dst.bytes);
   const pixman_color_t half = {0, 0, 0, 128 * 257};
   pixman_image_t* mask = pixman_image_create_solid_fill(&half);
   // Destination to source: turn back about the centre.
@@ -80,26 +84,32 @@ void BM_Pixman_RotateOver565(benchmark::State& state) {
     pixman_image_composite32(PIXMAN_OP_OVER, s, mask, d, 0, 0, 0, 0, 0, 0, kW, kH);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 2);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dst.Bytes()));
   pixman_image_unref(mask);
   pixman_image_unref(d);
   pixman_image_unref(s);
 }
 
-void BM_Memcpy565(benchmark::State& state) {
-  Plane565 src(1), dst(2);
+void BM_Memcpy(benchmark::State& state, int type) {
+  Plane src(type, 1), dst(type, 2);
   for (auto _ : state) {
-    std::memcpy(dst.px.data(), src.px.data(), dst.px.size() * 2);
+    std::memcpy(dst.px.data(), src.px.data(), dst.Bytes());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 2);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dst.Bytes()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_Engine_RotateBlend565)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Engine_RotateKeyCopy565)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Engine_RotateAdd565)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_RotateOver565)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Memcpy565)->Unit(benchmark::kMicrosecond);
+constexpr int k565 = eSurface_RGB565, kX32 = eSurface_XRGB8888, kA32 = eSurface_ARGB8888;
+BENCHMARK_CAPTURE(BM_Engine_RotateBlend, rgb565, k565, k565)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Engine_RotateKeyCopy, rgb565, k565, k565)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Engine_RotateAdd, rgb565, k565, k565)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Pixman_RotateOver, rgb565, k565, k565)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Memcpy, rgb565, k565)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Engine_RotateBlend, xrgb32_from_argb32, kX32, kA32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Engine_RotateKeyCopy, xrgb32_from_argb32, kX32, kA32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Engine_RotateAdd, xrgb32_from_argb32, kX32, kA32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Pixman_RotateOver, xrgb32_from_argb32, kX32, kA32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Memcpy, xrgb32, kX32)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
