@@ -115,6 +115,13 @@ TEST(PolygonScanLoop, PolygonOutsideTheClipRowsDrawsNothing) {
   EXPECT_TRUE(r.Scan(sp, {{6, 3}, {10, 3}, {10, 6}, {6, 6}}, &below).empty());
   EXPECT_TRUE(r.Scan(sp, {{6, 3}, {10, 3}, {10, 6}, {6, 6}}, &above).empty());
   EXPECT_EQ(5u, r.Scan(sp, {{6, 3}, {10, 3}, {10, 6}, {6, 6}}, &touching).size());
+  // Beside the plane, or beside a clip within it.
+  EXPECT_TRUE(r.Scan(sp, {{26, 3}, {30, 3}, {30, 6}, {26, 6}}).empty());
+  EXPECT_TRUE(r.Scan(sp, {{-9, 3}, {-1, 3}, {-1, 6}, {-9, 6}}).empty());
+  EXPECT_TRUE(r.Scan(sp, {{6, -9}, {10, -9}, {10, -1}, {6, -1}}).empty());
+  EXPECT_TRUE(r.Scan(sp, {{6, 20}, {10, 20}, {10, 26}, {6, 26}}).empty());
+  const RECT left{0, 0, 6, 20};
+  EXPECT_TRUE(r.Scan(sp, {{6, 3}, {10, 3}, {10, 6}, {6, 6}}, &left).empty());
 }
 
 // A row whose two ends fall on one pixel covers it and reads the source at the left end.
@@ -254,6 +261,35 @@ TEST(PolygonScanLoop, DegenerateOutlines) {
   for (const auto& kv : five.ByPixel()) b.push_back(kv.first);
   EXPECT_EQ(a, b);
   EXPECT_EQ(five.samples.size(), five.ByPixel().size());
+}
+
+// Any outline at all (crossed, folded, repeated points, counts 3 to 8), any clip: writes stay
+// inside the clip and the plane, reads inside the source points' box, and no pixel is written
+// twice.
+TEST(PolygonScanLoop, ArbitraryOutlinesStayInBounds) {
+  std::mt19937 rng(5150);
+  for (int iter = 0; iter < 2000; ++iter) {
+    const int n = 3 + int(rng() % 6);
+    std::vector<POINT> sp, dp;
+    int sx0 = 99, sx1 = -1, sy0 = 99, sy1 = -1;
+    for (int i = 0; i < n; ++i) {
+      dp.push_back({LONG(int(rng() % 60) - 20), LONG(int(rng() % 50) - 15)});
+      if (i > 0 && rng() % 5 == 0) dp.back() = dp[i - 1];
+      sp.push_back({LONG(rng() % 20), LONG(rng() % 18)});
+      sx0 = std::min<int>(sx0, sp.back().x), sx1 = std::max<int>(sx1, sp.back().x);
+      sy0 = std::min<int>(sy0, sp.back().y), sy1 = std::max<int>(sy1, sp.back().y);
+    }
+    const RECT clip{int(rng() % 40) - 10, int(rng() % 30) - 10, int(rng() % 40), int(rng() % 30)};
+    const RECT* c = rng() % 3 ? &clip : nullptr;
+    Scanner r;
+    const auto all = r.Scan(sp, dp, c, BYTE(rng() % 2));
+    ASSERT_EQ(all.size(), r.ByPixel().size()) << "iteration " << iter;
+    for (const Sample& s : all) {
+      ASSERT_TRUE(s.x >= 0 && s.x < 24 && s.y >= 0 && s.y < 20) << "iteration " << iter;
+      if (c) ASSERT_TRUE(s.x >= c->left && s.x < c->right && s.y >= c->top && s.y < c->bottom) << "iteration " << iter;
+      ASSERT_TRUE(s.sx >= sx0 && s.sx <= sx1 && s.sy >= sy0 && s.sy <= sy1) << "iteration " << iter;
+    }
+  }
 }
 
 // Coordinates from one end of -2048..2047 to the other would overflow 32-bit set-up products;
