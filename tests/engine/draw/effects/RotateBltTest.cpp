@@ -233,6 +233,33 @@ TEST_F(RotateOnPlanes, MissingPlanesAndEmptyZooms) {
   }
 }
 
+// Arbitrary positions, angles, zooms (negative and huge among them), pivots, source and clip
+// rectangles: every blit answers 0, writes inside the destination (the sanitizer watches) and
+// leaves the source as it was.
+TEST_F(RotateOnPlanes, ArbitraryArgumentsStayInsideThePlanes) {
+  std::mt19937 rng(2024);
+  auto pick = [&](std::initializer_list<int> v) { return *(v.begin() + rng() % v.size()); };
+  const auto srcBefore = S::Snapshot(src);
+  for (int iter = 0; iter < 1500; ++iter) {
+    const int x = int(rng() % 40) - 20, y = int(rng() % 40) - 20;
+    const int angle = int(rng());
+    const int zoom = pick({0x10000, 0x8000, 0x30000, -0x10000, -0x28000, 1, 0x7FFFFFFF, int(0x80000000u),
+                           int(rng() % 0x80000) - 0x40000});
+    const int anchor = pick({0, 1, 2, 3, 4, 5, -1, int(rng())});
+    const RECT sr{int(rng() % 8) - 2, int(rng() % 6) - 2, int(rng() % 8) - 2, int(rng() % 6) - 2};
+    const RECT clip{int(rng() % 30) - 10, int(rng() % 30) - 10, int(rng() % 30) - 10, int(rng() % 30) - 10};
+    const RECT* psr = rng() % 2 ? &sr : nullptr;
+    const RECT* pclip = rng() % 2 ? &clip : nullptr;
+    const int ratio = int(rng());
+    switch (rng() % 3) {
+      case 0: ASSERT_EQ(eBlt_OK, dst.RotateBlt(&src, x, y, angle, zoom, anchor, psr, pclip)) << iter; break;
+      case 1: ASSERT_EQ(eBlt_OK, RotateBlendBlt(&src, x, y, ratio, angle, zoom, anchor, psr, pclip)) << iter; break;
+      default: ASSERT_EQ(eBlt_OK, RotateAddBlt(&src, x, y, ratio, angle, zoom, anchor, psr, pclip)) << iter; break;
+    }
+  }
+  EXPECT_EQ(srcBefore, S::Snapshot(src));
+}
+
 // ---- Surface pairs and locks on screen planes ----------------------------------------------
 
 enum Op { kRotate, kRotateBlend, kRotateAdd, kPolygon, kPolygonBlend, kPolygonAdd };
