@@ -2,7 +2,9 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "ObjectTestSupport.h"
+#include "SpriteTestSupport.h"
 #include "game/CAppMain.h"
+#include "game/objects/CSpriteLoader.h"
 #include "platform/sjis.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +281,29 @@ TEST_F(GameObjectTest, PauseSparesThePauseOwnerAndWhatItOwns) {
   EXPECT_FALSE(owned->IsPause());
   EXPECT_TRUE(other->IsPause());
   EXPECT_FALSE(unpausable->IsPause());
+}
+
+TEST_F(GameObjectTest, SpriteComesFromTheApplicationsSpriteCache) {
+  SpriteTestPlane::Pictures()["s.bmp"] = {8, 8, 1, 2};
+  SpriteTestEnv env;
+  env.Write("a.txt", "#SpriteMax 2\r\n#Plane 0 \"s.bmp\"\r\n");
+  env.Write("list.txt", "a.txt\r\nmissing.txt\r\n");
+  CAppMain app;
+  ASSERT_EQ(app.GetSpriteLoader()->SetListFile("list.txt"), 0);
+  auto* o = new CountingObject;
+  o->m_lpAppMain = &app;
+  o->SetSprite(0);
+  EXPECT_EQ(o->GetSpriteLoader(), 0);
+  EXPECT_NE(o->GetSpriteBase(), nullptr);
+  EXPECT_EQ(o->GetSpriteChara(), app.GetSpriteLoader()->GetSpriteChara(0));
+
+  o->SetSprite(1);
+  EXPECT_EQ(o->GetSpriteLoader(), 1);
+  EXPECT_EQ(o->GetSpriteBase(), nullptr);
+  EXPECT_EQ(ErrorLog.GetLastMessage(), SJ("CSpriteDrawable::SetSpriteで lpSpriteBaseがNULL"));
+  delete o;
+  // The cache still owns its character after the object has gone.
+  EXPECT_NE(app.GetSpriteLoader()->GetSprite(0), nullptr);
 }
 
 }  // namespace

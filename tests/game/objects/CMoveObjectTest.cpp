@@ -436,4 +436,150 @@ TEST_F(MoveObjectTest, PausedMoverStandsStill) {
   EXPECT_EQ(o->m_nX, 3);
 }
 
+TEST_F(MoveObjectTest, NearestTargetIsAnActiveHittablePlayerOfTheOtherSide) {
+  auto* far = NewTarget(400, 100);
+  auto* near = NewTarget(200, 100);
+  auto* friendly = NewTarget(120, 100);
+  friendly->m_nSide = 0;
+  auto* untouchable = NewTarget(130, 100);
+  untouchable->m_bHittable = false;
+  auto* shot = NewTarget(140, 100);
+  shot->m_nType = 3;
+  auto* hunter = NewMover(100, 100);
+  hunter->m_nSide = 0;
+  for (CGameObject* o : {(CGameObject*)far, (CGameObject*)near, (CGameObject*)friendly,
+                         (CGameObject*)untouchable, (CGameObject*)shot, (CGameObject*)hunter}) {
+    Start(o);
+  }
+  int x = 0, y = 0;
+  EXPECT_EQ(hunter->FindTarget(&x, &y, true), near);
+  EXPECT_EQ(hunter->m_nTargetID, near->m_nID);
+  // The point centres the hunter's 10 x 10 sprite on the target's 40 x 40 hit rectangle.
+  EXPECT_EQ(x, 215);
+  EXPECT_EQ(y, 115);
+  EXPECT_TRUE(near->m_bAimed);
+  EXPECT_EQ(near->m_nAimedByID, hunter->m_nID);
+  EXPECT_EQ(near->m_nAimedValue, 10);
+
+  // A target that is dying drops out; a fallback point then stands in once.
+  near->m_nState = CGameObject::eState_Destroying;
+  hunter->m_bFallbackTarget = true;
+  hunter->m_ptFallbackTarget = {7, 8};
+  EXPECT_EQ(hunter->FindTarget(&x, &y, true), nullptr);
+  EXPECT_EQ(hunter->m_nTargetID, 0);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 8);
+  // The next search chooses again and forgets the fallback.
+  EXPECT_EQ(hunter->FindTarget(&x, &y, true), far);
+  EXPECT_FALSE(hunter->m_bFallbackTarget);
+}
+
+TEST_F(MoveObjectTest, AimedMarkIsTakenOnceAndClearedByTheAimCounter) {
+  auto* o = NewMover(0, 0);
+  o->SetAimedBy(3, 42);
+  o->SetAimedBy(4, 43);  // already aimed at
+  EXPECT_EQ(o->m_nAimedByID, 42);
+  EXPECT_EQ(o->m_nAimedValue, 3);
+  o->m_nMoveFlags = CMoveObject::eMove_HomingQuadrant;
+  o->m_bKillOffScreen = false;
+  Start(o);
+  // The counter runs 0..119 and clears the mark each time it stands at 0.
+  o->Move(o->m_nMoveFlags);
+  EXPECT_FALSE(o->m_bAimed);
+  o->SetAimedBy(5, 44);
+  for (int i = 0; i < 119; ++i) o->Move(o->m_nMoveFlags);
+  EXPECT_TRUE(o->m_bAimed);
+  o->Move(o->m_nMoveFlags);
+  EXPECT_FALSE(o->m_bAimed);
+}
+
+TEST_F(MoveObjectTest, QuadrantTurnLockKeepsTheFirstSense) {
+  auto* o = NewMover(100, 100);
+  o->m_bKillOffScreen = false;
+  o->m_nMoveFlags = CMoveObject::eMove_HomingQuadrant;
+  o->m_bFixedTarget = true;
+  o->m_ptFixedTarget = {300, 0};  // up and right: from angle 0 turn to larger angles
+  o->m_bUseTurnLock = true;
+  o->m_nTurnRate = 10;
+  Start(o);
+  o->m_nSpeedSteps = 0;
+  o->Move(o->m_nMoveFlags);
+  EXPECT_EQ(o->m_nTurnLock, 1);
+  EXPECT_EQ(o->m_nAngle, 10);
+  o->m_ptFixedTarget = {300, 300};  // down and right: unlocked this would turn to smaller angles
+  o->Move(o->m_nMoveFlags);
+  EXPECT_EQ(o->m_nAngle, 20);
+  o->m_bUseTurnLock = false;
+  o->Move(o->m_nMoveFlags);
+  EXPECT_EQ(o->m_nAngle, 10);
+}
+
+TEST_F(MoveObjectTest, AcceleratingHomingBendsTheStepAndTakesItsAngleFromIt) {
+  auto* o = NewMover(100, 100);
+  o->m_bKillOffScreen = false;
+  o->m_nMoveFlags = CMoveObject::eMove_HomingAccelerate;
+  o->m_bFixedTarget = true;
+  o->m_ptFixedTarget = {105, -1000};  // straight up from the centre
+  o->m_nTurnRate = 16;
+  o->m_nSpeed = 2;
+  Start(o);
+  o->Move(o->m_nMoveFlags);
+  EXPECT_EQ(o->m_nDirX, 0x10000);
+  EXPECT_EQ(o->m_nDirY, 0x10000 * 16 / 2);
+  // The angle is taken with the step's y negated: atan2(-8, 1) x 256 / pi, made 0..511.
+  EXPECT_EQ(o->m_nAngle, 512 - 117);
+}
+
+TEST_F(MoveObjectTest, PatternTurningLeftOrUpStepsBackBySpriteSizeAndMayMergeOffsets) {
+  auto* o = NewMover(300, 200, 30, 20);
+  o->m_bKillOffScreen = false;
+  o->m_bMergeOnPattern = true;
+  o->SetOffset(4, 6);
+  o->AddPattern(CreateShotParam(0, CMoveObject::eMove_TurnBack, 0, 0, 1, 256, false, 0, 255, 2, 0, 0));
+  o->AddPattern(CreateShotParam(0, CMoveObject::eMove_TurnBack, 0, 0, 1, 128, false, 0, 255, 2, 0, 0));
+  o->AddPattern(CreateShotParam(0, CMoveObject::eMove_TurnBack, 0, 0, 1, 128, false, 0, 255, 2, 0, 0));
+  o->m_nState = CGameObject::eState_Active;
+  o->Move(0);
+  int x = 0, y = 0;
+  o->GetOffset(&x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(o->m_nX, 300 + 4 - 30);  // merged, then one width back
+  EXPECT_EQ(o->m_nY, 200 + 6);
+  o->Move(0);
+  o->Move(0);  // second pattern: angle 256 -> 128
+  EXPECT_EQ(o->m_nY, 206 - 20);
+  o->Move(0);
+  o->Move(0);  // third pattern: same angle and motion, no step back
+  EXPECT_EQ(o->m_nY, 186);
+}
+
+TEST_F(MoveObjectTest, CustomHitRectangleFollowsThePosition) {
+  auto* o = NewMover(50, 60, 100, 100);
+  o->m_bCustomHit = true;
+  o->m_rcCustomHit = {10, 20, 30, 40};
+  const RECT* r = o->GetHitRect(0);
+  EXPECT_EQ(r->left, 60);
+  EXPECT_EQ(r->top, 80);
+  EXPECT_EQ(r->right, 80);
+  EXPECT_EQ(r->bottom, 100);
+  o->m_bHittable = true;
+  const RECT justOutside = {80, 80, 90, 90};
+  EXPECT_FALSE(o->IsHit(&justOutside, 0));
+}
+
+TEST_F(MoveObjectTest, FallingObjectEndsOnlyPastTheEdgeItFallsToward) {
+  auto* falling = NewMover(100, -50);
+  falling->m_nMoveFlags = CMoveObject::eMove_Gravity;
+  falling->m_nAccelY = 0x10000;
+  Start(falling);
+  falling->m_nSpeedSteps = 0;
+  falling->Move(falling->m_nMoveFlags);
+  EXPECT_EQ(falling->m_nState, CGameObject::eState_Active);  // above the top, falling down
+  falling->SetPos(100, 481);
+  falling->m_nTrailCount = 0;
+  falling->m_aTrailX[0] = CMoveObject::kTrailUnset;
+  falling->Move(falling->m_nMoveFlags);
+  EXPECT_EQ(falling->m_nState, CGameObject::eState_Destroy);
+}
+
 }  // namespace
