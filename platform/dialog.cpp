@@ -1,7 +1,10 @@
 #include "platform/dialog.h"
 
 #include "platform/sdl_video.h"
+#include "platform/ui_overlay.h"
 #include "platform/winuser.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,12 +22,15 @@ struct Control {
   std::vector<std::string> items;  // drop-down list
   int selected = CB_ERR;
   int rangeMin = 0, rangeMax = 100, pos = 0;  // track bar
+  int x = 0, y = 0, cx = 0, cy = 0;            // dialog units
 };
 
 struct Dialog {
   int templateId;
   DLGPROC proc;
   HWND parent;
+  std::string caption;
+  int cx = 0, cy = 0;
   std::vector<Control> controls;  // never resized after creation: handles point into it
   bool ended = false;
   INT_PTR result = 0;
@@ -125,6 +131,274 @@ LRESULT TrackBarMessage(Control& c, UINT msg, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// What a user's click, drag or pick does; the test hooks and the drawn dialog share these.
+void Click(Dialog* d, Control* c) {
+  if (c->kind == DialogControlKind::kCheckBox) c->check = c->check ? BST_UNCHECKED : BST_CHECKED;
+  Call(d, WM_COMMAND, MAKEWPARAM((WORD)c->id, BN_CLICKED), (LPARAM)c);
+}
+
+void Track(Dialog* d, Control* c, int code) {
+  Call(d, WM_VSCROLL, MAKEWPARAM((WORD)code, code == TB_ENDTRACK ? 0 : (WORD)c->pos), (LPARAM)c);
+}
+
+void Select(Dialog* d, Control* c, int index) {
+  c->selected = index;
+  Call(d, WM_COMMAND, MAKEWPARAM((WORD)c->id, CBN_SELCHANGE), (LPARAM)c);
+}
+
+void Close(Dialog* d);
+
+// ---- the drawn dialog, for a person at a display
+
+constexpr int kTitle = 18;
+constexpr int kListRow = 16;
+constexpr int kListRows = 8;
+constexpr int kDropHeight = 20;
+constexpr uint32_t kFace = 0xD4D0C8;
+constexpr uint32_t kDark = 0x404040;
+constexpr uint32_t kGrey = 0x808080;
+
+struct Geometry {
+  int ox, oy;  // top-left of the client area in window pixels
+};
+
+// Dialog units of a 9-point face, in pixels.
+int Px(int du) { return du * 3 / 2; }
+int Py(int du) { return du * 7 / 4; }
+
+SDL_Rect ControlRect(const Geometry& g, const Control& c) {
+  SDL_Rect r{g.ox + Px(c.x), g.oy + Py(c.y), Px(c.cx), Py(c.cy)};
+  if (c.kind == DialogControlKind::kDropDownList) r.h = kDropHeight;
+  if (c.kind == DialogControlKind::kCheckBox) r.w = r.h = 13;
+  return r;
+}
+
+bool Inside(const SDL_Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+
+int ThumbY(const SDL_Rect& r, const Control& c) {
+  const int span = std::max(1, c.rangeMax - c.rangeMin);
+  return r.y + 5 + (c.pos - c.rangeMin) * (r.h - 10) / span;
+}
+
+int PosAtY(const SDL_Rect& r, const Control& c, int y) {
+  const int span = std::max(1, c.rangeMax - c.rangeMin);
+  const int pos = c.rangeMin + ((y - r.y - 5) * span + (r.h - 10) / 2) / std::max(1, r.h - 10);
+  return std::clamp(pos, c.rangeMin, std::max(c.rangeMin, c.rangeMax));
+}
+
+struct DrawnDialog {
+  Dialog* d;
+  Geometry g{};
+  Control* openList = nullptr;
+  int listTop = 0;  // first row shown
+  Control* drag = nullptr;
+
+  SDL_Rect Frame() const { return SDL_Rect{g.ox - 2, g.oy - kTitle - 2, Px(d->cx) + 4, Py(d->cy) + kTitle + 4}; }
+  SDL_Rect CloseBox() const { const SDL_Rect f = Frame(); return SDL_Rect{f.x + f.w - 18, f.y + 3, 14, 13}; }
+  SDL_Rect ListRect(const Control& c) const {
+    const SDL_Rect r = ControlRect(g, c);
+    const int rows = std::min<int>(kListRows, (int)c.items.size());
+    return SDL_Rect{r.x, r.y + r.h, r.w, rows * kListRow + 2};
+  }
+
+  void Paint(SDL_Renderer* r, int top) {
+    g.ox = (640 - Px(d->cx)) / 2;
+    g.oy = top + (480 - Py(d->cy) - kTitle) / 2 + kTitle;
+    using namespace ui_overlay;
+    const SDL_Rect f = Frame();
+    FillRect(r, f.x, f.y, f.w, f.h, kFace);
+    FrameRect(r, f.x, f.y, f.w, f.h, kDark);
+    FillRect(r, f.x + 2, f.y + 2, f.w - 4, kTitle, 0x0A246A);
+    Text(r, d->caption, f.x + 6, f.y + 5, 0xFFFFFF);
+    const SDL_Rect cb = CloseBox();
+    FillRect(r, cb.x, cb.y, cb.w, cb.h, kFace);
+    Line(r, cb.x + 3, cb.y + 3, cb.x + cb.w - 4, cb.y + cb.h - 4, 0);
+    Line(r, cb.x + cb.w - 4, cb.y + 3, cb.x + 3, cb.y + cb.h - 4, 0);
+    for (const Control& c : d->controls) {
+      const SDL_Rect b = ControlRect(g, c);
+      switch (c.kind) {
+        case DialogControlKind::kPushButton:
+        case DialogControlKind::kDefPushButton:
+          FrameRect(r, b.x, b.y, b.w, b.h, kDark);
+          if (c.kind == DialogControlKind::kDefPushButton) FrameRect(r, b.x + 1, b.y + 1, b.w - 2, b.h - 2, kDark);
+          Text(r, c.text, b.x + (b.w - TextWidth(c.text)) / 2, b.y + (b.h - kTextHeight) / 2, 0);
+          break;
+        case DialogControlKind::kCheckBox:
+          FillRect(r, b.x, b.y, b.w, b.h, 0xFFFFFF);
+          FrameRect(r, b.x, b.y, b.w, b.h, kDark);
+          if (c.check) {
+            Line(r, b.x + 3, b.y + 6, b.x + 5, b.y + 9, 0);
+            Line(r, b.x + 5, b.y + 9, b.x + 10, b.y + 3, 0);
+          }
+          Text(r, c.text, b.x + b.w + 4, b.y, 0);
+          break;
+        case DialogControlKind::kLabel:
+          Text(r, c.text, b.x, b.y, 0);
+          break;
+        case DialogControlKind::kGroupBox:
+          FrameRect(r, b.x, b.y + 6, b.w, b.h - 6, kGrey);
+          if (!c.text.empty()) {
+            FillRect(r, b.x + 5, b.y, TextWidth(c.text) + 4, kTextHeight, kFace);
+            Text(r, c.text, b.x + 7, b.y, 0);
+          }
+          break;
+        case DialogControlKind::kVertTrackBar: {
+          const int mid = b.x + b.w / 2;
+          Line(r, mid, b.y + 5, mid, b.y + b.h - 5, kDark);
+          const int ty = ThumbY(b, c);
+          FillRect(r, b.x, ty - 3, b.w, 7, kFace);
+          FrameRect(r, b.x, ty - 3, b.w, 7, kDark);
+          break;
+        }
+        case DialogControlKind::kDropDownList:
+          FillRect(r, b.x, b.y, b.w, b.h, 0xFFFFFF);
+          FrameRect(r, b.x, b.y, b.w, b.h, kDark);
+          if (c.selected >= 0 && c.selected < (int)c.items.size()) Text(r, c.items[(size_t)c.selected], b.x + 4, b.y + 4, 0);
+          FillRect(r, b.x + b.w - 16, b.y + 1, 15, b.h - 2, kFace);
+          Line(r, b.x + b.w - 12, b.y + 8, b.x + b.w - 8, b.y + 12, 0);
+          Line(r, b.x + b.w - 8, b.y + 12, b.x + b.w - 4, b.y + 8, 0);
+          break;
+      }
+    }
+    if (openList) {
+      const SDL_Rect l = ListRect(*openList);
+      FillRect(r, l.x, l.y, l.w, l.h, 0xFFFFFF);
+      FrameRect(r, l.x, l.y, l.w, l.h, kDark);
+      for (int i = 0; i < kListRows && listTop + i < (int)openList->items.size(); ++i) {
+        const int item = listTop + i;
+        const bool sel = item == openList->selected;
+        if (sel) FillRect(r, l.x + 1, l.y + 1 + i * kListRow, l.w - 2, kListRow, 0x0A246A);
+        Text(r, openList->items[(size_t)item], l.x + 4, l.y + 3 + i * kListRow, sel ? 0xFFFFFF : 0);
+      }
+    }
+  }
+
+  Control* Hit(int x, int y) {
+    for (auto it = d->controls.rbegin(); it != d->controls.rend(); ++it) {
+      if (it->kind == DialogControlKind::kLabel || it->kind == DialogControlKind::kGroupBox) continue;
+      if (Inside(ControlRect(g, *it), x, y)) return &*it;
+    }
+    return nullptr;
+  }
+
+  void Press(int x, int y) {
+    if (openList) {
+      const SDL_Rect l = ListRect(*openList);
+      Control* list = openList;
+      openList = nullptr;
+      if (Inside(l, x, y)) {
+        const int item = listTop + (y - l.y - 1) / kListRow;
+        if (item >= 0 && item < (int)list->items.size()) Select(d, list, item);
+      }
+      return;
+    }
+    if (Inside(CloseBox(), x, y)) {
+      Close(d);
+      return;
+    }
+    Control* c = Hit(x, y);
+    if (!c) return;
+    switch (c->kind) {
+      case DialogControlKind::kVertTrackBar:
+        drag = c;
+        Motion(x, y);
+        break;
+      case DialogControlKind::kDropDownList:
+        if (c->items.empty()) break;
+        openList = c;
+        listTop = std::clamp(c->selected - kListRows / 2, 0, std::max(0, (int)c->items.size() - kListRows));
+        break;
+      default:
+        Click(d, c);
+        break;
+    }
+  }
+
+  void Motion(int, int y) {
+    if (!drag) return;
+    const int pos = PosAtY(ControlRect(g, *drag), *drag, y);
+    if (pos == drag->pos) return;
+    drag->pos = pos;
+    Track(d, drag, TB_THUMBTRACK);
+  }
+
+  void Release() {
+    if (!drag) return;
+    Control* c = drag;
+    drag = nullptr;
+    Track(d, c, TB_THUMBPOSITION);
+    if (!d->ended) Track(d, c, TB_ENDTRACK);
+  }
+
+  void Wheel(int x, int y, int steps) {
+    if (openList) {
+      listTop = std::clamp(listTop - steps, 0, std::max(0, (int)openList->items.size() - kListRows));
+      return;
+    }
+    Control* c = Hit(x, y);
+    if (!c || c->kind != DialogControlKind::kVertTrackBar || steps == 0) return;
+    c->pos = std::clamp(c->pos - steps, c->rangeMin, std::max(c->rangeMin, c->rangeMax));
+    Track(d, c, steps > 0 ? TB_LINEUP : TB_LINEDOWN);
+    if (!d->ended) Track(d, c, TB_ENDTRACK);
+  }
+
+  void DefaultButton() {
+    for (Control& c : d->controls)
+      if (c.kind == DialogControlKind::kDefPushButton) {
+        Click(d, &c);
+        return;
+      }
+  }
+};
+
+// Runs the dialog on the parent window's picture until it ends; false when the window
+// shows no picture to put it on.
+bool RunDrawn(Dialog* d) {
+  HWND parent = d->parent;
+  if (!parent || !RepresentWindow(parent)) return false;
+  DrawnDialog view{d};
+  ui_overlay::SetModalPainter(parent, [&view](SDL_Renderer* r, int top) { view.Paint(r, top); });
+  while (!d->ended) {
+    if (!RepresentWindow(parent)) {
+      Close(d);
+      break;
+    }
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) view.Press(e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEMOTION:
+        view.Motion(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) view.Release();
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        view.Wheel(mx, my, e.wheel.y);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE) Close(d);
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) view.DefaultButton();
+        break;
+      case SDL_QUIT:
+        SDL_PushEvent(&e);  // the window layer still has to hear it
+        Close(d);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) Close(d);
+        break;
+    }
+  }
+  ui_overlay::SetModalPainter(parent, nullptr);
+  RepresentWindow(parent);
+  return true;
+}
+
 // The close box, as the system's dialog manager handles it.
 void Close(Dialog* d) {
   if (!Call(d, WM_CLOSE, 0, 0) && !d->ended) Call(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -145,11 +419,18 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC pro
   d->templateId = id;
   d->proc = proc;
   d->parent = parent;
+  d->caption = it->second.caption;
+  d->cx = it->second.cx;
+  d->cy = it->second.cy;
   for (const DialogControlTemplate& t : it->second.controls) {
     Control c;
     c.kind = t.kind;
     c.id = t.id;
     c.text = t.text;
+    c.x = t.x;
+    c.y = t.y;
+    c.cx = t.cx;
+    c.cy = t.cy;
     d->controls.push_back(std::move(c));
   }
   D().live.insert(d);
@@ -159,7 +440,11 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC pro
     testing_hooks::DialogHandler handler = D().handler;
     if (handler) handler((HWND)d, id);
   }
-  // Nobody to answer (no handler, no one to see the dialog): the close box.
+  // A person at a display answers on the drawn dialog; with nobody to answer (no handler,
+  // no one to see it) the dialog is closed as by its close box.
+  if (!d->ended && !D().handler && sdl_video::VideoAvailable() && !sdl_video::IsDummyDriver() &&
+      IsLayerMainThread())
+    RunDrawn(d);
   if (!d->ended) Close(d);
   if (!d->ended) EndDialog((HWND)d, IDCANCEL);
 
@@ -228,8 +513,7 @@ bool ClickDialogButton(HWND dlg, int id) {
   Dialog* d = Find(dlg);
   Control* c = FindControl(dlg, id);
   if (!d || !c || !IsButton(*c) || d->ended) return false;
-  if (c->kind == DialogControlKind::kCheckBox) c->check = c->check ? BST_UNCHECKED : BST_CHECKED;
-  Call(d, WM_COMMAND, MAKEWPARAM((WORD)id, BN_CLICKED), (LPARAM)c);
+  Click(d, c);
   return true;
 }
 
@@ -238,10 +522,9 @@ bool MoveDialogTrackBar(HWND dlg, int id, int pos) {
   Control* c = FindControl(dlg, id);
   if (!d || !c || c->kind != DialogControlKind::kVertTrackBar || d->ended) return false;
   TrackBarMessage(*c, TBM_SETPOS, TRUE, pos);
-  const UINT msg = WM_VSCROLL;
-  Call(d, msg, MAKEWPARAM(TB_THUMBTRACK, (WORD)c->pos), (LPARAM)c);
-  if (!d->ended) Call(d, msg, MAKEWPARAM(TB_THUMBPOSITION, (WORD)c->pos), (LPARAM)c);
-  if (!d->ended) Call(d, msg, MAKEWPARAM(TB_ENDTRACK, 0), (LPARAM)c);
+  Track(d, c, TB_THUMBTRACK);
+  if (!d->ended) Track(d, c, TB_THUMBPOSITION);
+  if (!d->ended) Track(d, c, TB_ENDTRACK);
   return true;
 }
 
@@ -250,8 +533,7 @@ bool SelectDialogListItem(HWND dlg, int id, int index) {
   Control* c = FindControl(dlg, id);
   if (!d || !c || c->kind != DialogControlKind::kDropDownList || d->ended) return false;
   if (index < 0 || index >= (int)c->items.size()) return false;
-  c->selected = index;
-  Call(d, WM_COMMAND, MAKEWPARAM((WORD)id, CBN_SELCHANGE), (LPARAM)c);
+  Select(d, c, index);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gdi.h"
 #include "platform/sdl_video.h"
 #include "platform/testing_present.h"
+#include "platform/ui_overlay.h"
 #include "platform/winuser.h"
 
 #include <SDL.h>
@@ -30,6 +31,8 @@ struct Presenter {
   int textureW = 0, textureH = 0;
   int fullScreen = -1;  // unknown until the first present
   bool coversDesktop = false;
+  int shownTop = 0;  // where the last picture was put, for drawing it again
+  int shownW = 0, shownH = 0;
 };
 
 struct State {
@@ -271,6 +274,10 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
     std::lock_guard<std::mutex> lock(S().m);
     S().shown.swap(shown);
   }
+  p.shownTop = top;
+  p.shownW = w;
+  p.shownH = h;
+  ui_overlay::Paint(hWnd, p.renderer, fullScreen ? 0 : top);
   SDL_RenderPresent(p.renderer);
   SDL_GetWindowSize(win, winW, winH);
   *shownFormat = format;
@@ -314,6 +321,24 @@ void ApplyScreenMode(HWND hWnd, bool fullScreen, int width, int height) {
   SetScreenMetrics(fullScreen ? width : 0, fullScreen ? height : 0);
   // Exclusive full screen puts the window over the whole screen, as the system does.
   if (fullScreen && hWnd) SetWindowPos(hWnd, HWND_TOP, 0, 0, width, height, SWP_NOZORDER);
+}
+
+bool RepresentWindow(HWND hWnd) {
+  if (!IsLayerMainThread()) return false;
+  auto it = Presenters().find(hWnd);
+  if (it == Presenters().end()) return false;
+  Presenter& p = it->second;
+  if (!p.renderer || !p.texture || !WindowAlive(p)) return false;
+  if (p.fullScreen == 1)
+    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
+  else
+    SDL_SetRenderDrawColor(p.renderer, (Uint8)(kMenuColour >> 16), (Uint8)(kMenuColour >> 8), (Uint8)kMenuColour, 255);
+  SDL_RenderClear(p.renderer);
+  SDL_Rect dst{0, p.shownTop, p.shownW, p.shownH};
+  SDL_RenderCopy(p.renderer, p.texture, nullptr, &dst);
+  ui_overlay::Paint(hWnd, p.renderer, p.fullScreen == 1 ? 0 : p.shownTop);
+  SDL_RenderPresent(p.renderer);
+  return true;
 }
 
 void ReleasePresenter(HWND hWnd) {

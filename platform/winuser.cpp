@@ -5,6 +5,7 @@
 #include "platform/sdl_video.h"
 #include "platform/sjis.h"
 #include "platform/testing.h"
+#include "platform/ui_overlay.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -1274,6 +1275,13 @@ std::shared_ptr<Window> BySdlId(uint32_t id) {
   return nullptr;
 }
 
+// A press on a window's menu bar seen while the event queue is drained.
+struct MenuPress {
+  HWND hwnd = nullptr;
+  int x = 0;
+};
+thread_local MenuPress t_menuPress;
+
 void HandleEvent(const sdl_video::Event& e) {
   using E = sdl_video::Event;
   auto w = BySdlId(e.windowId);
@@ -1347,7 +1355,10 @@ void HandleEvent(const sdl_video::Event& e) {
         cy = e.y - MenuHeight(*w);
         G().cursor = POINT{w->rect.left + e.x, w->rect.top + e.y};
       }
-      if (cy < 0) break;  // on the menu bar
+      if (cy < 0) {  // on the menu bar: the menu runs once this batch of events is through
+        if (e.kind == E::kMouseDown && e.button == 1) t_menuPress = {h, e.x};
+        break;
+      }
       UINT msg = WM_MOUSEMOVE;
       if (e.kind != E::kMouseMove) {
         const bool down = e.kind == E::kMouseDown;
@@ -1447,6 +1458,11 @@ void SdlPump() {
     hadFocus = G().sdlFocus != nullptr;
   }
   sdl_video::PollEvents(HandleEvent);
+  if (t_menuPress.hwnd) {
+    const MenuPress press = t_menuPress;
+    t_menuPress = MenuPress{};
+    ui_overlay::MenuBarPress(press.hwnd, press.x);
+  }
   bool hasFocus;
   {
     std::lock_guard<std::recursive_mutex> lock(G().m);

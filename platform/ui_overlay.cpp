@@ -1,0 +1,318 @@
+#include "platform/ui_overlay.h"
+
+#include "platform/gdi.h"
+#include "platform/gdi_text.h"
+#include "platform/sdl_video.h"
+#include "platform/sjis.h"
+#include "platform/winuser.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace ui_overlay {
+namespace {
+
+constexpr uint32_t kFace = 0xD4D0C8;
+constexpr uint32_t kDark = 0x404040;
+constexpr uint32_t kHighlight = 0x0A246A;
+constexpr int kItemHeight = 20;
+constexpr int kBarPad = 8;
+
+struct TextCache {
+  SDL_Renderer* renderer = nullptr;
+  std::map<std::string, SDL_Texture*> textures;
+  std::map<std::string, int> widths;
+};
+
+TextCache& Cache() {
+  static TextCache* c = new TextCache;
+  return *c;
+}
+
+// One open menu level: the menu, its top-left in window pixels and the item under the pointer.
+struct OpenMenu {
+  HMENU menu;
+  int x, y;
+  int hot = -1;
+};
+
+struct State {
+  HWND menuWindow = nullptr;
+  std::vector<OpenMenu> open;
+  std::map<HWND, Painter> modal;
+};
+
+State& St() {
+  static State* s = new State;
+  return *s;
+}
+
+SDL_Colour Colour(uint32_t rgb) { return SDL_Colour{(Uint8)(rgb >> 16), (Uint8)(rgb >> 8), (Uint8)rgb, 255}; }
+
+HFONT UiFont() {
+  static HFONT font = CreateFontA(kTextHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                                  ANTIALIASED_QUALITY, 0, SJ("ＭＳ Ｐゴシック"));
+  return font;
+}
+
+// The text in white on a transparent ground, made through the layer's own GDI text.
+SDL_Texture* TextTexture(SDL_Renderer* r, const std::string& sjis, int* width) {
+  TextCache& c = Cache();
+  if (c.renderer != r) {
+    for (auto& [k, t] : c.textures) SDL_DestroyTexture(t);
+    c.textures.clear();
+    c.renderer = r;
+  }
+  auto it = c.textures.find(sjis);
+  if (it != c.textures.end()) {
+    *width = c.widths[sjis];
+    return it->second;
+  }
+  const int w = std::max(1, TextWidth(sjis)), h = kTextHeight;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  SDL_Texture* tex = nullptr;
+  if (dc && bmp && bits) {
+    HGDIOBJ oldBmp = SelectObject(dc, bmp);
+    HGDIOBJ oldFont = SelectObject(dc, UiFont());
+    std::memset(bits, 0, (size_t)w * h * 4);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    TextOutA(dc, 0, 0, sjis.c_str(), (int)sjis.size());
+    std::vector<uint32_t> argb((size_t)w * h);
+    const uint32_t* src = (const uint32_t*)bits;
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = ((src[i] & 0xFF) << 24) | 0xFFFFFF;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (s) {
+      tex = SDL_CreateTextureFromSurface(r, s);
+      if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_FreeSurface(s);
+    }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBmp);
+  }
+  // The DC goes first, so that the bitmap is selected nowhere when it is deleted.
+  if (dc) DeleteDC(dc);
+  if (bmp) DeleteObject(bmp);
+  c.textures[sjis] = tex;
+  c.widths[sjis] = w;
+  *width = w;
+  return tex;
+}
+
+std::string ItemText(HMENU menu, int pos) {
+  char buf[256] = "";
+  GetMenuStringA(menu, (UINT)pos, buf, sizeof(buf), MF_BYPOSITION);
+  return buf;
+}
+
+// The bar's items as spans of window pixels.
+std::vector<std::pair<int, int>> BarLayout(HMENU menu) {
+  std::vector<std::pair<int, int>> spans;
+  int x = 2;
+  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+    const int w = TextWidth(ItemText(menu, i)) + 2 * kBarPad;
+    spans.push_back({x, x + w});
+    x += w;
+  }
+  return spans;
+}
+
+int PopupWidth(HMENU menu) {
+  int w = 80;
+  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) w = std::max(w, TextWidth(ItemText(menu, i)) + 48);
+  return w;
+}
+
+void PaintPopup(SDL_Renderer* r, const OpenMenu& m) {
+  const int n = std::max(0, GetMenuItemCount(m.menu));
+  const int w = PopupWidth(m.menu), h = n * kItemHeight + 4;
+  FillRect(r, m.x, m.y, w, h, kFace);
+  FrameRect(r, m.x, m.y, w, h, kDark);
+  for (int i = 0; i < n; ++i) {
+    const int y = m.y + 2 + i * kItemHeight;
+    const UINT state = GetMenuState(m.menu, (UINT)i, MF_BYPOSITION);
+    const bool hot = i == m.hot;
+    if (hot) FillRect(r, m.x + 2, y, w - 4, kItemHeight, kHighlight);
+    const uint32_t ink = (state & MF_GRAYED) ? 0x808080 : hot ? 0xFFFFFF : 0x000000;
+    if (state & MF_CHECKED) {
+      Line(r, m.x + 6, y + 10, m.x + 9, y + 14, ink);
+      Line(r, m.x + 9, y + 14, m.x + 15, y + 5, ink);
+    }
+    Text(r, ItemText(m.menu, i), m.x + 20, y + (kItemHeight - kTextHeight) / 2, ink);
+    if (GetSubMenu(m.menu, i)) Text(r, ">", m.x + w - 12, y + (kItemHeight - kTextHeight) / 2, ink);
+  }
+}
+
+// The level and item under a window point, or false.
+bool HitPopup(int x, int y, size_t* level, int* item) {
+  auto& open = St().open;
+  for (size_t l = open.size(); l-- > 0;) {
+    const OpenMenu& m = open[l];
+    const int n = std::max(0, GetMenuItemCount(m.menu));
+    if (x >= m.x && x < m.x + PopupWidth(m.menu) && y >= m.y && y < m.y + n * kItemHeight + 4) {
+      *level = l;
+      *item = std::clamp((y - m.y - 2) / kItemHeight, 0, std::max(0, n - 1));
+      return true;
+    }
+  }
+  return false;
+}
+
+// The pointer rests on an item: a pop-up item opens its menu to the right.
+void Hover(size_t level, int item) {
+  auto& open = St().open;
+  open.resize(level + 1);
+  open[level].hot = item;
+  if (HMENU sub = GetSubMenu(open[level].menu, item))
+    open.push_back({sub, open[level].x + PopupWidth(open[level].menu) - 2, open[level].y + 2 + item * kItemHeight});
+}
+
+}  // namespace
+
+void FillRect(SDL_Renderer* r, int x, int y, int w, int h, uint32_t rgb) {
+  const SDL_Colour c = Colour(rgb);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+  SDL_Rect rc{x, y, w, h};
+  SDL_RenderFillRect(r, &rc);
+}
+
+void FrameRect(SDL_Renderer* r, int x, int y, int w, int h, uint32_t rgb) {
+  const SDL_Colour c = Colour(rgb);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+  SDL_Rect rc{x, y, w, h};
+  SDL_RenderDrawRect(r, &rc);
+}
+
+void Line(SDL_Renderer* r, int x1, int y1, int x2, int y2, uint32_t rgb) {
+  const SDL_Colour c = Colour(rgb);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+  SDL_RenderDrawLine(r, x1, y1, x2, y2);
+}
+
+void Text(SDL_Renderer* r, const std::string& sjis, int x, int y, uint32_t rgb) {
+  if (sjis.empty()) return;
+  int w = 0;
+  SDL_Texture* t = TextTexture(r, sjis, &w);
+  if (!t) return;
+  const SDL_Colour c = Colour(rgb);
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_Rect dst{x, y, w, kTextHeight};
+  SDL_RenderCopy(r, t, nullptr, &dst);
+}
+
+int TextWidth(const std::string& sjis) {
+  if (sjis.empty()) return 0;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return (int)sjis.size() * 6;
+  HGDIOBJ old = SelectObject(dc, UiFont());
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(dc, sjis.c_str(), (int)sjis.size(), &size);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return size.cx;
+}
+
+void Paint(HWND hWnd, SDL_Renderer* r, int top) {
+  HMENU menu = GetMenu(hWnd);
+  if (menu && top > 0) {
+    const auto spans = BarLayout(menu);
+    const bool open = St().menuWindow == hWnd && !St().open.empty();
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const bool hot = open && St().open[0].x == spans[i].first;
+      if (hot) FillRect(r, spans[i].first, 0, spans[i].second - spans[i].first, top, kHighlight);
+      Text(r, ItemText(menu, (int)i), spans[i].first + kBarPad, (top - kTextHeight) / 2, hot ? 0xFFFFFF : 0x000000);
+    }
+  }
+  auto it = St().modal.find(hWnd);
+  if (it != St().modal.end() && it->second) it->second(r, top);
+  if (St().menuWindow == hWnd)
+    for (const OpenMenu& m : St().open) PaintPopup(r, m);
+}
+
+void SetModalPainter(HWND hWnd, Painter painter) {
+  if (painter)
+    St().modal[hWnd] = std::move(painter);
+  else
+    St().modal.erase(hWnd);
+}
+
+void MenuBarPress(HWND hWnd, int x) {
+  HMENU menu = GetMenu(hWnd);
+  if (!menu || !St().open.empty()) return;
+  const auto spans = BarLayout(menu);
+  int index = -1;
+  for (size_t i = 0; i < spans.size(); ++i)
+    if (x >= spans[i].first && x < spans[i].second) index = (int)i;
+  if (index < 0) return;
+  HMENU sub = GetSubMenu(menu, index);
+  if (!sub) {
+    if (!(GetMenuState(menu, (UINT)index, MF_BYPOSITION) & MF_GRAYED))
+      PostMessageA(hWnd, WM_COMMAND, GetMenuItemID(menu, index), 0);
+    return;
+  }
+  State& s = St();
+  s.menuWindow = hWnd;
+  s.open.push_back({sub, spans[(size_t)index].first, kMenuBarHeight});
+  UINT chosen = 0;
+  bool done = false;
+  while (!done) {
+    if (!RepresentWindow(hWnd)) break;
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    switch (e.type) {
+      case SDL_MOUSEMOTION: {
+        size_t level;
+        int item;
+        if (HitPopup(e.motion.x, e.motion.y, &level, &item) && s.open[level].hot != item) Hover(level, item);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN: {
+        size_t level;
+        int item;
+        if (!HitPopup(e.button.x, e.button.y, &level, &item)) {
+          done = true;  // a press outside closes the menu
+          break;
+        }
+        Hover(level, item);
+        HMENU m = s.open[level].menu;
+        if (!GetSubMenu(m, item) && !(GetMenuState(m, (UINT)item, MF_BYPOSITION) & (MF_GRAYED | MF_SEPARATOR))) {
+          chosen = GetMenuItemID(m, item);
+          done = true;
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE) done = true;
+        break;
+      case SDL_QUIT:
+        SDL_PushEvent(&e);  // the window layer still has to hear it
+        done = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          SDL_PushEvent(&e);
+          done = true;
+        }
+        break;
+    }
+  }
+  s.open.clear();
+  s.menuWindow = nullptr;
+  RepresentWindow(hWnd);
+  if (chosen) PostMessageA(hWnd, WM_COMMAND, chosen, 0);
+}
+
+}  // namespace ui_overlay

@@ -1,0 +1,39 @@
+// What the layer draws over the presented picture of a window: the captions of its menu
+// bar, an open menu and a modal dialog. Main thread only.
+#pragma once
+
+#include "platform/win32types.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct SDL_Renderer;
+
+namespace ui_overlay {
+
+// Called by the presenter after the picture and before it is shown; top is the height of the
+// menu band above the picture (0 in full screen).
+void Paint(HWND hWnd, SDL_Renderer* renderer, int top);
+
+// A left press on the menu band at x (window pixels): an item's command is posted as
+// WM_COMMAND; a pop-up opens and the menu runs until an item is chosen or it is left.
+void MenuBarPress(HWND hWnd, int x);
+
+// While set, the painter draws a modal part (a dialog) over the window's picture.
+using Painter = std::function<void(SDL_Renderer*, int top)>;
+void SetModalPainter(HWND hWnd, Painter painter);
+
+// Drawing helpers for the painters. Texts are Shift-JIS, drawn in a 12-pixel Gothic.
+void FillRect(SDL_Renderer* r, int x, int y, int w, int h, uint32_t rgb);
+void FrameRect(SDL_Renderer* r, int x, int y, int w, int h, uint32_t rgb);
+void Line(SDL_Renderer* r, int x1, int y1, int x2, int y2, uint32_t rgb);
+void Text(SDL_Renderer* r, const std::string& sjis, int x, int y, uint32_t rgb);
+int TextWidth(const std::string& sjis);
+constexpr int kTextHeight = 12;
+
+}  // namespace ui_overlay
+
+// Draws the window's last picture again with what lies over it and shows it; false when the
+// window shows nothing yet.
+bool RepresentWindow(HWND hWnd);
