@@ -33,6 +33,7 @@ struct Presenter {
   bool coversDesktop = false;
   int shownTop = 0;  // where the last picture was put, for drawing it again
   int shownW = 0, shownH = 0;
+  int shownBand = 0;  // the menu bar's height on the picture (full screen)
 };
 
 struct State {
@@ -277,7 +278,8 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
   p.shownTop = top;
   p.shownW = w;
   p.shownH = h;
-  ui_overlay::Paint(hWnd, p.renderer, fullScreen ? 0 : top);
+  p.shownBand = fullScreen ? std::min(menuBand, kH) : 0;
+  ui_overlay::Paint(hWnd, p.renderer, fullScreen ? p.shownBand : top);
   SDL_RenderPresent(p.renderer);
   SDL_GetWindowSize(win, winW, winH);
   *shownFormat = format;
@@ -336,7 +338,12 @@ bool RepresentWindow(HWND hWnd) {
   SDL_RenderClear(p.renderer);
   SDL_Rect dst{0, p.shownTop, p.shownW, p.shownH};
   SDL_RenderCopy(p.renderer, p.texture, nullptr, &dst);
-  ui_overlay::Paint(hWnd, p.renderer, p.fullScreen == 1 ? 0 : p.shownTop);
+  if (p.shownBand > 0) {
+    SDL_SetRenderDrawColor(p.renderer, (Uint8)(kMenuColour >> 16), (Uint8)(kMenuColour >> 8), (Uint8)kMenuColour, 255);
+    SDL_Rect band{0, 0, kW, p.shownBand};
+    SDL_RenderFillRect(p.renderer, &band);
+  }
+  ui_overlay::Paint(hWnd, p.renderer, p.fullScreen == 1 ? p.shownBand : p.shownTop);
   SDL_RenderPresent(p.renderer);
   return true;
 }

@@ -13,7 +13,7 @@ struct SDL_Renderer;
 namespace ui_overlay {
 
 // Called by the presenter after the picture and before it is shown; top is the height of the
-// menu band above the picture (0 in full screen).
+// menu band above the picture (in full screen: on the picture while it is pulled down, else 0).
 void Paint(HWND hWnd, SDL_Renderer* renderer, int top);
 
 // A left press on the menu band at x (window pixels): an item's command is posted as
