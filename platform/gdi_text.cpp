@@ -191,20 +191,21 @@ struct GlyphSet {
 };
 
 constexpr uint32_t kReplacement = 0x30FB;  // KATAKANA MIDDLE DOT
-constexpr size_t kMaxCachedGlyphs = 20000;
+// Glyph pictures kept, in bytes of coverage; past it the cache starts again.
+constexpr size_t kMaxCachedBytes = 32u << 20;
 
 std::map<GlyphKey, GlyphSet>& GlyphSets() {
   static auto* sets = new std::map<GlyphKey, GlyphSet>;
   return *sets;
 }
-size_t g_cachedGlyphs = 0;
+size_t g_cachedBytes = 0;
 
 GlyphSet* SetFor(const GdiFont& font) {
   FT_Face face = FaceOf(font.file);
   if (!face) return nullptr;
-  if (g_cachedGlyphs > kMaxCachedGlyphs) {
+  if (g_cachedBytes > kMaxCachedBytes) {
     for (auto& [key, set] : GlyphSets()) set.glyphs.clear();
-    g_cachedGlyphs = 0;
+    g_cachedBytes = 0;
   }
   GlyphKey key{font.file, font.em, font.bold, font.italic, font.mono};
   auto it = GlyphSets().find(key);
@@ -260,7 +261,7 @@ const Glyph* GlyphOf(const GdiFont& font, GlyphSet* set, uint32_t cp) {
   if (it != set->glyphs.end()) return &it->second;
   Glyph g;
   RenderGlyph(font, set->face, cp, &g);
-  ++g_cachedGlyphs;
+  g_cachedBytes += g.coverage.size() + sizeof(Glyph) + 32;
   return &set->glyphs.emplace(cp, std::move(g)).first->second;
 }
 
