@@ -14,6 +14,7 @@
 #include "game/CScreenTransition.h"
 #include "platform/win32types.h"
 
+class CAbstractPlane;
 class CApplication;
 class CAudioManager;
 class CFastDraw;
@@ -113,4 +114,14 @@ class CAppMain : public CAppMainBase {
  protected:
   // The scene factory the controller builds scenes with; a test game swaps in its own.
   virtual CMySceneFactory* NewSceneFactory();
+
+ private:
+  // Start-up steps; false ends the game body.
+  bool SetUpScreen();
+  bool SetUpPointer();
+  int LoadSoundLists();
+  int LoadPictureLists();
+  // Takes the settings record's values into the members and the audio manager.
+  void ApplySetting();
+  void RunMainLoop(CGameKey& key, CSceneControl& sceneControl, CAbstractPlane* debugLabel);
 };
