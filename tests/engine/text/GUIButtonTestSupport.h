@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/draw/CFastPlane.h"
+#include "engine/draw/CPlaneCacheBase.h"
+#include "engine/foundation/CFrameMouse.h"
+
+#include <memory>
+#include <vector>
+
+// A picture that answers its alpha from a rectangle: opaque inside, transparent outside.
+class MaskPlane : public CFastPlane {
+ public:
+  MaskPlane(int id, RECT opaque) : id(id), opaque(opaque) {}
+  int GetPixelAlpha(int x, int y) override {
+    return x >= opaque.left && x < opaque.right && y >= opaque.top && y < opaque.bottom ? 255 : 0;
+  }
+  int id;
+  RECT opaque;
+};
+
+// A button list of `count` 32 x 32 pictures with a transparent 4-pixel frame.
+class FakeButtonCache : public CPlaneCacheBase {
+ public:
+  explicit FakeButtonCache(int count) {
+    for (int i = 0; i < count; ++i) planes.push_back(std::make_unique<MaskPlane>(i, RECT{4, 4, 28, 28}));
+  }
+  CFastPlane* GetPlane(int n) override {
+    return n >= 0 && n < (int)planes.size() ? planes[n].get() : nullptr;
+  }
+  void SetColorKey(int, int, int) override {}
+  int InnerRelease(int) override { return 0; }
+  int InnerLoad(int) override { return 0; }
+  void AllocEntries() override {}
+  void FreeEntries() override {}
+  std::vector<std::unique_ptr<MaskPlane>> planes;
+};
+
+// The draw target: remembers which picture was drawn where.
+class RecordingPlane : public CFastPlane {
+ public:
+  int BltAuto(CAbstractPlane* src, int x, int y, const RECT* srcRect, const int* dstSize,
+              const RECT* clip) override {
+    auto* mask = dynamic_cast<MaskPlane*>(src);
+    drawn.push_back({mask ? mask->id : -1, x, y});
+    return 0;
+  }
+  struct Draw {
+    int id, x, y;
+  };
+  std::vector<Draw> drawn;
+};
+
+// A mouse whose samples the test sets, with no start guard unless asked for.
+class TestMouse : public CFrameMouse {
+ public:
+  TestMouse() { SetGuardCount(0); }
+  // One frame's sample as CFrameMouse::Update would take it. buttons: right 1, left 2.
+  void Step(int x, int y, int buttons) {
+    if (m_nGuardCount > 0) --m_nGuardCount;
+    m_bRBP = m_bSampleRB;
+    m_bLBP = m_bSampleLB;
+    m_nX = x;
+    m_nY = y;
+    m_nButtons = buttons;
+    m_bSampleRB = (buttons & 1) != 0;
+    m_bSampleLB = (buttons & 2) != 0;
+  }
+  int Buttons() const { return m_nButtons; }
+};
