@@ -3,6 +3,7 @@
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/SjisCut.h"
 #include "engine/foundation/TextScan.h"
+#include "game/objects/CSpriteChara.h"
 #include "platform/sjis.h"
 
 #include <cstring>
@@ -68,6 +69,10 @@ CTextDraw::CTextDraw()
 }
 
 CTextDraw::~CTextDraw() = default;
+
+void CTextDraw::SetGaiji(CRingPtr<CSpriteChara> gaiji) { m_lpGaiji = gaiji; }
+
+CRingPtr<CSpriteChara> CTextDraw::GetGaiji() const { return m_lpGaiji; }
 
 void CTextDraw::SetReplaceList(CRingPtr<std::vector<std::string>> list) {
   m_lpReplace = nullptr;

@@ -11,6 +11,8 @@
 #include <vector>
 
 class CFastPlane;
+class CSpriteChara;
+class CTextFont;
 struct SpriteFrame;
 
 // The text engine for the scenario's HTML-like markup: reads the markup one item at a
@@ -37,9 +39,37 @@ class CTextDraw {
   // code goes through code.
   int GetChar(int* code);
 
+  // Lays out the page at m_Source and, with bRender, renders it into a new character
+  // plane. 0 the page is done; else the TextDrawResult (3, 4) that ended the text, or -1
+  // when a character cannot be measured.
+  int LayoutPage(bool bRender);
+  // Reads over the page at m_Source, collecting its commands. 0 at the page break, else
+  // the result that ended the text.
+  int SkipPage();
+  // Reads from the start of the text until the offset is reached; m_Source then stands
+  // there. 0 reached, 1 the text ended first.
+  int SeekPosition(int offset);
+  // The variable values, shared: writing entry 0 sets "result".
+  std::vector<CRingPtr<int>> GetSelectList() const { return m_vVarValue; }
+  // Reads the next item into m_nCode and measures it. 0 a character, else the reader's
+  // result, or -1 when the character cannot be measured.
+  int MeasureNextChar(RECT* size);
+  bool IsProhibitChar(int code) const;
+  // The font for text in format (the backlog colours in backlog mode), unsmoothed.
+  void SetupFont(CTextFont& font, const CTextSource& format, const char* text);
+
+  // Bodies the game's classes install as RenderChar and DrawItem: a character drawn
+  // plainly or with 2 x 2 antialiasing, and an external character's frame.
+  void RenderCharPlain(const CTextSource& format, int code, RECT* item);
+  void RenderCharAA(const CTextSource& format, int code, RECT* item);
+  void DrawItemDefault(const SpriteFrame& frame, int x, int y);
+
   void SetQuery(CRingPtr<CScenarioQuery> query) { m_lpQuery = query; }
   CRingPtr<CScenarioQuery> GetQuery() const { return m_lpQuery; }
   void SetProhibitString(const std::string& text) { m_strProhibit = text; }
+  // The external characters: sprite n's first frame is character n.
+  void SetGaiji(CRingPtr<CSpriteChara> gaiji);
+  CRingPtr<CSpriteChara> GetGaiji() const;
   // The strings "<ReplaceString n>" hands out; any replacement in progress is dropped.
   void SetReplaceList(CRingPtr<std::vector<std::string>> list);
   // The values the last "<VDATA>" tag for a slot left there; empty outside 0 to 15.
@@ -61,6 +91,8 @@ class CTextDraw {
   // Largest hanging-indent count of "<IndentForBracket n>".
   static constexpr int kMaxIndent = 64;
   static constexpr int kDataSlots = 16;
+  // Largest side of a page's character plane; a page beyond it is cut off.
+  static constexpr int kMaxPlaneSize = 4096;
 
   bool m_bGaiji;
   CTextSource m_Source;
@@ -77,6 +109,7 @@ class CTextDraw {
   bool m_bBackLog;
   COLORREF m_dwBackLogColor;
   COLORREF m_dwBackLogShadow;
+  CRingPtr<CSpriteChara> m_lpGaiji;
   const char* m_lpReplace;
   CRingPtr<std::vector<std::string>> m_lpReplaceList;
   CRingPtr<CScenarioQuery> m_lpQuery;
@@ -84,6 +117,11 @@ class CTextDraw {
   std::vector<CRingPtr<int>> m_vVarValue;
 
  private:
+  // Forgets a pushed-back item and a replacement in progress: a page read starts afresh.
+  void StartReading();
+  // The first frame of external character n, null when there is none.
+  const SpriteFrame* GaijiFrame(int n) const;
+  void RenderCharWith(const CTextSource& format, int code, RECT* item, bool antialias);
   int NextReplaceChar(int* code);
   int FontTag();
   void CloseFontTag();
