@@ -166,6 +166,13 @@ int main(int argc, char** argv) {
        std::string(1, 'a') + "keyword 12, -34\t\"56\" \"#12AB9f\" \"a \x83\x5C b\" word,,7\\n rest \"unclosed");
   Seed("fuzz_textscan", "numbers", std::string(1, 'z') + "1,2,,3\t-4 99999999999 \"x\" #");
 
+  Seed("fuzz_markup", "page",
+       std::string(1, 3) + "<html><head>t</head><body><!-- c -->a <br>&amp;&lt;<FONT size=\"1\" color=\"#102030\">"
+       "x</FONT><B>b</B><P align=\"right\">p</P><VDATA=\"2,1,-3\"><IndentForBracket 1><GAIJI 2>"
+       "<ReplaceString 0><Middle><Select 0>s</Select 0><if result == 0>t<else>f<endif><if 3>n<endif>"
+       "<BGCG 3 1><HR>\r\nsecond<HR></body></html>");
+  Seed("fuzz_markup", "broken", std::string(1, 0x21) + "<FONT face=\"Arial\">a<if x<else>\x82");
+
   const struct { const char* name; std::string bytes; } pictures[] = {
       {"bmp1", Bmp(9, 3, 1)},   {"bmp4", Bmp(5, 3, 4)},        {"bmp8", Bmp(5, 4, 8)},
       {"rle8", Bmp(6, 3, 8, true)}, {"bmp16", Bmp(5, 3, 16)},   {"bmp24", Bmp(5, 3, 24)},
