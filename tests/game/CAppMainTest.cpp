@@ -8,6 +8,8 @@
 #include "engine/foundation/CDebugOut.h"
 #include "engine/foundation/CDebugWindow.h"
 #include "engine/text/CFrameRateLayer.h"
+#include "engine/sound/CSELoader.h"
+#include "engine/sound/CSound.h"
 #include "game/CAudioManager.h"
 #include "game/CMyApplication.h"
 #include "game/CSceneControl.h"
@@ -17,6 +19,7 @@
 #include "platform/winuser.h"
 #include "tests/game/SceneTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -198,6 +201,8 @@ TEST_F(AppMainTest, StartUpSetsTheScreenCachesAndSoundListsThenRunsTheLogoScene)
       EXPECT_EQ(m.GetObjectPtr(1), nullptr);
       EXPECT_EQ(m.GetObjectPtr(2), nullptr);
       EXPECT_EQ(m.GetObjectPtr(-1), nullptr);
+      // Type 5 names no class: the factory answers null and says so.
+      EXPECT_EQ(m.CreateObject(5), nullptr);
       checked = true;
       s.m_lpSceneControl->ExitScene();
     };
@@ -212,6 +217,7 @@ TEST_F(AppMainTest, StartUpSetsTheScreenCachesAndSoundListsThenRunsTheLogoScene)
   EXPECT_EQ(app->Run(), 0);
   EXPECT_TRUE(checked);
   EXPECT_EQ(g_lpDrawTarget, nullptr);
+  EXPECT_TRUE(ErrorLogHas("CMyObjectFactory::CreateObjectでOBJECT(5)の作成に失敗"));
 }
 
 TEST_F(AppMainTest, DefaultsOfTheCentralObject) {
@@ -300,6 +306,25 @@ TEST_F(AppMainTest, DebugModeDrawsTheLabelAtX400OverTheScene) {
   EXPECT_GT(counts[1].first, 0);
   EXPECT_EQ(counts[1], counts[2]);
   for (const auto& c : counts) EXPECT_EQ(c.second, 0);
+}
+
+TEST_F(AppMainTest, AnEffectStartsAtTheEndOfItsFrameAndIsNotTakenAgainForThreeFrames) {
+  dir.write("data/interface/se_define.txt", "se.wav\r\n");
+  dir.write("se.wav", Wave16(Ramp(22050), 1, 22050));
+  std::vector<int> playing;
+  app->setUp = [&](StandInFactory& f) {
+    f.scripts[0] = [&](StandInScene& s, int frame) {
+      CAudioManager& audio = *s.m_lpAppMain->GetAudioManager();
+      CSELoader& se = *audio.GetSELoader();
+      playing.push_back(se.IsPlay(0) ? 1 : 0);
+      // Silenced by hand, so that only a new start can make it play again.
+      if (CSound* sound = se.GetSound(0)) sound->Stop();
+      if (frame <= 4) audio.SEReplay(0);
+      if (frame == 5) s.m_lpSceneControl->ExitScene();
+    };
+  };
+  EXPECT_EQ(app->Run(), 0);
+  EXPECT_THAT(playing, ElementsAre(0, 1, 0, 0, 1));
 }
 
 TEST_F(AppMainTest, EscEndsTheGameAndLeftOverObjectsGoBeforeTheScenes) {
