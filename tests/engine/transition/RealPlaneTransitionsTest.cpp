@@ -1,4 +1,5 @@
 // Transitions drawing on real memory planes: the pieces really land where they should.
+#include "engine/draw/BlendTables.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/SurfaceType.h"
 #include "engine/transition/TransitionRandom.h"
@@ -100,6 +101,35 @@ TEST(RealPlaneTransitionsTest, CurtainOfASmallPictureStaysInsideIt) {
   }
   for (int y = 15; y < 40; ++y)
     for (int x = 0; x < 40; ++x) ASSERT_EQ(0x7FFF, dst.At(x, y)) << x << "," << y;
+}
+
+TEST(RealPlaneTransitionsTest, AlphaKindsBlendByThePicturesOpacity) {
+  // A picture with opacity: colour word, then opacity 0 to 15.
+  CFastPlane src;
+  ASSERT_EQ(0, src.CreateMemorySurface(4, 1, eSurface_RGB555A4));
+  const BYTE opacity[4] = {15, 0, 15, 15};
+  for (int x = 0; x < 4; ++x) {
+    const WORD colour = 0x0010;
+    BYTE* p = src.GetSurfaceInfo()->pSurface + x * 4;
+    std::memcpy(p, &colour, 2);
+    p[2] = opacity[x];
+  }
+  Plane555 dst(4, 1, Blank);
+  // Blinds at phase 1 draw only column 0; at 256 the opaque columns, not the clear one.
+  TransitionBlt(36, &dst.plane, &src, 0, 0, 1, eTransBlt_Auto, 255, nullptr);
+  EXPECT_EQ(0x0010, dst.At(0, 0));
+  EXPECT_EQ(0x7FFF, dst.At(2, 0));
+  TransitionBlt(36, &dst.plane, &src, 0, 0, 256, eTransBlt_Auto, 255, nullptr);
+  EXPECT_EQ(0x7FFF, dst.At(1, 0));
+  EXPECT_EQ(0x0010, dst.At(2, 0));
+  // The blend kind weakens the opacity by the rate: at 0 nothing changes, at 255 it is whole.
+  BuildBlendTables();
+  Plane555 untouched(4, 1, Blank);
+  TransitionBlt(36, &untouched.plane, &src, 0, 0, 256, eTransBlt_BlendAlpha, 0, nullptr);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(0x7FFF, untouched.At(x, 0));
+  TransitionBlt(36, &untouched.plane, &src, 0, 0, 1, eTransBlt_BlendAlpha, 255, nullptr);
+  EXPECT_EQ(0x0010, untouched.At(0, 0));
+  EXPECT_EQ(0x7FFF, untouched.At(3, 0));
 }
 
 }  // namespace
