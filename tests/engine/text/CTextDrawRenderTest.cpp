@@ -1,0 +1,171 @@
+#include "TextRenderTestSupport.h"
+
+#include "engine/draw/IPlaneFactory.h"
+#include "engine/text/CTextDraw.h"
+#include "game/objects/CSpriteChara.h"
+#include "platform/sjis.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A text drawer with its own character plane, as the game's message text has.
+class PlaneTextDraw : public CTextDraw {
+ public:
+  explicit PlaneTextDraw(bool antialias) : m_bAA(antialias) {}
+  CFastPlane* GetPlane() override { return &m_Plane; }
+  void RenderChar(const CTextSource& format, int code, RECT* item) override {
+    if (m_bAA) {
+      RenderCharAA(format, code, item);
+    } else {
+      RenderCharPlain(format, code, item);
+    }
+  }
+  int CreatePlane(int width, int height) override { return m_Plane.CreateSurface(width, height, m_bAA); }
+  void DrawItem(const SpriteFrame& frame, int x, int y) override { DrawItemDefault(frame, x, y); }
+
+  int Layout(const std::string& text) {
+    m_text = text;
+    m_Source.SetText(m_text.c_str());
+    return LayoutPage(true);
+  }
+
+  CFastPlane m_Plane;
+
+ private:
+  bool m_bAA;
+  std::string m_text;
+};
+
+// Pixels inside r for which keep(x, y) holds.
+template <typename Keep>
+int Count(const RECT& r, Keep keep) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += keep(x, y) ? 1 : 0;
+  return n;
+}
+
+TEST(CTextDrawRender, AntialiasedPageInItsFormats) {
+  text_test::Screen screen(32);
+  PlaneTextDraw d(true);
+  ASSERT_EQ(d.Layout(std::string(SJ("あい")) + "<BR><FONT color=\"#FF0000\">" + SJ("う") + "</FONT><HR>"), 0);
+  int w = 0, h = 0;
+  d.m_Plane.GetSize(&w, &h);
+  EXPECT_EQ(w, 62);
+  EXPECT_EQ(h, 66);
+  ASSERT_EQ(d.m_vItems.size(), 3u);
+  // rendering stores the picture's size in each item
+  EXPECT_EQ(d.m_vItems[0].right, 31);
+  EXPECT_EQ(d.m_vItems[0].bottom, 31);
+  EXPECT_EQ(d.m_vItems[2].top, 33);
+  auto inked = [&](int x, int y) { return d.m_Plane.GetPixelAlpha(x, y) > 0; };
+  for (const RECT& item : d.m_vItems) EXPECT_GT(Count(item, inked), 20);
+  EXPECT_EQ(Count(RECT{0, 31, 62, 33}, inked), 0);  // the line space stays clear
+  auto solid = [&](int x, int y) { return d.m_Plane.GetPixelAlpha(x, y) == 255; };
+  auto red = [&](int x, int y) { return solid(x, y) && d.m_Plane.GetPixel(x, y) == 0x0000FFu; };
+  auto white = [&](int x, int y) { return solid(x, y) && d.m_Plane.GetPixel(x, y) == 0xFFFFFFu; };
+  EXPECT_EQ(Count(d.m_vItems[2], red), Count(d.m_vItems[2], solid));
+  EXPECT_EQ(Count(d.m_vItems[0], white), Count(d.m_vItems[0], solid));
+  EXPECT_GT(Count(d.m_vItems[0], solid), 0);
+}
+
+TEST(CTextDrawRender, PlainPageOnBlack) {
+  text_test::Screen screen(16);
+  PlaneTextDraw d(false);
+  ASSERT_EQ(d.Layout(std::string("A") + SJ("あ") + "<HR>"), 0);
+  auto lit = [&](int x, int y) { return d.m_Plane.GetPixel(x, y) != 0; };
+  ASSERT_EQ(d.m_vItems.size(), 2u);
+  EXPECT_GT(Count(d.m_vItems[0], lit), 10);
+  EXPECT_GT(Count(d.m_vItems[1], lit), 20);
+}
+
+class FastPlaneFactory : public IPlaneFactory {
+ public:
+  CAbstractPlane* CreatePlane() override { return new CFastPlane(); }
+};
+
+// Planes of loaded files are CFastPlanes for the scope.
+struct UseFastPlanes {
+  UseFastPlanes() : saved(s_PlaneFactory) { s_PlaneFactory = CRingPtr<IPlaneFactory>(new FastPlaneFactory); }
+  ~UseFastPlanes() { s_PlaneFactory = saved; }
+  CRingPtr<IPlaneFactory> saved;
+};
+
+// A 24-bit BMP of one colour but for its top-left pixel, which is blue (the colour key a
+// plane takes from its picture).
+std::string SolidBmp(int w, int h, BYTE r, BYTE g, BYTE b) {
+  const int row = (w * 3 + 3) & ~3;
+  std::string s(54 + (size_t)row * h, '\0');
+  auto put = [&s](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s[at + i] = (char)((v >> (8 * i)) & 0xFF);
+  };
+  s[0] = 'B';
+  s[1] = 'M';
+  put(2, (uint32_t)s.size(), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, (uint32_t)w, 4);
+  put(22, (uint32_t)h, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t at = 54 + (size_t)y * row + (size_t)x * 3;
+      s[at] = (char)b;
+      s[at + 1] = (char)g;
+      s[at + 2] = (char)r;
+    }
+  s[54 + (size_t)(h - 1) * row] = (char)200;  // rows are stored bottom up
+  s[54 + (size_t)(h - 1) * row + 1] = 0;
+  return s;
+}
+
+TEST(CTextDrawRender, ExternalCharactersComeFromTheSpriteSet) {
+  text_test::Screen screen(32);
+  TempDir dir;
+  dir.write("g.bmp", SolidBmp(8, 6, 0, 200, 0));
+  dir.write("gaiji.txt",
+            "#SpriteMax 2\r\n#Plane 0 \"g.bmp\"\r\n#Rect 0 0 0 0 8 6\r\n#Rect 1 0 0 0 4 6\r\n"
+            "#SpriteF 0 0\r\n#Sprite 1 1\r\n");
+  ScopedCwd cwd(dir.path());
+  UseFastPlanes planes;
+  CRingPtr<CSpriteChara> set(new CSpriteChara);
+  ASSERT_EQ(set->Load("gaiji.txt"), 0);
+
+  PlaneTextDraw d(false);
+  d.SetGaiji(set);
+  std::string text = "a<GAIJI 0><GAIJI 1><HR>";
+  d.m_Work.SetText(text.c_str());
+  RECT size{};
+  ASSERT_EQ(d.MeasureNextChar(&size), 0);
+  EXPECT_FALSE(d.m_bGaiji);
+  ASSERT_EQ(d.MeasureNextChar(&size), 0);
+  EXPECT_TRUE(d.m_bGaiji);
+  EXPECT_EQ(d.m_nCode, ~0);
+  EXPECT_EQ(size.right, 10);
+  EXPECT_EQ(size.bottom, 6);
+
+  ASSERT_EQ(d.Layout(text), 0);
+  ASSERT_EQ(d.m_vItems.size(), 3u);
+  const RECT& g = d.m_vItems[1];
+  EXPECT_EQ(g.left, 17);  // behind "a", measured 17 wide
+  EXPECT_EQ(g.right, 17 + 10 - 4 + 2);
+  EXPECT_EQ(g.top, 31 - 6);
+  EXPECT_EQ(g.bottom, 31);
+  EXPECT_EQ(d.m_vItems[2].left, 17 + 10);
+  // the first is drawn opaque, key pixel included; the second (4 wide) skips its key
+  EXPECT_EQ(d.m_Plane.GetPixel(17, 25), RGB(0, 0, 200));
+  EXPECT_EQ(d.m_Plane.GetPixel(24, 30), RGB(0, 200, 0));
+  EXPECT_EQ(d.m_Plane.GetPixel(27, 25), 0u);
+  EXPECT_EQ(d.m_Plane.GetPixel(28, 25), RGB(0, 200, 0));
+  EXPECT_EQ(d.m_Plane.GetPixel(31, 25), 0u);
+
+  // a number beyond the set cannot be measured
+  EXPECT_EQ(d.Layout("<GAIJI 2><HR>"), -1);
+}
+
+}  // namespace
