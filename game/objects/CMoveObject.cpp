@@ -117,6 +117,8 @@ void CMoveObject::SetPathPoint(int i, int x, int y) {
   m_aPathY[i] = y;
 }
 
+bool CMoveObject::IsPathPointSet(int i) const { return m_aPathX[i] != kPathUnset || m_aPathY[i] != kPathUnset; }
+
 void CMoveObject::InitMotion() {
   const int kImplyStraight = eMove_TurnBack | eMove_Bounce | kHomingFlags | eMove_Wave | eMove_Gravity;
   if (m_nMoveFlags & kImplyStraight) m_nMoveFlags |= eMove_Straight;
@@ -367,7 +369,7 @@ void CMoveObject::Move(int nFlags) {
 
   // Curve toward the target.
   if (nFlags & eMove_Curve) {
-    if (m_aPathX[0] == kPathUnset && m_aPathY[0] == kPathUnset) {
+    if (!IsPathPointSet(0)) {
       m_aPathX[0] = m_nX;
       m_aPathY[0] = m_nY;
     }
@@ -376,11 +378,11 @@ void CMoveObject::Move(int nFlags) {
     if (lpTarget || m_bFixedTarget || m_bFallbackTarget) {
       m_aPathX[3] = tx;
       m_aPathY[3] = ty;
-      if (m_aPathX[1] == kPathUnset && m_aPathY[1] == kPathUnset) {
+      if (!IsPathPointSet(1)) {
         m_aPathX[1] = Between(m_aPathX[0], tx, 2);
         m_aPathY[1] = Between(m_aPathY[0], ty, 2);
       }
-      if (m_aPathX[2] == kPathUnset && m_aPathY[2] == kPathUnset) {
+      if (!IsPathPointSet(2)) {
         m_aPathX[2] = Between(m_aPathX[0], tx, 3);
         m_aPathY[2] = Between(m_aPathY[0], ty, 3);
       }
@@ -413,7 +415,7 @@ void CMoveObject::Move(int nFlags) {
   m_nSubX = (int)(subX % kOne);
   m_nSubY = (int)(subY % kOne);
 
-  if ((nFlags & eMove_Curve) && m_aPathX[3] != kPathUnset && m_nPathStep <= m_nPathSteps) {
+  if ((nFlags & eMove_Curve) && IsPathPointSet(3) && m_nPathStep <= m_nPathSteps) {
     // A path of no steps ends at once on its last point.
     const double t = m_nPathSteps > 0 ? (double)m_nPathStep / m_nPathSteps : 1.0;
     pos.x = Bezier(m_aPathX[0], m_aPathX[1], m_aPathX[2], m_aPathX[3], t);

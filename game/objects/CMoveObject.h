@@ -161,6 +161,8 @@ class CMoveObject : public CGameObject {
   // The x and y extent over the position and the kept trail.
   void GetExtent(int* left, int* top, int* right, int* bottom);
   int ClampedTrailLength() const;
+  // A point is unset while both its coordinates are -1.
+  bool IsPathPointSet(int i) const;
 };
 
 // True for a live object in eState_Active: what the collision test looks at.
