@@ -311,6 +311,20 @@ TEST(CTextDrawLayout, OversizedPagesAreCutToThePlaneLimit) {
   EXPECT_NE(ErrorLog.GetLastMessage(), "marker");
 }
 
+TEST(CTextDrawLayout, ChoiceRangesHoldItemIndices) {
+  LayoutTextDraw d;
+  const std::string text = std::string("<Select 0>") + SJ("はい") + "</Select 0><BR><Select 1>" + SJ("いいえ") +
+                           "</Select 1><HR>";
+  ASSERT_EQ(d.Layout(text, true), 0);
+  EXPECT_EQ(d.m_vSelect, (std::vector<int>{0, 2, 2, 5}));
+  ASSERT_EQ(d.m_vItems.size(), 5u);
+  EXPECT_EQ(d.m_vItems[2].top, 33);
+  // the next page starts with no ranges
+  d.m_Source = d.m_Work;
+  d.Layout(std::string(SJ("あ")) + "<HR>");
+  EXPECT_TRUE(d.m_vSelect.empty());
+}
+
 TEST(CTextDrawLayout, SelectListSharesResult) {
   LayoutTextDraw d;
   std::vector<CRingPtr<int>> list = d.GetSelectList();
