@@ -306,4 +306,18 @@ TEST_F(GameObjectTest, SpriteComesFromTheApplicationsSpriteCache) {
   EXPECT_NE(app.GetSpriteLoader()->GetSprite(0), nullptr);
 }
 
+TEST_F(GameObjectTest, DrawBeforeTheUpdateShowsOnlyTheDrawnStates) {
+  CountingObject* made[8];
+  for (int state = 0; state < 8; ++state) {
+    made[state] = new CountingObject;
+    made[state]->m_nState = state;
+    made[state]->m_bMoved = true;
+  }
+  CGameObject::DrawAll(2);
+  for (int state = 0; state < 8; ++state) {
+    const bool drawn = state == 2 || state == 3 || state == 4 || state == 6;
+    EXPECT_EQ(made[state]->draws, drawn ? 1 : 0) << state;
+  }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include "engine/foundation/CErrorLog.h"
 #include "game/CAppMain.h"
 #include "game/objects/CGameObject.h"
+#include "game/objects/CMoveObject.h"
+#include "game/objects/IObjectShake.h"
 #include "platform/sjis.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,47 @@ TEST_F(FactoryTest, ObjectsAskTheirApplicationWhichAsksItsFactory) {
   EXPECT_EQ(parent->CreateObject(OBJECT_MAX), nullptr);
   EXPECT_EQ(ErrorLog.GetLastMessage(), FailureText(OBJECT_MAX));
   app.m_lpObjectFactory = nullptr;
+}
+
+// A window object with a second interface, as the interface objects are built.
+class TestButton : public CMoveObject, public IObjectShake {
+ public:
+  void OnDraw() override { ++draws; }
+  void OnMove() override { ++moves; }
+  void SetVisible(bool b) override { CMoveObject::SetVisible(b); }
+  bool IsVisible() override { return CMoveObject::IsVisible(); }
+  void Show() override { shown = true; }
+  void Hide() override { shown = false; }
+  bool IsShown() override { return shown; }
+  int draws = 0, moves = 0;
+  bool shown = false;
+};
+
+CGameObject* MakeButton() { return new TestButton; }
+
+TEST_F(FactoryTest, SecondInterfaceReachesTheSameObject) {
+  ObjectMaker table[OBJECT_MAX] = {};
+  table[OBJECT_SHAKE] = MakeButton;
+  TestFactory factory(nullptr, table);
+  auto* button = dynamic_cast<TestButton*>(factory.CreateObject(OBJECT_SHAKE));
+  ASSERT_NE(button, nullptr);
+  IObjectShake* shake = button;
+  shake->OnDraw();
+  shake->OnMove();
+  EXPECT_EQ(button->draws, 1);
+  EXPECT_EQ(button->moves, 1);
+  shake->SetVisible(false);
+  EXPECT_FALSE(static_cast<CGameObject*>(button)->IsVisible());
+  // The interpreter's non-owning pointer never deletes the object.
+  {
+    CRingPtr<IObjectShake> held(shake, false);
+    held->Show();
+  }
+  EXPECT_TRUE(button->IsShown());
+  EXPECT_EQ(CRegisteredObject::GetObjectCount(), 1);
+  // Numbers the table leaves empty are refused.
+  EXPECT_EQ(factory.CreateObject(OBJECT_THRUST), nullptr);
+  EXPECT_EQ(ErrorLog.GetLastMessage(), FailureText(OBJECT_THRUST));
 }
 
 }  // namespace
