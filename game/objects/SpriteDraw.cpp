@@ -1,6 +1,8 @@
 #include "game/objects/SpriteDraw.h"
 
 #include "engine/draw/CFastPlane.h"
+#include "engine/draw/effects/rotate/RotateAddBlt.h"
+#include "engine/draw/effects/rotate/RotateBlendBlt.h"
 #include "engine/draw/effects/shape/ShapeSurface.h"
 #include "game/objects/CSpriteAnimation.h"
 #include "game/objects/CSpriteChara.h"
@@ -82,12 +84,15 @@ int DrawSprite(SpriteDrawParam param) {
       if (opaque)
         return dst->RotateBlt(p.lpPlane, p.nX, p.nY, param.nAngle, param.nZoom, eRotateAnchor_Center, p.lpSrc,
                               nullptr);
-      return eBlt_Unsupported;
+      return RotateBlendBlt(p.lpPlane, p.nX, p.nY, param.nAlpha, param.nAngle, param.nZoom, eRotateAnchor_Center,
+                            p.lpSrc, nullptr);
     }
     if (opaque) return dst->InnerBltTransparent(p.lpPlane, p.nX, p.nY, p.lpSrc, dstSize, nullptr);
     return dst->RatioBlendKey(p.lpPlane, p.nX, p.nY, param.nAlpha, p.lpSrc, dstSize, nullptr);
   }
-  if (param.nAngle != 0) return eBlt_Unsupported;
+  if (param.nAngle != 0)
+    return RotateAddBlt(p.lpPlane, p.nX, p.nY, param.nAlpha, param.nAngle, param.nZoom, eRotateAnchor_Center, p.lpSrc,
+                        nullptr);
   if (opaque) return dst->AddBlt(p.lpPlane, p.nX, p.nY, p.lpSrc, dstSize, nullptr);
   return dst->AddRatioBlt(p.lpPlane, p.nX, p.nY, param.nAlpha, p.lpSrc, dstSize, nullptr);
 }

@@ -1,6 +1,8 @@
 // The sprite drawing front end on a real draw target.
 #include "SpriteTestSupport.h"
 #include "engine/draw/BlendTables.h"
+#include "engine/draw/effects/rotate/RotateAddBlt.h"
+#include "engine/draw/effects/rotate/RotateBlendBlt.h"
 #include "engine/draw/effects/shape/ShapeSurface.h"
 #include "game/objects/CSpriteAnimation.h"
 #include "game/objects/CSpriteChara.h"
@@ -61,8 +63,8 @@ TEST_F(SpriteDrawTest, EachCallIsItsPlaneOperation) {
     std::function<int(SpriteDrawTest&)> front;
     std::function<int(SpriteDrawTest&)> direct;  // at (x - 16, y - 8)
   };
-  auto param = [](SpriteDrawTest& t, BYTE add, int alpha, int zoom) {
-    return SpriteDrawParam{&t.anim, 30, 20, add, alpha, 0, zoom, 0, nullptr};
+  auto param = [](SpriteDrawTest& t, BYTE add, int alpha, int zoom, int angle = 0) {
+    return SpriteDrawParam{&t.anim, 30, 20, add, alpha, angle, zoom, 0, nullptr};
   };
   const Case cases[] = {
       {"DrawSprite copy", [&](SpriteDrawTest& t) { return DrawSprite(param(t, 0, 255, 0x10000)); },
@@ -87,6 +89,24 @@ TEST_F(SpriteDrawTest, EachCallIsItsPlaneOperation) {
        [](SpriteDrawTest& t) {
          const int s[2] = {20, 15};
          return t.want.AddBlt(&t.sheet, 14, 12, &t.src, s);
+       }},
+      // A rotation takes the zoom itself and turns the zoomed box about its centre.
+      {"DrawSprite rotate", [&](SpriteDrawTest& t) { return DrawSprite(param(t, 0, 255, 0x14000, 40)); },
+       [](SpriteDrawTest& t) { return t.want.RotateBlt(&t.sheet, 14, 12, 40, 0x14000, eRotateAnchor_Center, &t.src); }},
+      {"DrawSprite rotate blend", [&](SpriteDrawTest& t) { return DrawSprite(param(t, 0, 140, 0xC000, -100)); },
+       [](SpriteDrawTest& t) {
+         g_lpDrawTarget = &t.want;
+         return RotateBlendBlt(&t.sheet, 14, 12, 140, -100, 0xC000, eRotateAnchor_Center, &t.src);
+       }},
+      {"DrawSprite rotate add", [&](SpriteDrawTest& t) { return DrawSprite(param(t, 1, 255, 0x10000, 128)); },
+       [](SpriteDrawTest& t) {
+         g_lpDrawTarget = &t.want;
+         return RotateAddBlt(&t.sheet, 14, 12, 255, 128, 0x10000, eRotateAnchor_Center, &t.src);
+       }},
+      {"DrawSprite rotate add ratio", [&](SpriteDrawTest& t) { return DrawSprite(param(t, 1, 60, 0x8000, 300)); },
+       [](SpriteDrawTest& t) {
+         g_lpDrawTarget = &t.want;
+         return RotateAddBlt(&t.sheet, 14, 12, 60, 300, 0x8000, eRotateAnchor_Center, &t.src);
        }},
       {"BltSprite", [&](SpriteDrawTest& t) { return BltSprite(&t.anim, 30, 20, size); },
        [&](SpriteDrawTest& t) { return t.want.InnerBltTransparent(&t.sheet, 14, 12, &t.src, size); }},
@@ -137,6 +157,18 @@ TEST_F(SpriteDrawTest, HalfZoomDrawsTwentyByFifteenAtThePosition) {
     for (int x = 0; x < 96; ++x) {
       const bool inside = x >= 14 && x < 34 && y >= 12 && y < 27;
       ASSERT_EQ(inside ? 0x0155 : 0, got.At(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(SpriteDrawTest, HalfTurnStaysInTheUnturnedBox) {
+  for (int y = 2; y < 32; ++y)
+    for (int x = 4; x < 44; ++x) sheet.Put(x, y, 0x0155);
+  got.Make(96, 80, 0);
+  EXPECT_EQ(0, DrawSprite(SpriteDrawParam{&anim, 30, 20, 0, 255, 256, 0x10000, 0, nullptr}));
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 96; ++x) {
+      if (x >= 15 && x < 53 && y >= 13 && y < 41) ASSERT_EQ(0x0155, got.At(x, y)) << x << "," << y;
+      if (x < 13 || x > 55 || y < 11 || y > 43) ASSERT_EQ(0, got.At(x, y)) << x << "," << y;
     }
 }
 
