@@ -196,6 +196,10 @@ int CTextDraw::LayoutPage(bool bRender) {
       closeLine(align, r == eTextDraw_PageBreak);
     }
     if (r == eTextDraw_LineBreak) continue;
+    if (r == -1) {
+      // The drawer takes any failure for the end of the text; say why it ended.
+      ErrorLog.Out(SJ("CTextDraw::LayoutPageで%d行目の文字(%d)を測れない"), m_Work.m_nLine, m_nCode);
+    }
     if (r != eTextDraw_PageBreak) return r;
     break;
   }

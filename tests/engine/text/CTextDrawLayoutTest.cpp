@@ -225,7 +225,10 @@ TEST(CTextDrawLayout, TextEndingWithoutPageBreakIsNotRendered) {
   };
   for (const Case& c : cases) {
     LayoutTextDraw d;
+    ErrorLog.Out(std::string("marker"));
     EXPECT_EQ(d.Layout(c.text, true), c.result) << c.result;
+    // only a character that cannot be measured is an error worth a line
+    EXPECT_EQ(ErrorLog.GetLastMessage() != "marker", c.result == -1) << c.result;
     EXPECT_TRUE(d.planes.empty());
     EXPECT_TRUE(d.rendered.empty());
   }

@@ -1,6 +1,7 @@
 #include "TextRenderTestSupport.h"
 
 #include "engine/draw/IPlaneFactory.h"
+#include "engine/foundation/CErrorLog.h"
 #include "engine/text/CTextDraw.h"
 #include "game/objects/CSpriteChara.h"
 #include "platform/sjis.h"
@@ -81,6 +82,14 @@ TEST(CTextDrawRender, PlainPageOnBlack) {
   ASSERT_EQ(d.m_vItems.size(), 2u);
   EXPECT_GT(Count(d.m_vItems[0], lit), 10);
   EXPECT_GT(Count(d.m_vItems[1], lit), 20);
+}
+
+TEST(CTextDrawRender, WithoutFontsThePageFailsWithALogLine) {
+  text_test::NoFonts none;
+  PlaneTextDraw d(true);
+  ErrorLog.Out(std::string("marker"));
+  EXPECT_EQ(d.Layout("\r\nab<HR>"), -1);
+  EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), "CTextDraw::LayoutPageで2行目の文字(97)を測れない");
 }
 
 class FastPlaneFactory : public IPlaneFactory {
