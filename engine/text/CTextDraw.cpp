@@ -127,6 +127,14 @@ int CTextDraw::SyntaxError(const char* from, const char* tag) {
   return eTextDraw_End;
 }
 
+// A skipped block that runs to the end of the text lacks its "<endif>".
+int CTextDraw::UnclosedBlock(const char* from, const char* tag) {
+  int line = m_Work.m_nLine;
+  for (const char* q = from; q < tag; ++q) line += *q == '\r';
+  ErrorLog.Out(SJ("CTextDraw::GetCharで%d行目の条件に<endif>がない"), line);
+  return eTextDraw_SkipEnd;
+}
+
 int CTextDraw::GetChar(int* code) {
   int unused = 0;
   if (!code) code = &unused;
@@ -263,11 +271,11 @@ int CTextDraw::GetChar(int* code) {
       if (MatchKeyword(&p, "<if ")) {
         int r = IfTag();
         if (r == eTextDraw_End) return SyntaxError(from, tag);
-        if (r != 0) return r;
+        if (r != 0) return UnclosedBlock(from, tag);
         continue;
       }
       if (MatchKeyword(&p, "<else>")) {
-        if (SkipFalseBlock(false)) return eTextDraw_SkipEnd;
+        if (SkipFalseBlock(false)) return UnclosedBlock(from, tag);
         continue;
       }
       if (MatchKeyword(&p, "<endif>")) continue;

@@ -135,4 +135,5 @@ class CTextDraw {
   bool VariableCondition(bool* ok);
   int SkipFalseBlock(bool elseEnds);
   int SyntaxError(const char* from, const char* tag);
+  int UnclosedBlock(const char* from, const char* tag);
 };

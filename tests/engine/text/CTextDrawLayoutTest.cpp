@@ -227,8 +227,9 @@ TEST(CTextDrawLayout, TextEndingWithoutPageBreakIsNotRendered) {
     LayoutTextDraw d;
     ErrorLog.Out(std::string("marker"));
     EXPECT_EQ(d.Layout(c.text, true), c.result) << c.result;
-    // only a character that cannot be measured is an error worth a line
-    EXPECT_EQ(ErrorLog.GetLastMessage() != "marker", c.result == -1) << c.result;
+    // a text that simply ends is no error; an open condition or a character that cannot
+    // be measured is
+    EXPECT_EQ(ErrorLog.GetLastMessage() != "marker", c.result != 3) << c.result;
     EXPECT_TRUE(d.planes.empty());
     EXPECT_TRUE(d.rendered.empty());
   }

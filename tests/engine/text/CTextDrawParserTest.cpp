@@ -239,6 +239,15 @@ TEST(CTextDrawGetChar, EndOfTextIsNotLoggedButAnOpenTagIs) {
   EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), "CTextDraw::GetCharで2行目のタグを読めない:<b");
 }
 
+TEST(CTextDrawGetChar, UnclosedConditionIsLogged) {
+  ReaderTextDraw d;
+  ErrorLog.Out(std::string("marker"));
+  EXPECT_EQ(ReadItems(d, "a\r\n<if result == 3>b"), "a[SKIP]");
+  EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), "CTextDraw::GetCharで2行目の条件に<endif>がない");
+  EXPECT_EQ(ReadItems(d, "<if 1>a\r<else>b"), "a[SKIP]");
+  EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), "CTextDraw::GetCharで2行目の条件に<endif>がない");
+}
+
 TEST(CTextDrawGetChar, DataSlots) {
   ReaderTextDraw d;
   d.m_Work.SetText("<VDATA=\"3,10,-2\"><VDATA=\"15 , 7 \" >a<VDATA=\"3,4\">");
