@@ -1,5 +1,6 @@
 #include "engine/text/CTextFont.h"
 
+#include "engine/foundation/CErrorLog.h"
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
 #include "platform/sjis.h"
@@ -125,9 +126,16 @@ void CTextFont::SetShadowOffset(int x, int y) {
 }
 
 HFONT CTextFont::CreateFont() const {
-  return CreateFontA(m_nSize, 0, 0, 0, m_nWeight, m_bItalic, m_bUnderline, m_bStrikeOut, SHIFTJIS_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, (DWORD)m_nQuality, DEFAULT_PITCH | FF_MODERN,
-                     m_strFace.c_str());
+  HFONT font = CreateFontA(m_nSize, 0, 0, 0, m_nWeight, m_bItalic, m_bUnderline, m_bStrikeOut, SHIFTJIS_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, (DWORD)m_nQuality, DEFAULT_PITCH | FF_MODERN,
+                           m_strFace.c_str());
+  // Every character is measured with a new font: one line is enough to say that none can be made.
+  static bool reported = false;
+  if (!font && !reported) {
+    reported = true;
+    ErrorLog.Out(SJ("CTextFont::CreateFontでフォント「%s」を作れない"), m_strFace.c_str());
+  }
+  return font;
 }
 
 int CTextFont::OnDraw(HDC hDC, int x, int y) {
