@@ -2,6 +2,7 @@
 #include "SpriteTestSupport.h"
 #include "game/objects/CGameSpriteAnimation.h"
 #include "game/objects/CSpriteLoader.h"
+#include "tests/support/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,28 @@ TEST_F(SpriteLoaderTest, NewListFreesTheLoadedCharacters) {
   EXPECT_EQ(1, loader.GetCount());
   EXPECT_EQ(0, loader.GetSpriteChara(0)->GetPlaneCount());
   EXPECT_NE(nullptr, loader.GetSprite(0));
+}
+
+// The game's layout: the list names files under data\interface, which may sit in an archive.
+TEST(SpriteLoaderArchiveTest, DefinitionFilesAreReadFromArchivesToo) {
+  SpriteTestEnv env;
+  SpriteTestPlane::Pictures()["data\\interface\\s.bmp"] = {8, 8, 1, 2};
+  ArchiveWriter archive(ArchiveKind::PackEx);
+  archive.Add("packed.txt", "// packed\r\n#SpriteMax 3\r\n#Plane 0 \"data\\interface\\s.bmp\"\r\n", true);
+  env.Write("data/interface/sprite.dat", archive.Build());
+  env.Write("data/interface/sprite/plain.txt", "#SpriteMax 1\r\n");
+  env.Write("data/interface/sprite_define.txt",
+            "data\\interface\\sprite\\plain.txt\r\ndata\\interface\\sprite\\packed.txt\r\n");
+  CSpriteLoader loader;
+  ASSERT_EQ(0, loader.SetListFile("data\\interface\\sprite_define.txt"));
+  EXPECT_NE(nullptr, loader.GetSprite(0));
+  ASSERT_NE(nullptr, loader.GetSprite(1));
+  CSpriteChara* chara = loader.GetSpriteChara(1);
+  EXPECT_EQ(3, chara->GetSpriteMax());
+  ASSERT_EQ(1, chara->GetPlaneCount());
+  int w = 0, h = 0;
+  chara->GetPlane(0)->GetSize(&w, &h);
+  EXPECT_EQ(8, w);
 }
 
 }  // namespace
