@@ -2,6 +2,7 @@
 
 #include "engine/draw/CFastDraw.h"
 #include "engine/draw/CFastPlane.h"
+#include "engine/draw/CPlaneLayer.h"
 #include "engine/draw/effects/shape/DrawTarget.h"
 #include "engine/foundation/AppGlobals.h"
 #include "engine/foundation/CAppManager.h"
@@ -273,6 +274,60 @@ TEST_F(AppMainTest, SceneRequestsAreCarriedOutInTheTurnTheyAreMadeAndShowAtThePr
   EXPECT_THAT(app->log.Take(), ElementsAre("0:init", "0:draw", "0:move", "0:draw", "0:move", "0:dtor",
                                           "1:init", "1:draw", "1:move", "1:draw", "1:move", "1:draw",
                                           "1:move", "1:dtor"));
+}
+
+// Records, at every present, the centre of the picture presented the time before.
+class PresentRecorder : public CPlaneLayer {
+ public:
+  explicit PresentRecorder(std::vector<uint32_t>& centres) : m_centres(centres) {
+    testing_hooks::ResetPresented();
+  }
+  void OnDraw(CAbstractPlane*) override { Record(m_centres); }
+  static void Record(std::vector<uint32_t>& centres) {
+    std::vector<uint32_t> f;
+    if (testing_hooks::GetPresentedFrame(&f)) centres.push_back(f[240 * 640 + 320]);
+  }
+
+ private:
+  std::vector<uint32_t>& m_centres;
+};
+
+TEST_F(AppMainTest, ScreenChangeShowsSixteenTransitionFramesWhileTheNewSceneStandsStill) {
+  std::vector<uint32_t> centres;
+  std::unique_ptr<PresentRecorder> recorder;
+  int newSceneMoves = 0;
+  app->setUp = [&](StandInFactory& f) {
+    f.painters[0] = [](StandInScene&, CAbstractPlane* p) { Paint(p, RGB(255, 0, 0)); };
+    f.painters[1] = [](StandInScene&, CAbstractPlane* p) { Paint(p, RGB(0, 0, 255)); };
+    f.scripts[0] = [&](StandInScene& s, int frame) {
+      if (frame == 1) recorder = std::make_unique<PresentRecorder>(centres);
+      if (frame != 2) return;
+      CScreenTransition* t = s.m_lpAppMain->GetScreenTransition();
+      t->SetSnapshot(g_lpDrawTarget, CScreenTransition::kOldPicture);
+      t->Start(21, 16, 0, 256);
+      s.m_lpSceneControl->JumpScene(1);
+    };
+    f.scripts[1] = [&](StandInScene& s, int frame) {
+      newSceneMoves = frame;
+      if (frame == 4) s.m_lpSceneControl->ExitScene();
+    };
+  };
+  app->after = [&](TestAppMain&) {
+    recorder.reset();
+    PresentRecorder::Record(centres);
+  };
+  EXPECT_EQ(app->Run(), 0);
+  // Two moves in the turn of the change (onto the screen, then into the new picture), none
+  // during the transition, then one per turn.
+  EXPECT_EQ(newSceneMoves, 4);
+  ASSERT_EQ(centres.size(), 1u + 16 + 1);
+  EXPECT_EQ(centres[0], 0xFF0000u);  // the old scene's frame
+  EXPECT_EQ(centres[1], 0xFF0000u);  // phase 0: the old picture alone
+  EXPECT_EQ(centres.back(), 0x0000FFu);
+  // Somewhere on the way the new picture shows through.
+  int mixed = 0;
+  for (size_t i = 2; i + 1 < centres.size(); ++i) mixed += centres[i] != 0xFF0000u;
+  EXPECT_GT(mixed, 0);
 }
 
 TEST_F(AppMainTest, DebugModeDrawsTheLabelAtX400OverTheScene) {
