@@ -40,6 +40,7 @@ struct Dialogs {
   std::map<int, DialogTemplate> templates;
   std::set<Dialog*> live;
   testing_hooks::DialogHandler handler;
+  testing_hooks::DialogInputSource inputSource;
 };
 
 Dialogs& D() {
@@ -201,9 +202,28 @@ struct DrawnDialog {
     return SDL_Rect{r.x, r.y + r.h, r.w, rows * kListRow + 2};
   }
 
-  void Paint(SDL_Renderer* r, int top) {
+  // Centred on the 640 x 480 picture whose top row is at top.
+  void Layout(int top) {
     g.ox = (640 - Px(d->cx)) / 2;
     g.oy = top + (480 - Py(d->cy) - kTitle) / 2 + kTitle;
+  }
+
+  void Apply(const testing_hooks::DialogInput& in) {
+    using K = testing_hooks::DialogInput;
+    switch (in.kind) {
+      case K::kPress: Press(in.x, in.y); break;
+      case K::kMove: Motion(in.x, in.y); break;
+      case K::kRelease: Release(); break;
+      case K::kWheel: Wheel(in.x, in.y, in.amount); break;
+      case K::kKey:
+        if (in.key == VK_ESCAPE) Close(d);
+        if (in.key == VK_RETURN) DefaultButton();
+        break;
+    }
+  }
+
+  void Paint(SDL_Renderer* r, int top) {
+    Layout(top);
     using namespace ui_overlay;
     const SDL_Rect f = Frame();
     FillRect(r, f.x, f.y, f.w, f.h, kFace);
@@ -351,39 +371,58 @@ struct DrawnDialog {
   }
 };
 
+DrawnDialog* g_lpShownDialog = nullptr;  // the innermost drawn dialog
+
 // Runs the dialog on the parent window's picture until it ends; false when the window
-// shows no picture to put it on.
+// shows no picture to put it on. With a test's input source it runs on that input, drawn or
+// not.
 bool RunDrawn(Dialog* d) {
   HWND parent = d->parent;
-  if (!parent || !RepresentWindow(parent)) return false;
+  const testing_hooks::DialogInputSource source = D().inputSource;
+  const bool shown = parent && RepresentWindow(parent);
+  if (!shown && !source) return false;
   DrawnDialog view{d};
-  ui_overlay::SetModalPainter(parent, [&view](SDL_Renderer* r, int top) { view.Paint(r, top); });
+  view.Layout(0);
+  DrawnDialog* outer = g_lpShownDialog;
+  g_lpShownDialog = &view;
+  if (shown) ui_overlay::SetModalPainter(parent, [&view](SDL_Renderer* r, int top) { view.Paint(r, top); });
+  using In = testing_hooks::DialogInput;
   while (!d->ended) {
-    if (!RepresentWindow(parent)) {
+    if (shown && !RepresentWindow(parent)) {
       Close(d);
       break;
+    }
+    if (source) {
+      In in{};
+      if (!source((HWND)d, &in)) {
+        Close(d);
+        break;
+      }
+      view.Apply(in);
+      continue;
     }
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) view.Press(e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT) view.Apply({In::kPress, e.button.x, e.button.y, 0, 0});
         break;
       case SDL_MOUSEMOTION:
-        view.Motion(e.motion.x, e.motion.y);
+        view.Apply({In::kMove, e.motion.x, e.motion.y, 0, 0});
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) view.Release();
+        if (e.button.button == SDL_BUTTON_LEFT) view.Apply({In::kRelease, e.button.x, e.button.y, 0, 0});
         break;
       case SDL_MOUSEWHEEL: {
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
-        view.Wheel(mx, my, e.wheel.y);
+        view.Apply({In::kWheel, mx, my, e.wheel.y, 0});
         break;
       }
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) Close(d);
-        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) view.DefaultButton();
+        if (e.key.keysym.sym == SDLK_ESCAPE) view.Apply({In::kKey, 0, 0, 0, VK_ESCAPE});
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+          view.Apply({In::kKey, 0, 0, 0, VK_RETURN});
         break;
       case SDL_QUIT:
         SDL_PushEvent(&e);  // the window layer still has to hear it
@@ -394,8 +433,11 @@ bool RunDrawn(Dialog* d) {
         break;
     }
   }
-  ui_overlay::SetModalPainter(parent, nullptr);
-  RepresentWindow(parent);
+  g_lpShownDialog = outer;
+  if (shown) {
+    ui_overlay::SetModalPainter(parent, nullptr);
+    RepresentWindow(parent);
+  }
   return true;
 }
 
@@ -442,8 +484,8 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC pro
   }
   // A person at a display answers on the drawn dialog; with nobody to answer (no handler,
   // no one to see it) the dialog is closed as by its close box.
-  if (!d->ended && !D().handler && sdl_video::VideoAvailable() && !sdl_video::IsDummyDriver() &&
-      IsLayerMainThread())
+  if (!d->ended && !D().handler &&
+      (D().inputSource || (sdl_video::VideoAvailable() && !sdl_video::IsDummyDriver() && IsLayerMainThread())))
     RunDrawn(d);
   if (!d->ended) Close(d);
   if (!d->ended) EndDialog((HWND)d, IDCANCEL);
@@ -508,6 +550,23 @@ UINT GetDlgItemTextA(HWND dlg, int id, LPSTR out, int size) {
 namespace testing_hooks {
 
 void SetDialogHandler(DialogHandler handler) { D().handler = std::move(handler); }
+
+void SetDialogInputSource(DialogInputSource source) { D().inputSource = std::move(source); }
+
+bool GetDialogControlRect(HWND dlg, int id, RECT* rect) {
+  Dialog* d = Find(dlg);
+  if (!d || !rect || !g_lpShownDialog || g_lpShownDialog->d != d) return false;
+  SDL_Rect r;
+  if (id == kDialogCloseBox) {
+    r = g_lpShownDialog->CloseBox();
+  } else {
+    Control* c = FindControl(dlg, id);
+    if (!c) return false;
+    r = ControlRect(g_lpShownDialog->g, *c);
+  }
+  *rect = RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+  return true;
+}
 
 bool ClickDialogButton(HWND dlg, int id) {
   Dialog* d = Find(dlg);

@@ -104,4 +104,20 @@ bool SelectDialogListItem(HWND dlg, int id, int index);
 // The close box: WM_CLOSE, which a procedure that does not take it turns into IDCANCEL.
 bool CloseDialog(HWND dlg);
 
+// A person's input to a drawn dialog, in window pixels of a picture whose top row is row 0.
+struct DialogInput {
+  enum Kind { kPress, kMove, kRelease, kWheel, kKey } kind;
+  int x, y;
+  int amount;  // wheel: steps away from the user
+  int key;     // VK_RETURN or VK_ESCAPE
+};
+// While set (and no handler is), every dialog runs as the drawn dialog on the input this
+// function gives, one at a time, as a person would work it; false means no more input (the
+// dialog is then closed as by its close box).
+using DialogInputSource = std::function<bool(HWND dlg, DialogInput* next)>;
+void SetDialogInputSource(DialogInputSource source);
+// Where the drawn dialog shows a control (kDialogCloseBox: its close box).
+constexpr int kDialogCloseBox = -2;
+bool GetDialogControlRect(HWND dlg, int id, RECT* rect);
+
 }  // namespace testing_hooks

@@ -263,6 +263,8 @@ void MenuBarPress(HWND hWnd, int x) {
       PostMessageA(hWnd, WM_COMMAND, GetMenuItemID(menu, index), 0);
     return;
   }
+  // Nobody could see the menu or pick from it: it does not open.
+  if (sdl_video::IsDummyDriver()) return;
   State& s = St();
   s.menuWindow = hWnd;
   s.open.push_back({sub, spans[(size_t)index].first, kMenuBarHeight});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,12 +103,12 @@ class DialogTest : public ::testing::Test {
   void SetUp() override {
     g_seen.clear();
     DialogTemplate t{"caption", "font", 9, 100, 100, {}};
-    t.controls = {{DialogControlKind::kDefPushButton, IDOK, "OK", 0, 0, 10, 10},
-                  {DialogControlKind::kPushButton, IDCANCEL, "Cancel", 0, 0, 10, 10},
-                  {DialogControlKind::kCheckBox, 10, "", 0, 0, 10, 10},
-                  {DialogControlKind::kVertTrackBar, 20, "", 0, 0, 10, 10},
-                  {DialogControlKind::kDropDownList, 30, "", 0, 0, 10, 10},
-                  {DialogControlKind::kLabel, 40, "label", 0, 0, 10, 10}};
+    t.controls = {{DialogControlKind::kDefPushButton, IDOK, "OK", 0, 0, 15, 10},
+                  {DialogControlKind::kPushButton, IDCANCEL, "Cancel", 20, 0, 15, 10},
+                  {DialogControlKind::kCheckBox, 10, "", 40, 0, 10, 10},
+                  {DialogControlKind::kVertTrackBar, 20, "", 60, 0, 10, 30},
+                  {DialogControlKind::kDropDownList, 30, "", 0, 40, 40, 40},
+                  {DialogControlKind::kLabel, 40, "label", 0, 90, 30, 8}};
     RegisterDialogResource(900, t);
   }
   void TearDown() override { testing_hooks::SetDialogHandler(nullptr); }
@@ -173,6 +174,96 @@ TEST_F(DialogTest, WithoutAnAnswerTheDialogIsClosedAndUnknownTemplatesFail) {
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(901), nullptr, RecordingProc, 0), -1);
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), nullptr, nullptr, 0), -1);
   EXPECT_FALSE(EndDialog((HWND)&g_seen, 1));
+}
+
+// The drawn dialog, worked through a script of a person's input.
+using Step = std::function<void(HWND dlg, testing_hooks::DialogInput* in)>;
+testing_hooks::DialogInputSource Script(std::vector<Step>& steps) {
+  return [&steps, next = size_t{0}](HWND dlg, testing_hooks::DialogInput* in) mutable {
+    if (next >= steps.size()) return false;
+    steps[next++](dlg, in);
+    return true;
+  };
+}
+
+testing_hooks::DialogInput At(testing_hooks::DialogInput::Kind kind, HWND dlg, int id, int dy = -1) {
+  RECT r{};
+  EXPECT_TRUE(testing_hooks::GetDialogControlRect(dlg, id, &r)) << id;
+  const int y = dy < 0 ? (r.top + r.bottom) / 2 : r.top + dy;
+  return {kind, (r.left + r.right) / 2, y, 0, 0};
+}
+
+class DrawnDialogTest : public DialogTest {
+ protected:
+  void TearDown() override {
+    testing_hooks::SetDialogInputSource(nullptr);
+    DialogTest::TearDown();
+  }
+};
+
+TEST_F(DrawnDialogTest, ClicksDragsAndKeysReachTheProcedure) {
+  using In = testing_hooks::DialogInput;
+  std::vector<Step> steps = {
+      [](HWND dlg, In* in) { *in = At(In::kPress, dlg, 10); },
+      [](HWND dlg, In* in) {
+        EXPECT_EQ(IsDlgButtonChecked(dlg, 10), BST_CHECKED);
+        RECT r{};
+        testing_hooks::GetDialogControlRect(dlg, 20, &r);
+        *in = At(In::kPress, dlg, 20, r.bottom - r.top - 1);  // the bottom end of the bar
+      },
+      [](HWND dlg, In* in) { *in = At(In::kMove, dlg, 20, 0); },  // dragged to the top
+      [](HWND dlg, In* in) { *in = At(In::kMove, dlg, 20, 0); },  // no change: no message
+      [](HWND dlg, In* in) { *in = At(In::kRelease, dlg, 20, 0); },
+      [](HWND dlg, In* in) {
+        EXPECT_EQ(SendDlgItemMessageA(dlg, 20, TBM_GETPOS, 0, 0), 0);
+        *in = At(In::kWheel, dlg, 20);
+        in->amount = -1;  // toward the user: one step down
+      },
+      [](HWND, In* in) { *in = In{In::kKey, 0, 0, 0, VK_RETURN}; },
+  };
+  testing_hooks::SetDialogInputSource(Script(steps));
+  EXPECT_EQ(Open(), IDOK + 40);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"init 5", "command 10 0", "scroll 5 10 bar", "scroll 5 0 bar",
+                                              "scroll 4 0 bar", "scroll 8 0 bar", "scroll 1 1 bar",
+                                              "scroll 8 0 bar", "command 1 0"}));
+}
+
+TEST_F(DrawnDialogTest, TheDropDownListOpensOnAPressAndTakesTheRowPressedNext) {
+  using In = testing_hooks::DialogInput;
+  std::vector<Step> steps = {
+      [](HWND dlg, In* in) {
+        for (const char* item : {"zero", "one", "two"}) SendDlgItemMessageA(dlg, 30, CB_ADDSTRING, 0, (LPARAM)item);
+        *in = At(In::kPress, dlg, 30);
+      },
+      [](HWND dlg, In* in) {
+        RECT r{};
+        testing_hooks::GetDialogControlRect(dlg, 30, &r);
+        *in = In{In::kPress, (r.left + r.right) / 2, (int)r.bottom + 1 + 2 * 16 + 8, 0, 0};  // row "two"
+      },
+      [](HWND dlg, In* in) {
+        EXPECT_EQ(SendDlgItemMessageA(dlg, 30, CB_GETCURSEL, 0, 0), 2);
+        *in = At(In::kPress, dlg, 30);  // open again, then press beside the list: it closes
+      },
+      [](HWND, In* in) { *in = In{In::kPress, 1, 1, 0, 0}; },
+      [](HWND dlg, In* in) {
+        EXPECT_EQ(SendDlgItemMessageA(dlg, 30, CB_GETCURSEL, 0, 0), 2);
+        *in = At(In::kPress, dlg, testing_hooks::kDialogCloseBox);
+      },
+  };
+  testing_hooks::SetDialogInputSource(Script(steps));
+  EXPECT_EQ(Open(), IDCANCEL + 40);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"init 5", "command 30 1", "close", "command 2 0"}));
+}
+
+TEST_F(DrawnDialogTest, EscapeAndTheEndOfInputCloseTheDialog) {
+  using In = testing_hooks::DialogInput;
+  std::vector<Step> steps = {[](HWND, In* in) { *in = In{In::kKey, 0, 0, 0, VK_ESCAPE}; }};
+  testing_hooks::SetDialogInputSource(Script(steps));
+  EXPECT_EQ(Open(), IDCANCEL + 40);
+  std::vector<Step> none;
+  testing_hooks::SetDialogInputSource(Script(none));
+  EXPECT_EQ(Open(), IDCANCEL + 40);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"init 5", "close", "command 2 0", "init 5", "close", "command 2 0"}));
 }
 
 }  // namespace
