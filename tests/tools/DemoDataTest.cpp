@@ -7,6 +7,7 @@
 #include "engine/foundation/CFileObject.h"
 #include "engine/foundation/CLoadCache.h"
 #include "engine/sound/CPCMReaderFactory.h"
+#include "engine/text/CTextDraw.h"
 #include "game/objects/CSpriteChara.h"
 #include "game/objects/CSpriteMotion.h"
 #include "platform/sjis.h"
@@ -40,6 +41,14 @@ class NameCache : public CLoadCache {
   int InnerLoad(int) override { return 0; }
   void AllocEntries() override {}
   void FreeEntries() override {}
+};
+
+// Reads markup without drawing it.
+class MarkupReader : public CTextDraw {
+ public:
+  CFastPlane* GetPlane() override { return nullptr; }
+  void RenderChar(const CTextSource&, int, RECT*) override {}
+  int CreatePlane(int, int) override { return 0; }
 };
 
 class DibFactory : public IPlaneFactory {
@@ -413,4 +422,25 @@ TEST_F(DemoDataTest, TelopScriptNamesFilesAndNumbersThatExist) {
       if (line.compare(0, key.size(), key) == 0)
         EXPECT_LT((size_t)std::atoi(line.c_str() + key.size()), List("data/interface/" + list + "_define.txt").size())
             << line;
+}
+
+TEST_F(DemoDataTest, ScenariosReadToTheEndWithoutMarkupErrors) {
+  for (const char* name : {"data/scenario/taikenban.html", "data/scenario/gameover.html"}) {
+    SCOPED_TRACE(name);
+    CFileObject file;
+    ASSERT_EQ(0, file.Read(name));
+    const std::string text((const char*)file.GetMemory(), file.GetSize());
+    MarkupReader reader;
+    reader.m_Source.SetText(text.c_str());
+    int pages = 0, commands = 0, r = 0;
+    while ((r = reader.SkipPage()) == 0 && pages < 1000) {
+      ++pages;
+      commands += (int)reader.m_vCommands.size();
+      reader.m_Source = reader.m_Work;
+    }
+    EXPECT_EQ(3, r);  // the end of the text; a broken tag would also end it, with a log line
+    EXPECT_GT(pages, 1);
+    EXPECT_GT(commands, pages);
+  }
+  EXPECT_EQ("", NewLog());
 }
