@@ -1,5 +1,6 @@
 // Sprite definition files read into sprite characters.
 #include "SpriteTestSupport.h"
+#include "engine/draw/CDIBPlane.h"
 #include "game/objects/CSpriteChara.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,69 @@ TEST_F(SpriteCharaTest, ReleaseDeletesOwnedPlanesAndEmpties) {
   // Loading again builds from empty (ASan reports a plane deleted twice or never).
   ASSERT_EQ(0, Load(Text({"#SpriteMax 1", "#Plane 0 \"s.bmp\""})));
   EXPECT_EQ(1, chara.GetPlaneCount());
+}
+
+// A 24-bit bottom-up BMP of the given 0x00RRGGBB pixels, top line first.
+std::string Bmp24(int w, int h, const std::vector<uint32_t>& px) {
+  const int stride = (w * 3 + 3) & ~3;
+  const uint32_t dataSize = (uint32_t)(stride * h), fileSize = 54 + dataSize;
+  std::string b(54, '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, fileSize);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, (uint32_t)w);
+  put32(22, (uint32_t)h);
+  b[26] = 1;
+  b[28] = 24;
+  put32(34, dataSize);
+  for (int y = h - 1; y >= 0; --y) {
+    std::string row;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = px[(size_t)y * w + x];
+      row += char(c & 0xFF);
+      row += char((c >> 8) & 0xFF);
+      row += char((c >> 16) & 0xFF);
+    }
+    row.resize((size_t)stride, '\0');
+    b += row;
+  }
+  return b;
+}
+
+class DIBFactory : public IPlaneFactory {
+ public:
+  CAbstractPlane* CreatePlane() override { return new CDIBPlane; }
+};
+
+// The real picture path: a BMP file read into a software plane, keyed by one of its pixels.
+TEST(SpriteCharaPictureTest, PictureFileLoadsAndTakesItsKeyFromAPixel) {
+  SpriteTestEnv env;
+  s_PlaneFactory.Reset(new DIBFactory);
+  env.Write("data/a.bmp", Bmp24(4, 2, {0xFF00FF, 0x112233, 0x445566, 0x778899,  //
+                                       0x0000FF, 0xFF00FF, 0x00FF00, 0xFF0000}));
+  env.Write("a.txt", "#SpriteMax 1\r\n#Plane 0 \"data\\a.bmp\"\r\n#ColorKey 0 0 0\r\n#Rect 0 0 0 0 4 2\r\n"
+                     "#Sprite 0 0\r\n");
+  LogTail log;
+  {
+    CSpriteChara chara;
+    ASSERT_EQ(0, chara.Load("a.txt"));
+    EXPECT_TRUE(log.Lines().empty());
+    CAbstractPlane* plane = chara.GetPlane(0);
+    int w = 0, h = 0;
+    plane->GetSize(&w, &h);
+    EXPECT_EQ(4, w);
+    EXPECT_EQ(2, h);
+    EXPECT_TRUE(plane->IsLoaded());
+    EXPECT_EQ(0, plane->GetPixelAlpha(0, 0));
+    EXPECT_EQ(0, plane->GetPixelAlpha(1, 1));
+    EXPECT_EQ(255, plane->GetPixelAlpha(1, 0));
+    EXPECT_EQ(plane, chara.GetMotion(0)->GetFrame(0)->lpPlane);
+  }
 }
 
 }  // namespace
