@@ -567,7 +567,7 @@ void MakePictures() {
 
   // Court record pages (data_define.txt 0 to 13): each a whole page the panel slides in.
   {
-    static const char* titles[] = {"LAWYER BADGE", "AUTOPSY REPORT", "STOLEN CLOCK", "TRAIN TICKET",
+    static const char* titles[] = {"LAWYER BADGE", "APPRAISAL", "STOLEN CLOCK", "TRAIN TICKET",
                                    "NARUSE",       "KIRISHIMA",      "TOMITA",       "THE JUDGE",
                                    "THE VICTIM",   "THE OWNER",      "THE GUARD",    "SPARE 11",
                                    "SPARE 12",     "REPORT DETAIL"};
@@ -581,8 +581,8 @@ void MakePictures() {
       WriteFile("data/images/record/item" + std::to_string(i) + ".bmp", i % 2 ? Bmp8(c) : Bmp24(c));
     }
     Canvas d(640, 480, Rgb(240, 235, 220));
-    d.TextCentred(320, 60, "AUTOPSY REPORT", 4, Rgb(40, 30, 20));
-    d.Text(80, 160, "TIME OF THEFT: 9 PM", 3, Rgb(40, 30, 20));
+    d.TextCentred(320, 60, "APPRAISAL REPORT", 4, Rgb(40, 30, 20));
+    d.Text(80, 160, "GOLD WATCH, FRONT GLASS BROKEN", 3, Rgb(40, 30, 20));
     d.Text(80, 220, "THE CLOCK STOPPED AT 9.", 3, Rgb(40, 30, 20));
     d.Text(80, 400, "CLICK TO CLOSE", 2, Rgb(120, 100, 80));
     WriteFile("data/images/record/detail13.bmp", Bmp24(d));
