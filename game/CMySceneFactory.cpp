@@ -2,6 +2,12 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "game/CScene.h"
+#include "game/CSceneOpeningDemo.h"
+#include "game/CSceneOption.h"
+#include "game/CSceneStaff.h"
+#include "game/CSceneTelop.h"
+#include "game/CSceneTitle.h"
+#include "game/CSeneLogo.h"
 #include "platform/sjis.h"
 
 CScene* CMySceneFactory::Adopt(CScene* scene) {
@@ -13,6 +19,12 @@ CScene* CMySceneFactory::CreateScene(int n) {
   CScene* scene = nullptr;
   switch (n) {
     // The scene classes join here as they are built; until then their numbers make none.
+    case eScene_Logo: scene = new CSeneLogo; break;
+    case eScene_OpeningDemo: scene = new CSceneOpeningDemo; break;
+    case eScene_Title: scene = new CSceneTitle; break;
+    case eScene_Staff: scene = new CSceneStaff; break;
+    case eScene_Option: scene = new CSceneOption; break;
+    case eScene_Telop: scene = new CSceneTelop; break;
     default:
       break;
   }
