@@ -287,12 +287,20 @@ std::string Bmp8(const Canvas& c) {
     out += (char)r;
     out += '\0';
   }
+  // A 4 x 4 ordered dither keeps gradients from breaking into a few bands; the key colour
+  // is written exactly so that keyed pictures stay keyed.
+  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  auto level = [](int v, int steps, int t) {
+    return std::clamp((v * steps * 16 + (t - 8) * 255 + 255 * 8) / (255 * 16), 0, steps);
+  };
   for (int y = c.h() - 1; y >= 0; --y) {
     std::string row;
     for (int x = 0; x < c.w(); ++x) {
       uint32_t p = c.Get(x, y);
       int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-      row += (char)(((r * 7 + 127) / 255) << 5 | ((g * 7 + 127) / 255) << 2 | ((b * 3 + 127) / 255));
+      int t = kBayer[y & 3][x & 3];
+      if ((p & 0xFFFFFF) == (kKey & 0xFFFFFF)) t = 8;
+      row += (char)(level(r, 7, t) << 5 | level(g, 7, t) << 2 | level(b, 3, t));
     }
     row.resize((size_t)stride, '\0');
     out += row;
