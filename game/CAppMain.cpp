@@ -199,6 +199,8 @@ void CAppMain::Execute() {
 
   CRegisteredObject::KillAll(0);
   CRegisteredObject::DeleteDead();
+  // Nothing may keep pointing into this frame once it is gone.
+  m_PlayRecord->SetInput(nullptr, nullptr);
   m_ScreenTransition.SetSceneControl(CRingPtr<CSceneControl>());
 }
 
