@@ -258,16 +258,16 @@ std::string Bmp24(const Canvas& c) {
   std::string out = "BM" + U32(size) + U32(0) + U32(54);
   out += U32(40) + U32((uint32_t)c.w()) + U32((uint32_t)c.h()) + U16(1) + U16(24) + U32(0) +
          U32((uint32_t)stride * c.h()) + U32(2835) + U32(2835) + U32(0) + U32(0);
-  for (int y = c.h() - 1; y >= 0; --y) {
-    std::string row;
+  size_t at = out.size();
+  out.resize(at + (size_t)stride * c.h(), '\0');
+  for (int y = c.h() - 1; y >= 0; --y, at += (size_t)stride) {
+    const uint32_t* src = &c.px()[(size_t)y * c.w()];
+    char* dst = &out[at];
     for (int x = 0; x < c.w(); ++x) {
-      uint32_t p = c.Get(x, y);
-      row += (char)(p & 255);
-      row += (char)((p >> 8) & 255);
-      row += (char)((p >> 16) & 255);
+      dst[3 * x] = (char)(src[x] & 255);
+      dst[3 * x + 1] = (char)((src[x] >> 8) & 255);
+      dst[3 * x + 2] = (char)((src[x] >> 16) & 255);
     }
-    row.resize((size_t)stride, '\0');
-    out += row;
   }
   return out;
 }
@@ -293,17 +293,16 @@ std::string Bmp8(const Canvas& c) {
   auto level = [](int v, int steps, int t) {
     return std::clamp((v * steps * 16 + (t - 8) * 255 + 255 * 8) / (255 * 16), 0, steps);
   };
-  for (int y = c.h() - 1; y >= 0; --y) {
-    std::string row;
+  size_t at = out.size();
+  out.resize(at + (size_t)stride * c.h(), '\0');
+  for (int y = c.h() - 1; y >= 0; --y, at += (size_t)stride) {
     for (int x = 0; x < c.w(); ++x) {
       uint32_t p = c.Get(x, y);
       int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
       int t = kBayer[y & 3][x & 3];
       if ((p & 0xFFFFFF) == (kKey & 0xFFFFFF)) t = 8;
-      row += (char)(level(r, 7, t) << 5 | level(g, 7, t) << 2 | level(b, 3, t));
+      out[at + (size_t)x] = (char)(level(r, 7, t) << 5 | level(g, 7, t) << 2 | level(b, 3, t));
     }
-    row.resize((size_t)stride, '\0');
-    out += row;
   }
   return out;
 }
@@ -513,7 +512,7 @@ void MakePictures() {
   for (const Who& p : people) {
     Canvas c(240, 480, Rgb(0, 0, 0, 0));
     Person(c, 120, 40, p.suit, p.hair, p.tie, p.angry);
-    WriteFile(p.file, Tqa(c, true));
+    WriteFile(p.file, Tqa(c, false));
   }
 
   // Face marks (face_define.txt): small portraits.
@@ -675,7 +674,7 @@ void MakeSprites() {
     c.TextOutlined(264, 160, "STATES", 5, Rgb(120, 200, 255), Rgb(0, 20, 60));
     c.TextOutlined(8, 208, "CROSS", 5, Rgb(255, 200, 60), Rgb(60, 20, 0));
     c.TextOutlined(264, 208, "EXAMINE", 5, Rgb(255, 200, 60), Rgb(60, 20, 0));
-    WriteFile("data/images/sprite/fixtext.tqa", Tqa(c, true));
+    WriteFile("data/images/sprite/fixtext.tqa", Tqa(c, false));
   }
   // Cut-ins: "WAIT!" and "OBJECTION!" balloons, 250 x 200 each, keyed.
   {
@@ -707,7 +706,7 @@ void MakeSprites() {
 // Screen-effect pictures, packed into "data/images/effect.dat" (the archive of that folder).
 void MakeEffectArchive() {
   ArchiveWriter arc(ArchiveKind::PackEx);
-  auto add = [&](const char* name, const std::string& bytes) { arc.Add(name, bytes, ArchiveWriter::PackLzss(bytes).size() < bytes.size()); };
+  auto add = [&](const char* name, const std::string& bytes) { arc.Add(name, bytes, true); };
   {
     Canvas c(8, 8, Rgb(0, 0, 0));
     c.Disc(4, 4, 3, Rgb(255, 255, 255));
