@@ -522,7 +522,7 @@ void MakePictures() {
            people[i == 3 ? 5 : i * 2 % 6].tie, false);
     Canvas c(64, 64, Rgb(255, 255, 255));
     for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) c.Set(x, y, big.Get(56 + x * 2, 80 + y * 2));
+      for (int x = 0; x < 64; ++x) c.Set(x, y, big.Get(40 + x * 5 / 2, 110 + y * 5 / 2));
     c.Frame(0, 0, 64, 64, 2, Rgb(60, 40, 20));
     static const char* names[] = {"lawyer", "prosecutor", "witness", "judge"};
     WriteFile(std::string("data/images/face/") + names[i] + ".bmp", Bmp24(c));
