@@ -199,7 +199,7 @@ INT_PTR CMyWindowHook::SoundDlgProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM)
       SendDlgItemMessageA(hDlg, IDC_CDDA_DRIVE, CB_SETCURSEL, (WPARAM)std::clamp(setting->m_nCDDADrive, 0, kDriveEntries - 1), 0);
       CheckDlgButton(hDlg, IDC_USE_VOICE, state->work.bVoice ? BST_CHECKED : BST_UNCHECKED);
       SetUpBar(hDlg, IDC_VOICE_VOLUME, state->work.nVoiceVolume);
-      CheckDlgButton(hDlg, IDC_USE_SE, setting->m_bUseSE ? BST_CHECKED : BST_UNCHECKED);
+      CheckDlgButton(hDlg, IDC_USE_SE, state->work.bSE ? BST_CHECKED : BST_UNCHECKED);
       SetUpBar(hDlg, IDC_SE_VOLUME, setting->m_nSEVolume);
       CheckDlgButton(hDlg, IDC_USE_BGM, state->work.nBGMMode != CAudioManager::BGM_OFF ? BST_CHECKED : BST_UNCHECKED);
       SetUpBar(hDlg, IDC_BGM_VOLUME, setting->m_nBGMVolume);
