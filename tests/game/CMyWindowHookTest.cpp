@@ -144,12 +144,13 @@ TEST_F(CMyWindowHookTest, ScreenModeCommandsTryDepthsUpwardThenAWindow) {
       {"32 refused", 40010, {32}, false, 0, 40002},
       {"24", 40006, {}, true, 24, 0},
   };
-  for (const ScreenCase& c : cases) {
-    testing_hooks::ResetDisplay();
-    for (int bpp : c.failing) testing_hooks::SetDisplayModeFails(bpp, true);
-    Run([&](CAppMain& appMain) {
-      CMyWindowHook* hook = app.hook;
-      EXPECT_EQ(hook->GetScreenBpp(), 0) << c.name;
+  Run([&](CAppMain& appMain) {
+    CMyWindowHook* hook = app.hook;
+    EXPECT_EQ(hook->GetScreenBpp(), 0);
+    EXPECT_EQ(CheckedScreenItem(), 0u);  // nothing is checked before the first command
+    for (const ScreenCase& c : cases) {
+      testing_hooks::ResetDisplay();
+      for (int bpp : c.failing) testing_hooks::SetDisplayModeFails(bpp, true);
       ASSERT_TRUE(Command(appMain, c.command)) << c.name;
       EXPECT_EQ(appMain.GetFastDraw()->IsFullScreen(), c.fullScreen) << c.name;
       EXPECT_EQ(hook->GetScreenBpp(), c.bpp) << c.name;
@@ -159,8 +160,8 @@ TEST_F(CMyWindowHookTest, ScreenModeCommandsTryDepthsUpwardThenAWindow) {
       ASSERT_TRUE(appMain.GetApp()->PumpMessages());
       EXPECT_FALSE(appMain.GetFastDraw()->IsFullScreen()) << c.name;
       EXPECT_EQ(CheckedScreenItem(), 40002u) << c.name;
-    });
-  }
+    }
+  });
 }
 
 TEST_F(CMyWindowHookTest, OnlyCommandItemsOfTheMenuCanBeChosen) {
