@@ -837,32 +837,46 @@ std::string WaveIma(const std::vector<int16_t>& s, int rate) {
   return Riff(fmt, data, (uint32_t)s.size(), true);
 }
 
-// Mono MS ADPCM, 256-byte blocks, the seven standard predictor pairs (pair 0 throughout).
+// Mono MS ADPCM, 256-byte blocks. Each block tries the seven standard predictor pairs and a
+// few starting step sizes and keeps the one that follows the samples most closely.
 std::string WaveMsAdpcm(const std::vector<int16_t>& s, int rate) {
   static const int kCoef[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
   static const int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
   const int blockAlign = 256;
   const int perBlock = (blockAlign - 7) * 2 + 2;
-  std::string data;
-  for (size_t at = 0; at < s.size(); at += (size_t)perBlock) {
+  auto encode = [&](size_t at, int pi, int delta, std::string& block) {
     auto sampleAt = [&](size_t i) { return i < s.size() ? (int)s[i] : 0; };
     int s2 = sampleAt(at), s1 = sampleAt(at + 1);
-    int delta = 64;
-    std::string block = std::string(1, '\0') + U16((uint16_t)delta) + U16((uint16_t)s1) + U16((uint16_t)s2);
+    block = std::string(1, (char)pi) + U16((uint16_t)delta) + U16((uint16_t)s1) + U16((uint16_t)s2);
+    double error = 0;
     uint8_t pending = 0;
     for (int k = 2; k < perBlock; ++k) {
-      int pred = (s1 * kCoef[0][0] + s2 * kCoef[0][1]) / 256;
-      int diff = sampleAt(at + k) - pred;
-      int nib = (int)std::lround(double(diff) / delta);
-      nib = std::clamp(nib, -8, 7);
+      int pred = (s1 * kCoef[pi][0] + s2 * kCoef[pi][1]) / 256;
+      int want = sampleAt(at + k);
+      int nib = std::clamp((int)std::lround(double(want - pred) / delta), -8, 7);
       int out = std::clamp(pred + nib * delta, -32768, 32767);
+      error += double(out - want) * (out - want);
       s2 = s1;
       s1 = out;
       delta = std::max(16, kAdapt[nib & 15] * delta / 256);
       if (k % 2 == 0) pending = (uint8_t)((nib & 15) << 4);
       else block += (char)(pending | (nib & 15));
     }
-    data += block;
+    return error;
+  };
+  std::string data;
+  for (size_t at = 0; at < s.size(); at += (size_t)perBlock) {
+    std::string best, block;
+    double bestError = -1;
+    for (int pi = 0; pi < 7; ++pi)
+      for (int delta : {16, 64, 256, 1024, 4096}) {
+        double e = encode(at, pi, delta, block);
+        if (bestError < 0 || e < bestError) {
+          bestError = e;
+          best = block;
+        }
+      }
+    data += best;
   }
   std::string fmt = U16(2) + U16(1) + U32((uint32_t)rate) + U32((uint32_t)(rate * blockAlign / perBlock)) +
                     U16((uint16_t)blockAlign) + U16(4) + U16(32) + U16((uint16_t)perBlock) + U16(7);
