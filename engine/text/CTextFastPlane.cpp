@@ -14,7 +14,7 @@ int CTextFastPlane::Render(bool antialiased) {
   if (!IsLoaded()) {
     int w = 0, h = 0;
     m_Font.GetSize(&w, &h);
-    if (w == 0 || h == 0) w = h = 1;
+    if (w <= 0 || h <= 0) w = h = 1;
     if (CreateSurface(w, h, antialiased) != 0) return 1;
   }
   CTextPlane picture;

@@ -5,11 +5,17 @@
 #include "platform/gdi_text.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 
 namespace {
 
 constexpr COLORREF kNone = (COLORREF)-1;
+
+// Sizes, pitches and positions come from scenario markup: sums of them saturate instead of
+// overflowing.
+int Saturate(long long v) { return (int)std::clamp<long long>(v, INT_MIN, INT_MAX); }
 
 const int kQualities[] = {DEFAULT_QUALITY, DRAFT_QUALITY, PROOF_QUALITY, ANTIALIASED_QUALITY,
                           NONANTIALIASED_QUALITY};
@@ -152,7 +158,7 @@ int CTextFont::OnDraw(HDC hDC, int x, int y) {
       SetBkMode(hDC, OPAQUE);
       ::SetBkColor(hDC, m_dwBkColor);
     }
-    TextOutLines(hDC, x + m_nShadowX, y + m_nShadowY, m_strText);
+    TextOutLines(hDC, Saturate((long long)x + m_nShadowX), Saturate((long long)y + m_nShadowY), m_strText);
     shadowDrawn = true;
   }
   if (m_dwColor != kNone) {
@@ -189,15 +195,15 @@ int CTextFont::GetSize(int* w, int* h) {
         SIZE size{0, 0};
         GetTextExtentPoint32A(dc, line, length, &size);
         int lineWidth = size.cx;
-        if (m_bItalic) lineWidth += m_nSize / 4;
+        if (m_bItalic) lineWidth = Saturate((long long)lineWidth + m_nSize / 4);
         if (lineWidth > widest) widest = lineWidth;
         lastHeight = size.cy;
       });
       SelectObject(dc, old);
       DeleteDC(dc);
       DeleteObject(font);
-      width = widest + 3;
-      height = m_nPitch * breaks + lastHeight + 3;
+      width = Saturate((long long)widest + 3);
+      height = Saturate((long long)m_nPitch * breaks + lastHeight + 3);
       result = 0;
     }
   }
@@ -208,9 +214,9 @@ int CTextFont::GetSize(int* w, int* h) {
 
 void CTextFont::TextOutLines(HDC hDC, int x, int y, const std::string& text) {
   if (m_strText.empty()) return;
-  int lineY = y;
+  long long lineY = y;
   ForEachLine(text, [&](const char* line, int length) {
-    TextOutA(hDC, x, lineY, line, length);
+    TextOutA(hDC, x, Saturate(lineY), line, length);
     lineY += m_nPitch;
   });
 }

@@ -5,12 +5,16 @@
 #include "platform/sjis.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
 constexpr COLORREF kNone = (COLORREF)-1;
 
 // 0x00BBGGRR to 0x00RRGGBB.
+// Scaled sizes and positions saturate instead of overflowing.
+int Scaled(int v, int factor) { return (int)std::clamp<long long>((long long)v * factor, INT_MIN, INT_MAX); }
+
 DWORD ToPixelOrder(COLORREF c) { return (DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c); }
 
 }  // namespace
@@ -23,7 +27,7 @@ int CTextPlane::Update() {
   if (!IsLoaded()) {
     int w = 0, h = 0;
     m_Font.GetSize(&w, &h);
-    if (w == 0 || h == 0) w = h = 1;
+    if (w <= 0 || h <= 0) w = h = 1;
     if (CreateSurface(w, h, false) != 0) return 1;
   }
   if (HDC dc = GetImpl()->GetDC()) m_Font.OnDraw(dc, m_nX, m_nY);
@@ -58,7 +62,7 @@ DWORD CTextPlane::CompositeOverShadow(DWORD text, DWORD shadow) {
 int CTextPlane::UpdateAA(int factor) {
   int w = 0, h = 0;
   m_Font.GetSize(&w, &h);
-  if (w == 0 || h == 0) w = h = 1;
+  if (w <= 0 || h <= 0) w = h = 1;
   if (IsLoaded()) {
     GetSize(&w, &h);
   } else if (CreateSurface(w, h, false) != 0) {
@@ -74,8 +78,8 @@ int CTextPlane::UpdateAA(int factor) {
   m_Font.SetShadowColor(kNone);
   m_Font.SetColor(0xFFFFFF);
   m_Font.SetQuality(4);
-  m_Font.SetSize(size * factor);
-  m_Font.SetPitch(pitch * factor);
+  m_Font.SetSize(Scaled(size, factor));
+  m_Font.SetPitch(Scaled(pitch, factor));
   auto restore = [&] {
     m_Font.SetSize(size);
     m_Font.SetPitch(pitch);
@@ -86,12 +90,12 @@ int CTextPlane::UpdateAA(int factor) {
 
   int bigW = 0, bigH = 0;
   m_Font.GetSize(&bigW, &bigH);
-  if (bigW == 0 || bigH == 0) bigW = bigH = 1;
+  if (bigW <= 0 || bigH <= 0) bigW = bigH = 1;
   // The margin of the large measure is not scaled with the text, so the large picture can be
   // smaller than the plane times the factor; it is made at least that big, so that every
   // pixel of the plane is reduced and a shadow near the edge is not cut off.
-  bigW = std::max(bigW, w * factor);
-  bigH = std::max(bigH, h * factor);
+  bigW = std::max(bigW, Scaled(w, factor));
+  bigH = std::max(bigH, Scaled(h, factor));
   CDIBPlane big;
   big.GetImpl()->SetUseDIBSection(true);
   if (big.CreateSurface(bigW, bigH, false) != 0) {
@@ -99,7 +103,7 @@ int CTextPlane::UpdateAA(int factor) {
     restore();
     return 2;
   }
-  if (HDC dc = big.GetImpl()->GetDC()) m_Font.OnDraw(dc, m_nX * factor, m_nY * factor);
+  if (HDC dc = big.GetImpl()->GetDC()) m_Font.OnDraw(dc, Scaled(m_nX, factor), Scaled(m_nY, factor));
 
   w = std::min(w, bigW / factor);
   h = std::min(h, bigH / factor);

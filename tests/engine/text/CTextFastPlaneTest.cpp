@@ -130,3 +130,16 @@ TEST(CTextFastPlaneTest, RestoreRepeatsTheLastRender) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CTextFastPlaneTest, WithoutAScreenNothingIsRenderedAndTheModeStays) {
+  // No screen registered: there is no alpha surface type to make.
+  CTextFastPlane p;
+  p.m_Font.SetText("A");
+  EXPECT_EQ(p.UpdateTextAA(), 1);
+  EXPECT_EQ(p.GetMode(), 0);
+  EXPECT_EQ(p.OnRestore(), 0);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,61 @@ TEST(CTextPlaneTest, AShadowAtTheEdgeOfThePictureIsKeptWhole) {
     EXPECT_EQ(b.top, t.top) << text;
     EXPECT_EQ(b.right, t.right + 2) << text;
     EXPECT_EQ(b.bottom, t.bottom + 2) << text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CTextPlaneTest, TextPlacedOutsideThePlaneIsClipped) {
+  struct Case {
+    int x, y;
+    bool ink;
+  } cases[] = {{-4, -6, true}, {5000, 0, false}, {0, -5000, false}, {-2000000000, 2000000000, false}};
+  for (const Case& c : cases) {
+    for (int aa = 0; aa < 2; ++aa) {
+      CTextPlane p;
+      p.GetFont()->SetText(SJ("端"));
+      // The shadow of an antialiased render stays at the plane's origin whatever the position.
+      p.GetFont()->SetShadowColor(kNone);
+      p.SetPos(c.x, c.y);
+      ASSERT_EQ(aa ? p.UpdateAA2() : p.Update(), 0);
+      const RECT box = text_test::Box(p, [aa](DWORD v) { return aa ? (v >> 24) != 0 : v != 0; });
+      EXPECT_EQ(box.left < box.right, c.ink) << c.x << "," << c.y << " aa " << aa;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CTextPlaneTest, ExtremeSizesPitchesAndPositionsRenderSafely) {
+  struct Case {
+    int size, pitch, x, y;
+  } cases[] = {{INT_MAX, INT_MIN, 0, 0}, {INT_MIN, INT_MAX, INT_MAX, INT_MIN}, {0, 0, 0, 0}, {-30, -40, 3, 3}};
+  for (const Case& c : cases) {
+    CTextPlane p;
+    CTextFont& f = *p.GetFont();
+    f.SetText("A\nB");
+    f.SetSize(c.size);
+    f.SetPitch(c.pitch);
+    f.SetItalic(true);
+    f.SetShadowOffset(INT_MAX, INT_MIN);
+    p.SetPos(c.x, c.y);
+    int w = 0, h = 0;
+    f.GetSize(&w, &h);
+    // A picture too large to make is a failure to report, never a crash.
+    for (int aa = 0; aa < 2; ++aa) {
+      const int r = aa ? p.UpdateAA2() : p.Update();
+      EXPECT_TRUE(r == 0 || r == 1) << c.size;
+      int pw = 0, ph = 0;
+      SizeOf(p, &pw, &ph);
+      if (r == 0) EXPECT_TRUE(pw >= 1 && ph >= 1);
+    }
+    EXPECT_EQ(f.GetFontSize(), c.size);
+    EXPECT_EQ(f.GetPitch(), c.pitch);
   }
 }
 
