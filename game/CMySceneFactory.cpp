@@ -18,13 +18,26 @@ CScene* CMySceneFactory::Adopt(CScene* scene) {
 CScene* CMySceneFactory::CreateScene(int n) {
   CScene* scene = nullptr;
   switch (n) {
-    // The scene classes join here as they are built; until then their numbers make none.
-    case eScene_Logo: scene = new CSeneLogo; break;
-    case eScene_OpeningDemo: scene = new CSceneOpeningDemo; break;
-    case eScene_Title: scene = new CSceneTitle; break;
-    case eScene_Staff: scene = new CSceneStaff; break;
-    case eScene_Option: scene = new CSceneOption; break;
-    case eScene_Telop: scene = new CSceneTelop; break;
+    case eScene_Logo:
+      scene = new CSeneLogo;
+      break;
+    case eScene_OpeningDemo:
+      scene = new CSceneOpeningDemo;
+      break;
+    case eScene_Title:
+      scene = new CSceneTitle;
+      break;
+    case eScene_Staff:
+      scene = new CSceneStaff;
+      break;
+    case eScene_Option:
+      scene = new CSceneOption;
+      break;
+    case eScene_Telop:
+      scene = new CSceneTelop;
+      break;
+    // The game-play, debug-mode, next-scene, gallery and voice scenes are not part of this
+    // build yet: their numbers make no scene.
     default:
       break;
   }

@@ -1,0 +1,63 @@
+#include "game/CMySceneFactory.h"
+
+#include "game/CScene.h"
+#include "game/CSceneOpeningDemo.h"
+#include "game/CSceneOption.h"
+#include "game/CSceneStaff.h"
+#include "game/CSceneTelop.h"
+#include "game/CSceneTitle.h"
+#include "game/CSeneLogo.h"
+#include "platform/sjis.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Case {
+  int no;
+  bool (*isClass)(CScene*);  // null: no scene of this number in this build
+};
+
+template <class T>
+bool Is(CScene* s) {
+  return dynamic_cast<T*>(s) != nullptr;
+}
+
+TEST(CMySceneFactoryTest, MakesTheSceneOfEachNumberWithTheCentralObject) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  // The scenes keep the pointer for their set-up; here it is only handed on.
+  CAppMain* const appMain = reinterpret_cast<CAppMain*>(uintptr_t{0x1000});
+  CMySceneFactory factory(appMain);
+  const Case cases[] = {
+      {eScene_Logo, Is<CSeneLogo>},       {eScene_OpeningDemo, Is<CSceneOpeningDemo>},
+      {eScene_Title, Is<CSceneTitle>},    {eScene_Staff, Is<CSceneStaff>},
+      {eScene_Option, Is<CSceneOption>},  {eScene_Game, nullptr},
+      {eScene_DebugMode, nullptr},        {eScene_Next, nullptr},
+      {eScene_Telop, Is<CSceneTelop>},    {eScene_GallerySelect, nullptr},
+      {eScene_Gallery, nullptr},          {eScene_Voice, nullptr},
+      {-1, nullptr},                      {eScene_Count, nullptr},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.no);
+    std::unique_ptr<CScene> scene(factory.CreateScene(k.no));
+    if (k.isClass) {
+      ASSERT_NE(scene, nullptr);
+      EXPECT_TRUE(k.isClass(scene.get()));
+      EXPECT_EQ(scene->m_lpAppMain, appMain);
+      EXPECT_EQ(scene->m_lpSceneControl, nullptr);
+      EXPECT_FALSE(scene->IsNoTransition());
+    } else {
+      EXPECT_EQ(scene, nullptr);
+      const std::string line = SJ("CMySceneFactory::CreateSceneでScene(") + std::to_string(k.no) + ")";
+      EXPECT_NE(dir.read("ErrorLog.txt").find(line), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
