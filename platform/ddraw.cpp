@@ -205,7 +205,8 @@ class Surface : public IDirectDrawSurface {
     return DD_OK;
   }
 
-  HRESULT Blt(RECT* dstRect, IDirectDrawSurface* src, RECT* srcRect, DWORD, void*) override {
+  HRESULT Blt(RECT* dstRect, IDirectDrawSurface* src, RECT* srcRect, DWORD flags, void* fx) override {
+    if (flags & DDBLT_COLORFILL) return Fill(dstRect, static_cast<const DDBLTFX*>(fx));
     if (!src) return DDERR_INVALIDPARAMS;
     Surface* s = static_cast<Surface*>(src);
     RECT d = dstRect ? *dstRect : RECT{0, 0, m_width, m_height};
@@ -225,12 +226,27 @@ class Surface : public IDirectDrawSurface {
     return Copy(s, d, r, &clip);
   }
 
-  HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* src, RECT* srcRect, DWORD) override {
+  HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* src, RECT* srcRect, DWORD flags) override {
     if (!src) return DDERR_INVALIDPARAMS;
     Surface* s = static_cast<Surface*>(src);
     RECT r = srcRect ? *srcRect : RECT{0, 0, s->m_width, s->m_height};
     RECT d{(LONG)x, (LONG)y, (LONG)x + (r.right - r.left), (LONG)y + (r.bottom - r.top)};
-    return Copy(s, d, r);
+    const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && s->m_hasSrcKey;
+    return Copy(s, d, r, nullptr, keyed ? &s->m_srcKey : nullptr);
+  }
+
+  HRESULT SetColorKey(DWORD flags, DDCOLORKEY* key) override {
+    if (!(flags & DDCKEY_SRCBLT)) return DDERR_UNSUPPORTED;
+    m_hasSrcKey = key != nullptr;
+    if (key) m_srcKey = *key;
+    return DD_OK;
+  }
+
+  HRESULT GetColorKey(DWORD flags, DDCOLORKEY* key) override {
+    if (!key) return DDERR_INVALIDPARAMS;
+    if (!(flags & DDCKEY_SRCBLT) || !m_hasSrcKey) return DDERR_NOCOLORKEY;
+    *key = m_srcKey;
+    return DD_OK;
   }
 
   void MarkLost() { m_lost = true; }
@@ -258,7 +274,47 @@ class Surface : public IDirectDrawSurface {
     desc->ddsCaps.dwCaps = m_caps;
   }
 
-  HRESULT Copy(Surface* s, RECT d, RECT r, const RECT* clip = nullptr) {
+  // The pixel value a colour key is compared with: the colour bits of 16- and 32-bit pixels,
+  // the byte of 8-bit and the three bytes of 24-bit ones.
+  DWORD KeyValueAt(const BYTE* p) const {
+    const DWORD colourBits = m_pf.dwRBitMask | m_pf.dwGBitMask | m_pf.dwBBitMask;
+    switch (m_pf.dwRGBBitCount) {
+      case 8:
+        return p[0];
+      case 16: {
+        WORD v;
+        std::memcpy(&v, p, 2);
+        return v & colourBits;
+      }
+      case 24:
+        return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16);
+      default: {
+        DWORD v;
+        std::memcpy(&v, p, 4);
+        return v & colourBits;
+      }
+    }
+  }
+
+  HRESULT Fill(const RECT* dstRect, const DDBLTFX* fx) {
+    if (!fx) return DDERR_INVALIDPARAMS;
+    if (m_lost) return DDERR_SURFACELOST;
+    RECT d = dstRect ? *dstRect : RECT{0, 0, m_width, m_height};
+    const LONG left = d.left < 0 ? 0 : d.left, top = d.top < 0 ? 0 : d.top;
+    const LONG right = d.right > m_width ? m_width : d.right;
+    const LONG bottom = d.bottom > m_height ? m_height : d.bottom;
+    if (left >= right || top >= bottom) return DD_OK;
+    const int bytes = (int)m_pf.dwRGBBitCount / 8;
+    BYTE value[4];
+    std::memcpy(value, &fx->dwFillColor, 4);
+    for (LONG y = top; y < bottom; ++y) {
+      BYTE* p = m_mem + (ptrdiff_t)y * m_pitch + (ptrdiff_t)left * bytes;
+      for (LONG x = left; x < right; ++x, p += bytes) std::memcpy(p, value, (size_t)bytes);
+    }
+    return DD_OK;
+  }
+
+  HRESULT Copy(Surface* s, RECT d, RECT r, const RECT* clip = nullptr, const DDCOLORKEY* key = nullptr) {
     const RECT bounds = clip ? *clip : RECT{0, 0, m_width, m_height};
     if (m_lost || s->m_lost) return DDERR_SURFACELOST;
     if (!SameFormat(m_pf, s->m_pf)) return DDERR_INVALIDPIXELFORMAT;
@@ -275,7 +331,12 @@ class Surface : public IDirectDrawSurface {
         const int64_t tx = d.left + x;
         if (tx < bounds.left || tx >= bounds.right || tx < 0 || tx >= m_width) continue;
         const int64_t sx = r.left + x * sw / dw;
-        std::memmove(m_mem + ty * m_pitch + tx * bpp, s->m_mem + sy * s->m_pitch + sx * bpp, bpp);
+        const BYTE* from = s->m_mem + sy * s->m_pitch + sx * bpp;
+        if (key) {
+          const DWORD v = s->KeyValueAt(from);
+          if (v >= key->dwColorSpaceLowValue && v <= key->dwColorSpaceHighValue) continue;
+        }
+        std::memmove(m_mem + ty * m_pitch + tx * bpp, from, bpp);
       }
     }
     return DD_OK;
@@ -292,6 +353,8 @@ class Surface : public IDirectDrawSurface {
   HDC m_dc = nullptr;
   IDirectDrawClipper* m_clipper = nullptr;
   IDirectDrawPalette* m_palette = nullptr;
+  bool m_hasSrcKey = false;
+  DDCOLORKEY m_srcKey = {};
 };
 
 class DirectDraw : public IDirectDraw {

@@ -21,6 +21,7 @@
 #define DDERR_ALREADYINITIALIZED ((HRESULT)0x88760005L)
 #define DDERR_NOTINITIALIZED ((HRESULT)0x800401F0L)
 #define DDERR_INVALIDPIXELFORMAT ((HRESULT)0x88760091L)
+#define DDERR_NOCOLORKEY ((HRESULT)0x887600D7L)
 
 #define DDSD_CAPS 0x00000001u
 #define DDSD_HEIGHT 0x00000002u
@@ -42,6 +43,10 @@
 #define DDBLT_WAIT 0x01000000u
 #define DDBLTFAST_NOCOLORKEY 0x00000000u
 #define DDBLTFAST_WAIT 0x00000010u
+#define DDBLTFAST_SRCCOLORKEY 0x00000001u
+#define DDBLT_COLORFILL 0x00000400u
+
+#define DDCKEY_SRCBLT 0x00000008u
 
 #define DDPF_PALETTEINDEXED8 0x00000020u
 #define DDPF_RGB 0x00000040u
@@ -80,6 +85,18 @@ struct DDSURFACEDESC {
   void* lpSurface;
   DDPIXELFORMAT ddpfPixelFormat;
   DDSCAPS ddsCaps;
+};
+
+// A colour key: pixel values from the low to the high value (both inclusive) are keyed.
+struct DDCOLORKEY {
+  DWORD dwColorSpaceLowValue;
+  DWORD dwColorSpaceHighValue;
+};
+
+// What Blt reads of its effects record: the fill pixel value of DDBLT_COLORFILL.
+struct DDBLTFX {
+  DWORD dwSize;
+  DWORD dwFillColor;
 };
 
 struct IDirectDrawClipper {
@@ -122,8 +139,25 @@ struct IDirectDrawSurface {
   // rectangles differ in size), clipped to this surface.
   virtual HRESULT Blt(RECT* dstRect, IDirectDrawSurface* src, RECT* srcRect, DWORD flags,
                       void* fx) = 0;
+  // DDBLT_COLORFILL: fx (a DDBLTFX) gives the pixel value written over dstRect (null = the
+  // whole surface), cut to the surface; src is not used.
+  // BltFast with DDBLTFAST_SRCCOLORKEY skips the source pixels that match the source's
+  // DDCKEY_SRCBLT key (16/32 bits: the pixel's colour bits, 8 bits: the byte, 24 bits: the
+  // three bytes); a source without a key draws every pixel.
   virtual HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* src, RECT* srcRect,
                           DWORD flags) = 0;
+  // Only DDCKEY_SRCBLT is kept; null removes it. GetColorKey answers DDERR_NOCOLORKEY when
+  // none is set.
+  virtual HRESULT SetColorKey(DWORD flags, DDCOLORKEY* key) {
+    (void)flags;
+    (void)key;
+    return DDERR_UNSUPPORTED;
+  }
+  virtual HRESULT GetColorKey(DWORD flags, DDCOLORKEY* key) {
+    (void)flags;
+    (void)key;
+    return DDERR_UNSUPPORTED;
+  }
 
  protected:
   virtual ~IDirectDrawSurface() = default;

@@ -183,6 +183,14 @@ void GdiStorePixel(const GdiTarget& t, int x, int y, BYTE r, BYTE g, BYTE b) {
   PixelWriter(t.format).Store(t.bits + (ptrdiff_t)y * t.pitch, x, r, g, b);
 }
 
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
+  GdiTarget t;
+  if (!dc || dc->screen || !GdiGetTarget(dc, &t) || !t.bits) return 0xFFFFFFFFu;
+  if (x < 0 || y < 0 || x >= t.width || y >= t.height) return 0xFFFFFFFFu;
+  GdiStorePixel(t, x, y, GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  return colour;
+}
+
 HDC GetDC(HWND) { return ScreenDC(); }
 int ReleaseDC(HWND, HDC) { return 1; }
 

@@ -114,6 +114,10 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
 
 UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* entries);
 
+// Writes one pixel of the colour in the DC's format (as GdiStorePixel does); returns the
+// colour, or 0xFFFFFFFF for a DC without pixels or a point outside them.
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+
 // Layer extensions for the other platform modules.
 // A DC over any pixel buffer (DirectDraw surfaces hand these out); freed with DeleteDC.
 HDC GdiCreateTargetDC(const GdiTarget& target);
