@@ -109,7 +109,21 @@ CFastDraw* CAppManager::GetFastDraw() {
   return e ? e->pFastDraw : nullptr;
 }
 
-void* CAppManager::GetPlaneScreen() {
+void CAppManager::AddPlaneScreen(CPlaneScreen* pPlaneScreen) {
+  CCriticalSection::Lock lock(T().cs);
+  if (CAppManagerEntry* e = Mine())
+    e->pPlaneScreen = pPlaneScreen;
+  else
+    ErrorLog.Out(SJ("CAppManager::Addするのに空きが無い"));
+}
+
+void CAppManager::RemovePlaneScreen(CPlaneScreen* pPlaneScreen) {
+  CCriticalSection::Lock lock(T().cs);
+  CAppManagerEntry* e = Mine();
+  if (e && e->pPlaneScreen == pPlaneScreen) e->pPlaneScreen = nullptr;
+}
+
+CPlaneScreen* CAppManager::GetPlaneScreen() {
   CCriticalSection::Lock lock(T().cs);
   CAppManagerEntry* e = Mine();
   return e ? e->pPlaneScreen : nullptr;

@@ -8,11 +8,12 @@
 class CApplication;
 class CAppMainBase;
 class CFastDraw;
+class CPlaneScreen;
 
 // One registered application and what belongs to its thread.
 struct CAppManagerEntry {
   CApplication* pApp = nullptr;
-  void* pPlaneScreen = nullptr;  // plane kind 1; nothing registers one
+  CPlaneScreen* pPlaneScreen = nullptr;  // plane kind 1; the game never makes one
   CFastDraw* pFastDraw = nullptr;
   void* pDIBScreen = nullptr;    // plane kind 2; nothing registers one
   CAppMainBase* pAppMain = nullptr;
@@ -35,10 +36,12 @@ class CAppManager {
   static void ResetAppMain(CAppMainBase* pAppMain);
   static void AddFastDraw(CFastDraw* pFastDraw);
   static void RemoveFastDraw(CFastDraw* pFastDraw);
+  static void AddPlaneScreen(CPlaneScreen* pPlaneScreen);
+  static void RemovePlaneScreen(CPlaneScreen* pPlaneScreen);
 
   static CApplication* GetApp();
   static CFastDraw* GetFastDraw();
-  static void* GetPlaneScreen();
+  static CPlaneScreen* GetPlaneScreen();
   static void* GetDIBScreen();
   static CAppMainBase* GetAppMain();
   // 1 plane screen, 2 DIB screen, 3 CFastDraw, 0 none (tested in that order).
