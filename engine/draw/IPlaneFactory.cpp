@@ -1,6 +1,7 @@
 #include "engine/draw/IPlaneFactory.h"
 
 #include "engine/draw/CFastPlane.h"
+#include "engine/draw/CPlane.h"
 #include "engine/foundation/CAppManager.h"
 
 CRingPtr<IPlaneFactory> s_PlaneFactory(nullptr, false);
@@ -10,8 +11,10 @@ CAbstractPlane* CreatePlane() {
   switch (CAppManager::GetScreenPlaneKind()) {
     case ePlaneKind_Fast:
       return new CFastPlane();
+    case ePlaneKind_DirectDraw:
+      return new CPlane();
     default:
-      // Kinds 1 and 2 (the hardware-blit and the DIB screens) are never registered here.
+      // Kind 2 (the DIB screen) is never registered here.
       return nullptr;
   }
 }

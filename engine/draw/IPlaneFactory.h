@@ -15,6 +15,6 @@ class IPlaneFactory {
 extern CRingPtr<IPlaneFactory> s_PlaneFactory;
 
 // A new empty plane owned by the caller: the installed factory's, else a CFastPlane for the
-// CFastDraw screen; null when the thread has no screen (or one whose plane kind this build
-// does not make).
+// CFastDraw screen or a CPlane for a plane screen; null when the thread has no screen (or one
+// whose plane kind this build does not make).
 CAbstractPlane* CreatePlane();
