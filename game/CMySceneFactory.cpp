@@ -2,11 +2,16 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "game/CScene.h"
+#include "game/CSceneDebugMode.h"
+#include "game/CSceneGallery.h"
+#include "game/CSceneGallerySelect.h"
+#include "game/CSceneNext.h"
 #include "game/CSceneOpeningDemo.h"
 #include "game/CSceneOption.h"
 #include "game/CSceneStaff.h"
 #include "game/CSceneTelop.h"
 #include "game/CSceneTitle.h"
+#include "game/CSceneVoice.h"
 #include "game/CSeneLogo.h"
 #include "platform/sjis.h"
 
@@ -33,11 +38,25 @@ CScene* CMySceneFactory::CreateScene(int n) {
     case eScene_Option:
       scene = new CSceneOption;
       break;
+    case eScene_DebugMode:
+      scene = new CSceneDebugMode;
+      break;
+    case eScene_Next:
+      scene = new CSceneNext;
+      break;
     case eScene_Telop:
       scene = new CSceneTelop;
       break;
-    // The game-play, debug-mode, next-scene, gallery and voice scenes are not part of this
-    // build yet: their numbers make no scene.
+    case eScene_GallerySelect:
+      scene = new CSceneGallerySelect;
+      break;
+    case eScene_Gallery:
+      scene = new CSceneGallery;
+      break;
+    case eScene_Voice:
+      scene = new CSceneVoice;
+      break;
+    // The game-play scene is not part of this build yet: its number makes no scene.
     default:
       break;
   }
