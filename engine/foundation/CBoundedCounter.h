@@ -9,6 +9,12 @@ class CBoundedCounter {
 
   // Toward end when toEnd, else toward start.
   void Inc(bool toEnd);
+  // One step toward the end; the counter as it was before the step.
+  CBoundedCounter PostInc() {
+    CBoundedCounter before = *this;
+    Inc(true);
+    return before;
+  }
 
   int Get() const { return m_nCurrent; }
 
