@@ -1,0 +1,398 @@
+#include "engine/text/CScenarioDraw.h"
+
+#include "engine/draw/CAbstractPlane.h"
+#include "engine/draw/CFastPlane.h"
+#include "engine/draw/IPlaneFactory.h"
+#include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/TextScan.h"
+#include "engine/text/CMessageBackLogButton.h"
+#include "engine/text/CMessageHideButton.h"
+#include "engine/text/CMessageSkipButton.h"
+#include "platform/sjis.h"
+
+#include <algorithm>
+#include <cstring>
+
+CScenarioDraw::CScenarioDraw()
+    : m_nBGM(-1),
+      m_bBGMLoop(true),
+      m_nVoice(-1),
+      m_nMessageX(0),
+      m_nMessageY(0),
+      m_nBG(-1),
+      m_nBGPrev(-1),
+      m_nBGEffect(0),
+      m_bBGFromBlank(false),
+      m_nFG(-1),
+      m_nFGPrev(-1),
+      m_nFGEffect(0),
+      m_nNamePlate(-1),
+      m_nNamePlateX(0),
+      m_nNamePlateY(0),
+      m_bFaceMark(false),
+      m_nAutoPlay(0),
+      m_nAutoCount(0),
+      m_nDemoPlay(0),
+      m_nDemoCount(0),
+      m_bDemoVoiceWait(true),
+      m_bShowScene(true),
+      m_bWindowOpen(true),
+      m_bSkipEnable(true),
+      m_bSkip(false),
+      m_bNextMark(false),
+      m_nNextMarkX(0),
+      m_nNextMarkY(0),
+      m_bWaitClick(false),
+      m_bWaitFade(false),
+      m_bPageEnd(false),
+      m_nCacheFrame(0),
+      m_nLoadPos(-1),
+      m_nReadLimit(-1),
+      m_lpLoadState(nullptr),
+      m_vEffect(kEffectSlotCount),
+      m_bRepeat(true),
+      m_bSelect(false),
+      m_nSelect(0),
+      m_nSelectResult(-1),
+      m_bCGEnable(true),
+      m_bStandCharaEnable(true),
+      m_bBGMEnable(true),
+      m_bTypeWriter(false),
+      m_nTypeWriterWait(0),
+      m_nTypeWriterSE(0),
+      m_bTextLoaded(false) {
+  m_TypeWriter.Set(0, 0x3FFFFFFF, 1);
+  m_TypeWriter.m_nCurrent = 0;
+  // The next mark swings up and down; its counter turns at both ends.
+  m_NextMarkCount.m_bRoundTrip = true;
+  for (int i = 0; i < kLayerCount; ++i) m_anLayer[i] = m_anLayerPrev[i] = -1;
+  for (int i = 0; i < kFaceMarkCount; ++i) {
+    m_anFaceMark[i] = -1;
+    m_anFaceMarkX[i] = m_anFaceMarkY[i] = 0;
+  }
+  m_lpTextSource.Create();
+  m_lpFileObject.Create();
+  Reset();
+  m_lpBackLog.Create();
+  std::fill(std::begin(m_anGameOption), std::end(m_anGameOption), 0);
+  // Buttons that are off until a configuration places them: a frame drawn before any
+  // configuration finds them there.
+  MakeButtons();
+}
+
+CScenarioDraw::~CScenarioDraw() = default;
+
+void CScenarioDraw::SetTextDraw(CRingPtr<CTextDraw> p) { m_lpTextDraw = p; }
+
+void CScenarioDraw::SetQuery(CRingPtr<CScenarioQuery> query) {
+  if (m_lpTextDraw) m_lpTextDraw->SetQuery(query);
+}
+
+CRingPtr<CScenarioQuery> CScenarioDraw::GetQuery() const {
+  return m_lpTextDraw ? m_lpTextDraw->GetQuery() : CRingPtr<CScenarioQuery>();
+}
+
+void CScenarioDraw::GetMessagePos(int* x, int* y) {
+  if (x) *x = m_nMessageX;
+  if (y) *y = m_nMessageY;
+}
+
+void CScenarioDraw::GetNamePlatePos(int* x, int* y) {
+  if (x) *x = m_nNamePlateX;
+  if (y) *y = m_nNamePlateY;
+}
+
+int CScenarioDraw::GetStandChara(int i) {
+  return i >= 0 && i < kStandCharaCount ? m_anStandChara[i] : -1;
+}
+
+int CScenarioDraw::GetStandCharaEffect(int i) {
+  return i >= 0 && i < kStandCharaCount ? m_anStandCharaEffect[i] : 0;
+}
+
+int CScenarioDraw::GetStandCharaFade(int i) {
+  return i >= 0 && i < kStandCharaCount ? m_aStandCharaFade[i].Get() : 0;
+}
+
+void CScenarioDraw::SetAutoPlay(int frames) {
+  // A negative count would never come round: the page could not advance at all.
+  m_nAutoPlay = m_nAutoCount = std::max(frames, 0);
+}
+
+void CScenarioDraw::SetDemoPlay(int frames, bool waitVoice) {
+  m_nDemoPlay = m_nDemoCount = std::max(frames, 0);
+  m_bDemoVoiceWait = waitVoice;
+}
+
+void CScenarioDraw::Reset() {
+  m_nBG = m_nBGPrev = -1;
+  m_nBGEffect = 0;
+  m_bBGFromBlank = false;
+  m_BGFade.Set(0, 256, kDefaultFadeStep);
+  m_nFG = m_nFGPrev = -1;
+  m_nFGEffect = 0;
+  m_FGFade.Set(0, 256, kDefaultFadeStep);
+  for (int i = 0; i < kLayerCount; ++i) {
+    m_anLayer[i] = m_anLayerPrev[i] = -1;
+    m_anLayerX[i] = m_anLayerY[i] = m_anLayerEffect[i] = 0;
+    m_anLayerScroll[i] = m_anLayerScrollPos[i] = 0;
+    m_aLayerFade[i].Set(0, 256, kDefaultFadeStep);
+  }
+  for (int i = 0; i < kStandCharaCount; ++i) {
+    m_anStandChara[i] = -1;
+    m_anStandCharaEffect[i] = 0;
+    m_aStandCharaFade[i].Set(0, 256, kDefaultFadeStep);
+  }
+  m_nNamePlate = -1;
+  for (int i = 0; i < kFaceMarkCount; ++i) m_anFaceMark[i] = -1;
+  m_nAutoPlay = m_nAutoCount = m_nDemoPlay = m_nDemoCount = 0;
+  m_bDemoVoiceWait = m_bShowScene = m_bWindowOpen = true;
+  m_bSkip = m_bWaitClick = m_bWaitFade = m_bPageEnd = false;
+  m_nCacheFrame = 0;
+}
+
+bool CScenarioDraw::IsBrowsing() const { return m_lpBackLog && m_lpBackLog->IsBrowsing(); }
+
+int CScenarioDraw::ItemCount() const { return m_lpTextDraw ? (int)m_lpTextDraw->m_vItems.size() : 0; }
+
+int CScenarioDraw::OnDrawMove(CAbstractPlane* plane) {
+  int r = OnDraw(plane);
+  return r | OnMove(plane);
+}
+
+int CScenarioDraw::OnMove(CAbstractPlane* plane) {
+  MoveBG(plane);
+  MoveLayers();
+  MoveEffects(plane, 0);
+  MoveStandChara(plane);
+  MoveEffects(plane, 8);
+  MoveFG(plane);
+
+  const int pos = m_TypeWriter.Get();
+  const int count = ItemCount();
+  if (m_bTypeWriter && pos < count && m_nTypeWriterWait > 0) {
+    if (--m_nTypeWriterWait > 0) return 0;
+    m_nTypeWriterWait = kTypeWriterWait;
+  }
+  m_TypeWriter.IncSaturate();
+  if (pos < count && m_nAutoPlay == 0 && !m_bSkip) {
+    if (m_bTypeWriter) SEPlay(m_nTypeWriterSE, 0, 0);
+    m_bPageEnd = false;
+    return 0;
+  }
+  m_bPageEnd = true;
+  if (m_bSelect && !IsBrowsing()) {
+    m_bPageEnd = false;
+    m_bSkip = false;
+    UpdateSelect(plane);
+  }
+  if (m_bNextMark && m_bWaitClick && !IsBrowsing()) {
+    MoveNextMark(plane);
+    m_NextMarkCount.Inc();
+  }
+  return 0;
+}
+
+int CScenarioDraw::OnDraw(CAbstractPlane* plane) {
+  if (!plane) return 0;
+  DrawBG(plane);
+  if (!m_bShowScene) return 0;
+  DrawEffects(plane, 0);
+  DrawStandChara(plane);
+  DrawEffects(plane, 8);
+  DrawFG(plane);
+  if (!m_bWindowOpen) return 0;
+  DrawMessageWindow(plane);
+  DrawNamePlate(plane);
+  DrawFaceMark(plane);
+  for (CGUIMouseListener* button : {m_lpHideButton.get(), m_lpBackLogButton.get(), m_lpSkipButton.get()}) {
+    if (button) button->OnMoveDraw(plane);
+  }
+
+  CFastPlane* text = m_lpTextDraw ? m_lpTextDraw->GetPlane() : nullptr;
+  if (!text) return 0;
+  const int pos = m_TypeWriter.Get();
+  const int count = ItemCount();
+  if (pos < count && m_nAutoPlay == 0 && !m_bSkip) {
+    const int shown = std::min(pos, count);
+    for (int i = 0; i < shown; ++i) {
+      const RECT r = m_lpTextDraw->m_vItems[i];
+      plane->BltAuto(text, m_nMessageX + r.left, m_nMessageY + r.top, &r, nullptr, nullptr);
+    }
+  } else {
+    plane->BltAuto(text, m_nMessageX, m_nMessageY, nullptr, nullptr, nullptr);
+    if (m_bNextMark && m_bWaitClick && !IsBrowsing()) DrawNextMark(plane);
+  }
+  return 0;
+}
+
+bool CScenarioDraw::IsFadeEnd() {
+  // An element without a picture never steps its phase again, so its phase cannot hold
+  // up the end of the text.
+  auto done = [](const CStepCounter& c, bool shown) { return !shown || c.Get() == 0 || c.Get() == 256; };
+  if (!done(m_BGFade, IsValidPicture(m_lpBGLoader.get(), m_nBG))) return false;
+  if (!done(m_FGFade, IsValidPicture(m_lpBGLoader.get(), m_nFG))) return false;
+  for (int i = 0; i < kStandCharaCount; ++i) {
+    if (!done(m_aStandCharaFade[i], IsValidPicture(m_lpStandCharaLoader.get(), m_anStandChara[i]))) return false;
+  }
+  return true;
+}
+
+void CScenarioDraw::MakeButtons() {
+  CRingPtr<CGUIMouseListener>* listeners[3] = {&m_lpHideButton, &m_lpBackLogButton, &m_lpSkipButton};
+  for (int i = 0; i < 3; ++i) {
+    listeners[i]->Reset(new CGUIMouseListener);
+    (*listeners[i])->SetMouse(m_lpMouse);
+    CGUIButton* button;
+    switch (i) {
+      case 0: button = new CMessageHideButton(this); break;
+      case 1: button = new CMessageBackLogButton(this); break;
+      default: button = new CMessageSkipButton(this); break;
+    }
+    button->SetType(eGUIButton_Off);
+    button->SetPlaneLoader(m_lpButtonLoader, i * 4);
+    (*listeners[i])->SetButton(CRingPtr<CGUIButtonEventHandler>(button));
+  }
+}
+
+namespace {
+
+// Reads count numbers (each after blanks and commas); false when one is missing.
+bool ReadNums(char** p, int* out, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (GetListNum(p, &out[i], false) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int CScenarioDraw::SetConfigFile(std::string file) {
+  CFileObject f;
+  if (f.Read(file) != 0) {
+    // The game goes on with the layout it had; the reason must not be lost.
+    ErrorLog.Out(SJ("CScenarioDraw::SetConfigFileで%sを読めない"), file.c_str());
+    return 1;
+  }
+  m_vMesParts.clear();
+  m_vMesPartsX.clear();
+  m_vMesPartsY.clear();
+  m_bFaceMark = false;
+  MakeButtons();
+  m_bNextMark = false;
+
+  char line[256];
+  int lineNo = 0;
+  for (;;) {
+    const int r = f.ReadLineBuffer(line, sizeof line);
+    if (r == 1) break;
+    ++lineNo;
+    if (r != 0) {
+      ErrorLog.Out(SJ("CScenarioDraw::SetConfigFileで%sの%d行目でエラー"), file.c_str(), lineNo);
+      return 2;
+    }
+    if (ConfigLine(line) != 0) {
+      ErrorLog.SetMode(1);
+      ErrorLog.Out(SJ("CScenarioDraw::SetConfigFileで%sの%d行目でエラー"), file.c_str(), lineNo);
+      return -1;
+    }
+  }
+  // A layout read while a scenario runs applies to the page format in use too.
+  if (m_lpTextDraw) {
+    for (CTextSource* s : {&m_lpTextDraw->m_Source, &m_lpTextDraw->m_Work}) {
+      s->m_nWidth = m_lpTextSource->m_nWidth;
+      s->m_nCharSpace = m_lpTextSource->m_nCharSpace;
+      s->m_nLineSpace = m_lpTextSource->m_nLineSpace;
+    }
+  }
+  return 0;
+}
+
+// One line of the configuration: 0 handled (or ignored), -1 malformed values.
+int CScenarioDraw::ConfigLine(char* line) {
+  if (line[0] == '\0' || (line[0] == '/' && line[1] == '/')) return 0;
+  char* p = line;
+  int v[4];
+  CTextSource& src = *m_lpTextSource;
+  if (MatchKeyword(&p, "#mes_width")) {
+    if (!ReadNums(&p, v, 1)) return -1;
+    src.m_nWidth = v[0];
+  } else if (MatchKeyword(&p, "#mes_xy")) {
+    if (!ReadNums(&p, v, 2)) return -1;
+    SetMessagePos(v[0], v[1]);
+  } else if (MatchKeyword(&p, "#mes_fontsize")) {
+    if (!ReadNums(&p, v, 1)) return -1;
+    src.SetFontSize(v[0]);
+  } else if (MatchKeyword(&p, "#mes_space")) {
+    if (!ReadNums(&p, v, 1)) return -1;
+    src.m_nCharSpace = v[0];
+  } else if (MatchKeyword(&p, "#mes_Height")) {
+    if (!ReadNums(&p, v, 1)) return -1;
+    src.m_nLineSpace = v[0];
+  } else if (MatchKeyword(&p, "#mes_parts")) {
+    if (!ReadNums(&p, v, 2)) return -1;
+    CRingPtr<CAbstractPlane> part(CreatePlane());
+    const std::string name = GetString(&p);
+    if (part) part->Load(name, 0);
+    int key[2];
+    if (part && ReadNums(&p, key, 2)) part->SetColorKeyPos(key[0], key[1]);
+    if (part) {
+      m_vMesParts.push_back(part);
+      m_vMesPartsX.push_back(v[0]);
+      m_vMesPartsY.push_back(v[1]);
+    }
+  } else if (MatchKeyword(&p, "#ProhibitString")) {
+    if (m_lpTextDraw) m_lpTextDraw->SetProhibitString(GetString(&p));
+  } else if (MatchKeyword(&p, "#NamePlate")) {
+    if (!ReadNums(&p, v, 2)) return -1;
+    m_nNamePlateX = v[0];
+    m_nNamePlateY = v[1];
+  } else if (MatchKeyword(&p, "#FaceMark")) {
+    // Only three face marks exist: another index is as malformed as a missing number.
+    if (!ReadNums(&p, v, 3) || v[0] < 0 || v[0] >= kFaceMarkCount) return -1;
+    m_anFaceMarkX[v[0]] = v[1];
+    m_anFaceMarkY[v[0]] = v[2];
+    m_bFaceMark = true;
+  } else {
+    struct ListKey {
+      const char* key;
+      CLoadCache* cache;
+    };
+    const ListKey lists[] = {
+        {"#BG_DEFINE", m_lpBGLoader.get()},          {"#SE_DEFINE", m_lpSELoader.get()},
+        {"#VOICE_DEFINE", m_lpVoiceLoader.get()},    {"#BGM_DEFINE", m_lpBGMLoader.get()},
+        {"#SC_DEFINE", m_lpStandCharaLoader.get()},  {"#FACE_DEFINE", m_lpFaceLoader.get()},
+        {"#NAME_DEFINE", m_lpNamePlateLoader.get()}, {"#BUTTON_DEFINE", m_lpButtonLoader.get()},
+    };
+    for (const ListKey& k : lists) {
+      if (MatchKeyword(&p, k.key)) {
+        const std::string name = GetString(&p);
+        if (k.cache) k.cache->SetListFile(name);
+        return 0;
+      }
+    }
+    const char* buttonKeys[3] = {"#mes_buttonX", "#mes_buttonB", "#mes_buttonP"};
+    CGUIMouseListener* listeners[3] = {m_lpHideButton.get(), m_lpBackLogButton.get(), m_lpSkipButton.get()};
+    for (int i = 0; i < 3; ++i) {
+      if (MatchKeyword(&p, buttonKeys[i])) {
+        if (!ReadNums(&p, v, 3)) return -1;
+        listeners[i]->SetXY(v[0], v[1]);
+        if (auto* button = dynamic_cast<CGUIButton*>(listeners[i]->GetButton().get())) button->SetType(v[2]);
+        return 0;
+      }
+    }
+    if (MatchKeyword(&p, "#mes_next")) {
+      if (!ReadNums(&p, v, 3)) return -1;
+      m_nNextMarkX = v[0];
+      m_nNextMarkY = v[1];
+      m_bNextMark = true;
+      m_NextMarkCount.Set(0, v[2] / 2, 1);
+      m_NextMarkCount.m_bRoundTrip = true;
+    } else if (MatchKeyword(&p, "#backlog_color")) {
+      DWORD colour = 0;
+      if (GetQuotedColor(&p, &colour) != 0) return -1;
+      if (m_lpTextDraw) m_lpTextDraw->m_dwBackLogColor = colour;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,456 @@
+#include "engine/foundation/TextScan.h"
+#include "engine/text/CScenarioDraw.h"
+
+#include <climits>
+
+namespace {
+
+// The empty text a drawer reads after a failed load, in place of the dropped image.
+const char kNoText[] = "";
+
+// One number of a tag: 0 read, else missing (the closing ">" or other text comes first).
+bool Num(const char** p, int* v) { return GetListNum(p, v, false) == 0; }
+
+}  // namespace
+
+void CScenarioDraw::DropText() {
+  m_bTextLoaded = false;
+  m_lpTextSource->SetText(kNoText);
+  if (!m_lpTextDraw) return;
+  m_lpTextDraw->m_Source = *m_lpTextSource;
+  m_lpTextDraw->m_Work = *m_lpTextSource;
+  m_lpTextDraw->m_vItems.clear();
+  m_lpTextDraw->m_vCommands.clear();
+  m_lpTextDraw->m_vSelect.clear();
+}
+
+int CScenarioDraw::LoadScenario(std::string file) {
+  Reset();
+  if (m_lpFileObject->Read(file) != 0) {
+    // The file object let go of the previous image: nothing may read it any more.
+    DropText();
+    m_bSelect = false;
+    return 1;
+  }
+  m_bTextLoaded = true;
+  m_lpTextSource->SetText(reinterpret_cast<const char*>(m_lpFileObject->GetMemory()));
+  // The first page of a new file types out like every other page.
+  m_TypeWriter.Reset();
+  if (!m_lpTextDraw) return eReadPage_End;
+  m_lpTextDraw->m_Source = *m_lpTextSource;
+  m_lpTextDraw->m_Work = *m_lpTextSource;
+  return ReadNextPage();
+}
+
+int CScenarioDraw::ReadNextPage() {
+  if (!m_lpTextDraw || !m_bTextLoaded) return eReadPage_End;
+  CTextDraw& td = *m_lpTextDraw;
+  if (td.LayoutPage(true) != 0) return eReadPage_End;
+  if (m_nReadLimit != -1 && td.m_Source.GetPos() >= m_nReadLimit) return eReadPage_Limit;
+  if (IsBrowsing()) return eReadPage_OK;
+  for (size_t i = 0; i < td.m_vCommands.size(); ++i) {
+    const std::string command = td.GetCommandText(i);
+    const char* p = command.c_str();
+    if (!m_strJumpLabel.empty() && MatchKeyword(&p, "JUMPLABEL") && GetString(&p) == m_strJumpLabel) {
+      return eReadPage_JumpLabel;
+    }
+    ExecuteEngineCommand(command);
+  }
+  if (m_lpBackLog->IsEnable() && !td.m_vItems.empty()) m_lpBackLog->AddPage(td.m_Source, &td.m_Work);
+  // A page counts as holding choices only when one of its ranges can be clicked: a range
+  // without items would hold the page for ever.
+  m_bSelect = false;
+  const int count = (int)td.m_vItems.size();
+  for (size_t k = 0; k + 1 < td.m_vSelect.size(); k += 2) {
+    const int first = td.m_vSelect[k], end = td.m_vSelect[k + 1];
+    if (first >= 0 && first < end && end <= count) m_bSelect = true;
+  }
+  m_nSelect = 0;
+  return eReadPage_OK;
+}
+
+int CScenarioDraw::NextMessage() {
+  if (m_bWaitFade) return 0;
+  m_bTypeWriter = false;
+  if (m_bNextMark) {
+    m_NextMarkCount.m_bBackward = false;
+    m_NextMarkCount.m_nCurrent = m_NextMarkCount.m_nEnd / 2;
+  }
+  const bool browsing = IsBrowsing();
+  if (!browsing && m_lpTextDraw) m_lpTextDraw->m_Source = m_lpTextDraw->m_Work;
+  int r = ReadNextPage();
+  if (r == eReadPage_OK || IsFadeEnd()) {
+    if (browsing) {
+      m_TypeWriter.m_nCurrent = m_TypeWriter.m_nEnd;
+    } else {
+      m_TypeWriter.Reset();
+    }
+  } else {
+    m_bWaitFade = true;
+    r = 0;
+  }
+  m_lpBackLog->SetBrowsing(false);
+  return r;
+}
+
+int CScenarioDraw::JumpLabel(const std::string& label) {
+  if (!m_lpTextDraw || !m_bTextLoaded) return 1;
+  CTextDraw& td = *m_lpTextDraw;
+  for (;;) {
+    const int r = td.SkipPage();
+    for (size_t i = 0; i < td.m_vCommands.size(); ++i) {
+      const std::string command = td.GetCommandText(i);
+      const char* p = command.c_str();
+      if (MatchKeyword(&p, "JUMPLABEL") && GetString(&p) == label) return 0;
+    }
+    // A label on the last page (no page break behind it) still counts.
+    if (r != 0) return 1;
+    td.m_Source = td.m_Work;
+  }
+}
+
+int CScenarioDraw::SeekPosition(int pos) {
+  if (!m_lpTextDraw || !m_bTextLoaded) return 1;
+  const int r = m_lpTextDraw->SeekPosition(pos);
+  if (r != 0) return r;
+  return ReadNextPage();
+}
+
+int CScenarioDraw::SeekPage(int n) {
+  m_lpBackLog->SetBrowsing(false);
+  if (m_lpBackLog->SkipPage(n) != 0) return 1;
+  CRingPtr<CBackLogPage> page = m_lpBackLog->GetPage();
+  CRingPtr<CTextSource> text = page ? page->GetText() : CRingPtr<CTextSource>();
+  if (!text) return 1;
+  return ShowBackLogText(text.get());
+}
+
+int CScenarioDraw::ShowBackLogText(CTextSource* page) {
+  if (!m_lpTextDraw || !page) return eReadPage_End;
+  CTextDraw& td = *m_lpTextDraw;
+  // Both cursors come back: the reading cursor must not stay inside the backlog's copy,
+  // which the backlog may free.
+  const CTextSource source = td.m_Source;
+  const CTextSource work = td.m_Work;
+  const bool loaded = m_bTextLoaded;
+  td.m_Source = *page;
+  td.m_bBackLog = true;
+  m_bTextLoaded = true;
+  const int r = ReadNextPage();
+  m_bTextLoaded = loaded;
+  td.m_bBackLog = false;
+  td.m_Source = source;
+  td.m_Work = work;
+  return r;
+}
+
+void CScenarioDraw::ReleaseCache() {
+  for (CLoadCache* c : {(CLoadCache*)m_lpBGLoader.get(), (CLoadCache*)m_lpStandCharaLoader.get(),
+                        (CLoadCache*)m_lpFaceLoader.get(), (CLoadCache*)m_lpNamePlateLoader.get(),
+                        (CLoadCache*)m_lpButtonLoader.get()}) {
+    if (c) c->ReleaseAllByNumber(INT_MAX);
+  }
+  struct Aging {
+    CLoadCache* cache;
+    int bound;
+  };
+  for (const Aging& a : {Aging{m_lpSELoader.get(), 5}, Aging{m_lpBGMLoader.get(), 1}, Aging{m_lpVoiceLoader.get(), 5}}) {
+    if (!a.cache) continue;
+    a.cache->IncIdle();
+    a.cache->ReleaseAllIdle(a.bound);
+  }
+}
+
+void CScenarioDraw::BGMPlay(int n, bool loop) {
+  CRingPtr<CSoundLoader> bgm = GetBGMLoader();
+  if (bgm) {
+    if (n == -1) {
+      bgm->StopCurrent();
+    } else if (n >= 0 && n < bgm->GetCount()) {
+      if (loop) {
+        bgm->PlayLoop(n);
+      } else {
+        bgm->Play(n);
+      }
+    }
+  }
+  m_nBGM = n;
+  m_bBGMLoop = loop;
+}
+
+void CScenarioDraw::BGMStop() {
+  if (CRingPtr<CSoundLoader> bgm = GetBGMLoader()) bgm->StopCurrent();
+  m_nBGM = -1;
+}
+
+void CScenarioDraw::VoicePlay(int n) {
+  if (CRingPtr<CSoundLoader> voice = GetVoiceLoader()) {
+    if (n == -1) {
+      voice->StopCurrent();
+    } else if (n >= 0 && n < voice->GetCount()) {
+      voice->Play(n);
+    }
+  }
+  m_nVoice = n;
+}
+
+void CScenarioDraw::VoiceStop() {
+  if (CRingPtr<CSoundLoader> voice = GetVoiceLoader()) voice->StopCurrent();
+  m_nVoice = -1;
+}
+
+bool CScenarioDraw::IsVoicePlay(int n) {
+  CRingPtr<CSoundLoader> voice = GetVoiceLoader();
+  if (n == -1 || !voice || n < 0 || n >= voice->GetCount()) return false;
+  return voice->IsPlay(n);
+}
+
+void CScenarioDraw::SEPlay(int n, int mode, int interval) {
+  CRingPtr<CSELoader> se = GetSELoader();
+  if (!se || n < 0 || n >= se->GetCount()) return;
+  if (mode < 0) {
+    se->PlayRepeat(n, -mode, interval);
+  } else if (mode > 0) {
+    se->PlayLoopIfStopped(n);
+  } else {
+    se->PlayIfStopped(n);
+  }
+}
+
+void CScenarioDraw::SEStop(int n) {
+  CRingPtr<CSELoader> se = GetSELoader();
+  if (!se) return;
+  if (n == -1) {
+    se->ReleaseAllByNumber(INT_MAX);
+  } else if (n >= 0 && n < se->GetCount()) {
+    se->Stop(n);
+  }
+}
+
+bool CScenarioDraw::ExecuteEngineCommand(const std::string& command) {
+  const char* p = command.c_str();
+  int a = 0, b = 0;
+  if (MatchKeyword(&p, "BGCG")) {
+    if (m_bCGEnable) CommandBGCG(p);
+  } else if (MatchKeyword(&p, "FGCG")) {
+    if (m_bCGEnable) CommandFGCG(p);
+  } else if (MatchKeyword(&p, "LayerCG")) {
+    if (m_bCGEnable) CommandLayerCG(p);
+  } else if (MatchKeyword(&p, "StandCharaIn")) {
+    if (m_bStandCharaEnable) CommandStandCharaIn(p);
+  } else if (MatchKeyword(&p, "StandCharaOut")) {
+    CommandStandCharaOut(p);
+  } else if (MatchKeyword(&p, "NamePlate")) {
+    m_nNamePlate = Num(&p, &a) ? a : -1;
+  } else if (MatchKeyword(&p, "FaceMark")) {
+    if (Num(&p, &a) && a >= 0 && a < kFaceMarkCount) m_anFaceMark[a] = Num(&p, &b) ? b : -1;
+  } else if (MatchKeyword(&p, "SEPLAY")) {
+    int mode = 0, interval = 0;
+    if (Num(&p, &a)) {
+      if (Num(&p, &mode)) Num(&p, &interval);
+      SEPlay(a, mode, interval);
+    }
+  } else if (MatchKeyword(&p, "SESTOP")) {
+    if (Num(&p, &a)) SEStop(a);
+  } else if (MatchKeyword(&p, "BGMPLAY")) {
+    int loop = 1;
+    if (m_bBGMEnable && Num(&p, &a)) {
+      Num(&p, &loop);
+      BGMPlay(a, loop != 0);
+    }
+  } else if (MatchKeyword(&p, "BGMSTOP")) {
+    BGMStop();
+  } else if (MatchKeyword(&p, "VOICEPLAY")) {
+    if (Num(&p, &a) && !m_bSkip) VoicePlay(a);
+  } else if (MatchKeyword(&p, "/AUTOPLAY")) {
+    m_nAutoPlay = m_nAutoCount = 0;
+  } else if (MatchKeyword(&p, "AUTOPLAY")) {
+    while (Num(&p, &a)) m_nAutoPlay = m_nAutoCount = a < 0 ? 0 : a;
+  } else if (MatchKeyword(&p, "/DEMOPLAY")) {
+    m_nDemoPlay = m_nDemoCount = 0;
+  } else if (MatchKeyword(&p, "DEMOPLAY")) {
+    while (Num(&p, &a)) m_nDemoPlay = m_nDemoCount = a < 0 ? 0 : a;
+  } else if (MatchKeyword(&p, "JUMPLABEL")) {
+    // Only looked for by JumpLabel.
+  } else if (MatchKeyword(&p, "EFFECTON")) {
+    CommandEffectOn(p);
+  } else if (MatchKeyword(&p, "EFFECTCHANGE")) {
+    CommandEffectChange(p);
+  } else if (MatchKeyword(&p, "EFFECTOFF")) {
+    if (Num(&p, &a) && a >= 0 && a < kEffectSlotCount) {
+      m_vEffect[a].Release();
+      m_aEffectSlot[a].m_bActive = false;
+    }
+  } else if (MatchKeyword(&p, "EFFECTBG")) {
+    if (Num(&p, &a) && Num(&p, &b) && a >= 0 && a < kEffectSlotCount && m_vEffect[a]) {
+      CAbstractPlane* picture = CachePlane(m_lpBGLoader.get(), b);
+      if (picture) {
+        m_vEffect[a]->SetSource(picture);
+        m_aEffectSlot[a].m_nPicture = b;
+      }
+    }
+  } else if (MatchKeyword(&p, "GAMEOPTION")) {
+    if (Num(&p, &a) && Num(&p, &b) && a >= 0 && a < kGameOptionCount) m_anGameOption[a] = b;
+  } else if (MatchKeyword(&p, "SetReadPosition")) {
+    if (Num(&p, &a)) m_TypeWriter.SetStart(a);
+  } else if (MatchKeyword(&p, "/TypeWriter")) {
+  } else if (MatchKeyword(&p, "TypeWriter")) {
+    if (Num(&p, &a)) {
+      m_bTypeWriter = true;
+      m_nTypeWriterWait = kTypeWriterWait;
+      m_nTypeWriterSE = a;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A step of 0 would hold the picture at phase 0 for ever.
+int FadeStep(const char** p) {
+  int s = 0;
+  if (!Num(p, &s) || s == 0) return CScenarioDraw::kDefaultFadeStep;
+  return s;
+}
+
+}  // namespace
+
+void CScenarioDraw::CommandBGCG(const char* p) {
+  m_nBGPrev = m_bBGFromBlank ? -1 : m_nBG;
+  m_bBGFromBlank = false;
+  m_nFG = m_nFGPrev = -1;
+  int n = 0, t = 0;
+  if (!Num(&p, &n)) {
+    m_nBG = -1;
+  } else {
+    m_nBG = n;
+    if (!Num(&p, &t)) {
+      m_nBGEffect = 0;
+      m_BGFade.m_nCurrent = 256;
+    } else {
+      m_nBGEffect = t;
+      m_BGFade.m_nCurrent = 0;
+      m_BGFade.SetStep(FadeStep(&p));
+    }
+  }
+  if (m_lpChangeListener) m_lpChangeListener->OnBGChange(&m_nBGEffect, &m_BGFade, &m_nBG);
+}
+
+void CScenarioDraw::CommandFGCG(const char* p) {
+  m_nFGPrev = m_nFG;
+  int n = 0, t = 0;
+  if (!Num(&p, &n)) {
+    m_nFG = -1;
+    return;
+  }
+  m_nFG = n;
+  if (!Num(&p, &t)) {
+    m_nFGEffect = 0;
+    m_FGFade.m_nCurrent = 256;
+  } else {
+    m_nFGEffect = t;
+    m_FGFade.m_nCurrent = 0;
+    m_FGFade.SetStep(FadeStep(&p));
+  }
+  if (m_lpChangeListener) m_lpChangeListener->OnFGChange(&m_nFGEffect, &m_FGFade, &m_nFG);
+}
+
+void CScenarioDraw::CommandLayerCG(const char* p) {
+  int i = 0, n = 0, t = 0;
+  if (!Num(&p, &i) || i < 0 || i >= kLayerCount) return;
+  m_anLayerPrev[i] = m_anLayer[i];
+  if (!Num(&p, &n)) {
+    m_anLayer[i] = -1;
+    return;
+  }
+  m_anLayer[i] = n;
+  if (!Num(&p, &t)) {
+    m_anLayerEffect[i] = 0;
+    m_aLayerFade[i].m_nCurrent = 256;
+  } else {
+    m_anLayerEffect[i] = t;
+    m_aLayerFade[i].m_nCurrent = t == 0 ? 256 : 0;
+    int v = 0;
+    m_anLayerX[i] = Num(&p, &v) ? v : 0;
+    m_anLayerY[i] = Num(&p, &v) ? v : 0;
+    m_anLayerScroll[i] = Num(&p, &v) ? v : 0;
+    m_anLayerScrollPos[i] = 0;
+  }
+  int layer = i;
+  if (m_lpChangeListener) {
+    m_lpChangeListener->OnLayerChange(&m_anLayerEffect[i], &m_aLayerFade[i], &m_anLayer[i], &layer);
+  }
+}
+
+void CScenarioDraw::CommandStandCharaIn(const char* p) {
+  int n = 0, pos = 0, t = 0;
+  if (!Num(&p, &n) || !Num(&p, &pos) || pos < 0 || pos >= kStandCharaCount) return;
+  m_anStandChara[pos] = n;
+  CStepCounter& fade = m_aStandCharaFade[pos];
+  if (!Num(&p, &t)) {
+    m_anStandCharaEffect[pos] = 0;
+    fade.m_nCurrent = 256;
+    fade.SetStep(kDefaultFadeStep);
+  } else {
+    m_anStandCharaEffect[pos] = t;
+    fade.m_nCurrent = 0;
+    fade.SetStep(FadeStep(&p));
+  }
+  int position = pos;
+  if (m_lpChangeListener) {
+    m_lpChangeListener->OnStandCharaIn(&m_anStandCharaEffect[pos], &fade, &m_anStandChara[pos], &position);
+  }
+  fade.m_bBackward = false;
+}
+
+void CScenarioDraw::CommandStandCharaOut(const char* p) {
+  int pos = 0, t = 0;
+  if (!Num(&p, &pos) || pos < 0 || pos >= kStandCharaCount) return;
+  CStepCounter& fade = m_aStandCharaFade[pos];
+  if (!Num(&p, &t)) {
+    m_anStandChara[pos] = -1;
+    m_anStandCharaEffect[pos] = 0;
+    fade.m_nCurrent = 0;
+  } else {
+    m_anStandCharaEffect[pos] = t;
+  }
+  int position = pos;
+  if (m_lpChangeListener) {
+    m_lpChangeListener->OnStandCharaOut(&m_anStandCharaEffect[pos], &fade, &m_anStandChara[pos], &position);
+  }
+  fade.m_bBackward = true;
+}
+
+void CScenarioDraw::CommandEffectOn(const char* p) {
+  int s = 0, k = 0, a = 0, b = 0, c = 1;
+  if (!Num(&p, &s) || !Num(&p, &k) || !Num(&p, &a) || !Num(&p, &b)) return;
+  if (s < 0 || s >= kEffectSlotCount) return;
+  if (!Num(&p, &c)) c = 1;
+  CScreenEffect* effect = m_lpEffectFactory ? m_lpEffectFactory->CreateEffect(k) : nullptr;
+  m_vEffect[s].Reset(effect);
+  ScenarioEffectSlot& slot = m_aEffectSlot[s];
+  slot.m_bActive = true;
+  slot.m_nKind = k;
+  slot.m_Level.m_nStart = a;
+  slot.m_Level.m_nEnd = b;
+  slot.m_Level.m_nStep = c;
+  slot.m_Level.m_nCurrent = a;
+  slot.m_Level.m_nSubStep = 0;
+  slot.m_nPicture = -1;
+  if (s == 0 && k == 0 && a == 0 && b == 255) m_bBGFromBlank = true;
+}
+
+void CScenarioDraw::CommandEffectChange(const char* p) {
+  int s = 0, a = 0, b = 0, c = 1;
+  if (!Num(&p, &s) || !Num(&p, &a) || !Num(&p, &b)) return;
+  if (s < 0 || s >= kEffectSlotCount) return;
+  if (!Num(&p, &c)) c = 1;
+  CBoundedCounter& level = m_aEffectSlot[s].m_Level;
+  level.m_nStart = a;
+  level.m_nEnd = b;
+  level.m_nStep = c;
+  level.m_nCurrent = a;
+  level.m_nSubStep = 0;
+}

@@ -1,0 +1,597 @@
+#include "ScenarioDrawTestSupport.h"
+#include "tests/support/TempDir.h"
+
+#include "engine/foundation/CErrorLog.h"
+#include "engine/text/CMessageBackLogButton.h"
+#include "engine/text/CMessageHideButton.h"
+#include "engine/text/CMessageSkipButton.h"
+#include "platform/sjis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+class ScenarioDrawTest : public ::testing::Test {
+ protected:
+  ScenarioDrawTest() : cwd(dir.path()) {
+    text = new PageTextDraw;
+    d.SetTextDraw(CRingPtr<CTextDraw>(text));
+    bg = new FakePictureCache(8, 640, 480, 0);
+    d.SetBGLoader(CRingPtr<CPlaneCacheBase>(bg));
+    chara = new FakePictureCache(4, 300, 400, 100);
+    d.SetStandCharaLoader(CRingPtr<CPlaneCacheBase>(chara));
+    face = new FakePictureCache(2, 32, 32, 200);
+    d.SetFaceLoader(CRingPtr<CPlaneCacheBase>(face));
+    name = new FakePictureCache(2, 100, 20, 300);
+    d.SetNamePlateLoader(CRingPtr<CPlaneCacheBase>(name));
+    buttons = new Buttons(16);
+    buttons->list.assign(16, LoadCacheEntry{"button", 0});
+    buttons->list.push_back({nullptr, 0});
+    buttons->SetList(buttons->list.data());
+    d.SetButtonLoader(CRingPtr<CPlaneCacheBase>(buttons));
+    mouse = new TestMouse;
+    d.SetMouse(CRingPtr<CFrameMouse>(mouse));
+    keys = new CVirtualKeyTable;
+    keys->AddDevice(&keyboard);
+    keys->AddKey(5, &keyboard, 28);
+    keys->AddKey(6, &keyboard, 1);
+    d.SetKeyInput(CRingPtr<CVirtualKeyTable>(keys));
+  }
+
+  // Writes a layout file and reads it.
+  int Config(const std::string& lines) {
+    dir.write("layout.txt", lines);
+    return d.SetConfigFile("layout.txt");
+  }
+  // Loads a scenario whose pages are the given markup.
+  int Load(const std::string& markup) {
+    dir.write("s.html", markup);
+    return d.LoadScenario("s.html");
+  }
+  // One frame as the game runs it: logic with its input, then drawing.
+  int Frame(int mx = 0, int my = 0, int buttonsDown = 0) {
+    mouse->Step(mx, my, buttonsDown);
+    keys->Update();
+    target.ops.clear();
+    d.OnMove(&target);
+    const int r = d.OnInput();
+    d.OnDraw(&target);
+    return r;
+  }
+  void PressKey(int code, bool down) { keyboard.next[code] = down; }
+
+  TempDir dir;
+  ScopedCwd cwd;
+  CScenarioDraw d;
+  PageTextDraw* text;
+  FakePictureCache* bg;
+  FakePictureCache* chara;
+  FakePictureCache* face;
+  FakePictureCache* name;
+  struct Buttons : FakeButtonCache {
+    explicit Buttons(int n) : FakeButtonCache(n) {}
+    std::vector<LoadCacheEntry> list;
+  };
+  Buttons* buttons;
+  TestMouse* mouse;
+  FakeKeyDevice keyboard;
+  CVirtualKeyTable* keys;
+  DrawLogPlane target;
+};
+
+TEST_F(ScenarioDrawTest, LayoutLinesSetTheWindowAndStopAtTheFirstBadLine) {
+  struct Row {
+    std::string lines;
+    int result;
+    std::function<void(CScenarioDraw&)> check;
+  };
+  const Row rows[] = {
+      {"#MES_XY 10,20\r\n", 0,
+       [](CScenarioDraw& d) {
+         EXPECT_EQ(d.m_nMessageX, 10);
+         EXPECT_EQ(d.m_nMessageY, 20);
+       }},
+      // A longer key is taken for the shorter one it begins with, then fails on its values.
+      {"#mes_xyz 1 2\r\n", -1, [](CScenarioDraw& d) {}},
+      {"//#mes_xy 1 2\r\n //#mes_xy 3 4\r\n\r\n", 0,
+       [](CScenarioDraw& d) { EXPECT_EQ(d.m_nMessageX, 0); }},
+      {"#mes_width 400\r\n#mes_fontsize 20\r\n#mes_space 3\r\n#mes_Height 5\r\n", 0,
+       [](CScenarioDraw& d) {
+         const CTextSource& s = *d.GetTextSource();
+         EXPECT_EQ(s.m_nWidth, 400);
+         EXPECT_EQ(s.m_nSize, 20);
+         EXPECT_EQ(s.m_nCharSpace, 3);
+         EXPECT_EQ(s.m_nLineSpace, 5);
+       }},
+      {"#mes_next 1 2 33\r\n", 0,
+       [](CScenarioDraw& d) {
+         EXPECT_TRUE(d.m_bNextMark);
+         EXPECT_EQ(d.m_NextMarkCount.m_nEnd, 16);
+         EXPECT_TRUE(d.m_NextMarkCount.m_bRoundTrip);
+       }},
+      {"#FaceMark 2 5 6\r\n", 0,
+       [](CScenarioDraw& d) {
+         EXPECT_TRUE(d.m_bFaceMark);
+         EXPECT_EQ(d.m_anFaceMarkX[2], 5);
+       }},
+      // Only three face marks exist.
+      {"#FaceMark 3 5 6\r\n", -1, [](CScenarioDraw& d) { EXPECT_FALSE(d.m_bFaceMark); }},
+      {"#backlog_color \"#102030\"\r\n", 0,
+       [](CScenarioDraw& d) { EXPECT_EQ(d.GetTextDraw()->m_dwBackLogColor, 0x302010u); }},
+      {"#backlog_color 102030\r\n", -1, [](CScenarioDraw& d) {}},
+      {"#mes_buttonP 600 400 3\r\n", 0,
+       [](CScenarioDraw& d) {
+         int x = 0, y = 0;
+         d.GetSkipButton()->GetXY(&x, &y);
+         EXPECT_EQ(x, 600);
+         auto* b = dynamic_cast<CMessageSkipButton*>(d.GetSkipButton()->GetButton().get());
+         ASSERT_NE(b, nullptr);
+         EXPECT_EQ(b->GetType(), 3);
+         auto* hide = dynamic_cast<CGUIButton*>(d.GetHideButton()->GetButton().get());
+         ASSERT_NE(hide, nullptr);
+         EXPECT_EQ(hide->GetType(), 0);
+       }},
+      {"#mes_xy 1 1\r\n#mes_xy 2 2\r\n#mes_xy 3 3\r\n#mes_xy 4 4\r\n#mes_xy 5 5\r\n#mes_xy 6 6\r\n#NamePlate 7\r\n", -1,
+       [](CScenarioDraw& d) { EXPECT_EQ(d.m_nMessageX, 6); }},
+      {std::string("#mes_xy ") + std::string(300, '1') + "\r\n", 2, [](CScenarioDraw& d) {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.lines);
+    CScenarioDraw fresh;
+    fresh.SetTextDraw(CRingPtr<CTextDraw>(new PageTextDraw));
+    dir.write("layout.txt", row.lines);
+    EXPECT_EQ(fresh.SetConfigFile("layout.txt"), row.result);
+    row.check(fresh);
+  }
+}
+
+TEST_F(ScenarioDrawTest, LayoutErrorIsLoggedWithFileAndLine) {
+  EXPECT_EQ(Config("#mes_xy 1 2\r\n#NamePlate x\r\n"), -1);
+  EXPECT_EQ(ErrorLog.GetLastMessage(), std::string(SJ("CScenarioDraw::SetConfigFileでlayout.txtの2行目でエラー")));
+}
+
+TEST_F(ScenarioDrawTest, SecondLayoutKeepsWhatItDoesNotName) {
+  ASSERT_EQ(Config("#mes_xy 10 20\r\n#mes_parts 0 300 missing.bmp 0 0\r\n#mes_next 1 2 8\r\n"), 0);
+  ASSERT_EQ(Config("#mes_width 300\r\n"), 0);
+  EXPECT_EQ(d.m_nMessageX, 10);
+  EXPECT_EQ(d.GetTextSource()->m_nWidth, 300);
+  EXPECT_FALSE(d.m_bNextMark);
+}
+
+TEST_F(ScenarioDrawTest, UnreadableLayoutChangesNothingAndTheFrameStillDraws) {
+  EXPECT_EQ(d.SetConfigFile("none.txt"), 1);
+  EXPECT_EQ(Frame(), 0);
+  ASSERT_FALSE(target.ops.empty());
+  EXPECT_EQ(target.ops[0].kind, 'C');  // no background: the frame starts cleared
+  EXPECT_EQ(target.Count('C'), 1);
+}
+
+// Each row: one page holding the tags, then what the drawer holds after reading it.
+TEST_F(ScenarioDrawTest, EngineTagsSetThePresentation) {
+  struct Row {
+    const char* page;
+    std::function<void(CScenarioDraw&)> check;
+  };
+  const Row rows[] = {
+      {"<FGCG 2><BGCG 3>a<HR>",
+       [](CScenarioDraw& d) {
+         EXPECT_EQ(d.m_nBG, 3);
+         EXPECT_EQ(d.m_BGFade.Get(), 256);
+         EXPECT_EQ(d.m_nFG, -1);
+       }},
+      {"<BGCG 3 5>a<HR>",
+       [](CScenarioDraw& d) {
+         EXPECT_EQ(d.m_nBGEffect, 5);
+         EXPECT_EQ(d.m_BGFade.Get(), 0);
+         EXPECT_EQ(d.m_BGFade.m_nStep, 16);
+       }},
+      {"<BGCG 3 5 8>a<HR>", [](CScenarioDraw& d) { EXPECT_EQ(d.m_BGFade.m_nStep, 8); }},
+      // A step of 0 would never finish the change.
+      {"<BGCG 3 5 0>a<HR>", [](CScenarioDraw& d) { EXPECT_EQ(d.m_BGFade.m_nStep, 16); }},
+      {"<EFFECTON 0 0 0 255><BGCG 1><BGCG 2 4>a<HR>", [](CScenarioDraw& d) { EXPECT_EQ(d.m_nBGPrev, 1); }},
+      {"<BGCG 1><EFFECTON 0 0 0 255><BGCG 2 4>a<HR>", [](CScenarioDraw& d) { EXPECT_EQ(d.m_nBGPrev, -1); }},
+      {"<AUTOPLAY 60 30>a<HR>", [](CScenarioDraw& d) { EXPECT_EQ(d.GetAutoPlay(), 30); }},
+      {"<AUTOPLAY -1>a<HR>", [](CScenarioDraw& d) { EXPECT_EQ(d.GetAutoPlay(), 0); }},
+      {"<DEMOPLAY 90>a<HR>", [](CScenarioDraw& d) { EXPECT_EQ(d.GetDemoPlay(), 90); }},
+      {"<FaceMark 3 1><FaceMark 1 1><GAMEOPTION 16 4><GAMEOPTION 2 4>a<HR>",
+       [](CScenarioDraw& d) {
+         EXPECT_EQ(d.m_anFaceMark[1], 1);
+         EXPECT_EQ(d.m_anGameOption[2], 4);
+       }},
+      {"<NamePlate 1>a<NamePlate>b<HR>", [](CScenarioDraw& d) { EXPECT_EQ(d.GetNamePlate(), -1); }},
+      {"<LayerCG 2 1 3 10 20 1><LayerCG 2 4>a<HR>",
+       [](CScenarioDraw& d) {
+         EXPECT_EQ(d.m_anLayer[2], 4);
+         EXPECT_EQ(d.m_anLayerPrev[2], 1);
+         EXPECT_EQ(d.m_anLayerX[2], 10);
+         EXPECT_EQ(d.m_anLayerScroll[2], 1);
+         EXPECT_EQ(d.m_aLayerFade[2].Get(), 256);
+       }},
+      {"<LayerCG 16 1><LayerCG>a<HR>", [](CScenarioDraw& d) { EXPECT_EQ(d.m_anLayer[15], -1); }},
+      {"<StandCharaIn 2 1 3 8>a<HR>",
+       [](CScenarioDraw& d) {
+         EXPECT_EQ(d.GetStandChara(1), 2);
+         EXPECT_EQ(d.GetStandCharaEffect(1), 3);
+         EXPECT_EQ(d.GetStandCharaFade(1), 0);
+         EXPECT_FALSE(d.m_aStandCharaFade[1].m_bBackward);
+       }},
+      {"<StandCharaIn 2 1><StandCharaOut 1 4>a<HR>",
+       [](CScenarioDraw& d) {
+         EXPECT_EQ(d.GetStandChara(1), 2);
+         EXPECT_EQ(d.GetStandCharaEffect(1), 4);
+         EXPECT_TRUE(d.m_aStandCharaFade[1].m_bBackward);
+       }},
+      {"<StandCharaIn 2 0><StandCharaOut 0><StandCharaIn 1 3>a<HR>",
+       [](CScenarioDraw& d) {
+         EXPECT_EQ(d.GetStandChara(0), -1);
+         EXPECT_EQ(d.GetStandCharaFade(0), 0);
+       }},
+      {"<TypeWriter 1>a<HR>",
+       [](CScenarioDraw& d) {
+         EXPECT_TRUE(d.m_bTypeWriter);
+         EXPECT_EQ(d.m_nTypeWriterWait, 6);
+       }},
+      {"<SetReadPosition 2>a<HR>", [](CScenarioDraw& d) { EXPECT_EQ(d.m_TypeWriter.m_nStart, 2); }},
+      {"<EFFECTON 3 9 10 20 2><EFFECTCHANGE 3 5 50><EFFECTON 16 1 1 1><EFFECTOFF 17>a<HR>",
+       [](CScenarioDraw& d) {
+         EXPECT_TRUE(d.m_aEffectSlot[3].m_bActive);
+         EXPECT_EQ(d.m_aEffectSlot[3].m_nKind, 9);
+         EXPECT_EQ(d.m_aEffectSlot[3].m_Level.Get(), 5);
+         EXPECT_EQ(d.m_aEffectSlot[3].m_Level.m_nEnd, 50);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.page);
+    d.ResetEffects();
+    ASSERT_EQ(Load(row.page), 0);
+    row.check(d);
+  }
+}
+
+TEST_F(ScenarioDrawTest, SwitchedOffTagsAndSkipModeLeaveTheStateAlone) {
+  d.m_bCGEnable = false;
+  d.m_bStandCharaEnable = false;
+  d.m_bBGMEnable = false;
+  ASSERT_EQ(Load("<BGCG 1><StandCharaIn 1 0><BGMPLAY 0>a<HR><VOICEPLAY 3>b<HR>"), 0);
+  EXPECT_EQ(d.GetBG(), -1);
+  EXPECT_EQ(d.GetStandChara(0), -1);
+  EXPECT_EQ(d.GetBGM(), -1);
+  d.SetSkip(true);
+  EXPECT_EQ(d.NextMessage(), 0);
+  EXPECT_EQ(d.m_nVoice, -1);
+}
+
+TEST_F(ScenarioDrawTest, TypewriterRevealsOneItemPerFrameUntilThePageEnds) {
+  ASSERT_EQ(Load("abc<HR>"), 0);
+  for (int frame = 1; frame <= 2; ++frame) {
+    Frame();
+    EXPECT_EQ(d.GetTypeWriterPos(), frame);
+    EXPECT_EQ(target.Count('A'), frame) << frame;  // the revealed items one by one
+    EXPECT_FALSE(d.m_bPageEnd);
+  }
+  Frame();
+  EXPECT_FALSE(d.m_bPageEnd);
+  EXPECT_EQ(target.Count('A'), 1);  // every item shown: the whole text plane at once
+  Frame();
+  EXPECT_TRUE(d.m_bPageEnd);
+}
+
+TEST_F(ScenarioDrawTest, TypeWriterTagShowsAnItemEverySixFrames) {
+  ASSERT_EQ(Load("<TypeWriter 0>ab<HR>c<HR>"), 0);
+  std::vector<int> shownAt;
+  for (int frame = 1; frame <= 13; ++frame) {
+    const int before = d.GetTypeWriterPos();
+    Frame();
+    if (d.GetTypeWriterPos() != before) shownAt.push_back(frame);
+  }
+  ASSERT_GE(shownAt.size(), 2u);
+  EXPECT_EQ(shownAt[0], 6);
+  EXPECT_EQ(shownAt[1], 12);
+  d.NextMessage();
+  EXPECT_FALSE(d.m_bTypeWriter);
+}
+
+TEST_F(ScenarioDrawTest, AutoPlayAndSkipShowThePageAtOnce) {
+  ASSERT_EQ(Load("<AUTOPLAY 60>abc<HR>"), 0);
+  Frame();
+  EXPECT_TRUE(d.m_bPageEnd);
+  ASSERT_EQ(Load("abc<HR>def<HR>"), 0);
+  d.SetSkip(true);
+  d.OnMove(&target);
+  EXPECT_TRUE(d.m_bPageEnd);
+}
+
+TEST_F(ScenarioDrawTest, TextEndWaitsForRunningTransitions) {
+  ASSERT_EQ(Load("a<HR>"), 0);
+  EXPECT_EQ(d.NextMessage(), 2);
+  ASSERT_EQ(Load("<BGCG 1 0>a<HR>"), 0);
+  Frame();
+  ASSERT_EQ(d.m_BGFade.Get(), 16);
+  EXPECT_EQ(d.NextMessage(), 0);
+  EXPECT_TRUE(d.m_bWaitFade);
+  EXPECT_EQ(d.NextMessage(), 0);
+  int frames = 1;
+  while (Frame() == 0 && frames < 40) ++frames;
+  EXPECT_EQ(frames, 15);  // fifteen more steps of 16 to phase 256
+}
+
+TEST_F(ScenarioDrawTest, PhaseOfAnElementWithoutPictureDoesNotHoldTheEnd) {
+  ASSERT_EQ(Load("<BGCG 1 0>a<HR>"), 0);
+  Frame();
+  ASSERT_EQ(Load("a<HR>"), 0);  // the phase stays where the last file left it
+  EXPECT_NE(d.m_BGFade.Get(), 256);
+  EXPECT_TRUE(d.IsFadeEnd());
+  EXPECT_EQ(d.NextMessage(), 2);
+}
+
+TEST_F(ScenarioDrawTest, FailedLoadLeavesNoTextToRead) {
+  ASSERT_EQ(Load("<BGCG 1>a<HR>b<HR>"), 0);
+  EXPECT_EQ(d.LoadScenario("missing.html"), 1);
+  EXPECT_EQ(d.ReadNextPage(), 2);
+  EXPECT_EQ(d.NextMessage(), 2);
+  EXPECT_TRUE(d.GetTextDraw()->m_vCommands.empty());
+  Frame();
+  // Names from data stay inside the program's folder.
+  EXPECT_EQ(d.LoadScenario("../outside.html"), 1);
+  EXPECT_NE(ErrorLog.GetLastMessage().find(SJ("拒否")), std::string::npos);
+  EXPECT_EQ(d.SetConfigFile("../outside.txt"), 1);
+}
+
+TEST_F(ScenarioDrawTest, JumpLabelFindsTheLabelledPage) {
+  ASSERT_EQ(Load("a<HR><JUMPLABEL here>b<HR><JUMPLABEL \"two words\">c<HR>d<HR>"), 0);
+  EXPECT_EQ(d.JumpLabel("two words"), 0);
+  d.NextMessage();
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 1u);
+  EXPECT_EQ(d.JumpLabel("here"), 1);
+  ASSERT_EQ(Load("a<HR><JUMPLABEL here>b<HR>"), 0);
+  EXPECT_EQ(d.JumpLabel("here"), 0);
+}
+
+TEST_F(ScenarioDrawTest, BacklogPagesAreShownAndLeftOnAdvance) {
+  EXPECT_EQ(d.SeekPage(1), 1);
+  ASSERT_EQ(Load("<BGCG 1>ab<HR><BGCG 2>c<HR>def<HR>"), 0);
+  d.NextMessage();
+  ASSERT_EQ(d.GetBackLog()->GetPageCount(), 2);
+  EXPECT_EQ(d.SeekPage(1), 0);
+  EXPECT_TRUE(d.GetBackLog()->IsBrowsing());
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 2u);
+  EXPECT_EQ(d.GetBG(), 2);  // tags of a backlog page do not run again
+  d.NextMessage();
+  EXPECT_FALSE(d.GetBackLog()->IsBrowsing());
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 1u);  // back on the current page, shown whole
+  EXPECT_EQ(d.GetTypeWriterPos(), 0x3FFFFFFF);
+  d.NextMessage();
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 3u);
+}
+
+TEST_F(ScenarioDrawTest, RightButtonEndsSkipThenHidesTheScene) {
+  ASSERT_EQ(Load("a<HR>b<HR>c<HR>d<HR>e<HR>"), 0);
+  d.SetSkip(true);
+  Frame(0, 0, 0);
+  Frame(0, 0, 1);
+  EXPECT_FALSE(d.IsSkip());
+  EXPECT_TRUE(d.m_bShowScene);
+  Frame(0, 0, 0);
+  Frame(0, 0, 1);
+  EXPECT_FALSE(d.m_bShowScene);
+  Frame(0, 0, 0);
+  EXPECT_EQ(target.Count('A'), 0);  // only the background
+  PressKey(1, true);
+  Frame();
+  EXPECT_FALSE(d.m_bShowScene);  // key 6 does not return
+  PressKey(1, false);
+  Frame(0, 0, 2);
+  EXPECT_TRUE(d.m_bShowScene);
+}
+
+TEST_F(ScenarioDrawTest, ClickCompletesThenAdvancesAndGuardHidesClicks) {
+  ASSERT_EQ(Load("abcdef<HR>gh<HR>"), 0);
+  mouse->SetGuardCount(3);
+  Frame(0, 0, 2);
+  Frame(0, 0, 0);
+  EXPECT_LT(d.GetTypeWriterPos(), 6);
+  Frame(0, 0, 0);
+  Frame(0, 0, 2);  // completes the page
+  EXPECT_EQ(d.GetTypeWriterPos(), 0x3FFFFFFF);
+  Frame(0, 0, 0);
+  Frame(0, 0, 2);  // advances
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 2u);
+}
+
+TEST_F(ScenarioDrawTest, AutoPlayAdvancesEverySetNumberOfFrames) {
+  ASSERT_EQ(Load("<AUTOPLAY 60>a<HR>b<HR>c<HR>d<HR>"), 0);
+  std::vector<int> advances;
+  const char* page = d.GetTextDraw()->m_Source.m_lpCur;
+  for (int frame = 1; frame <= 125; ++frame) {
+    Frame();
+    if (d.GetTextDraw()->m_Source.m_lpCur != page) {
+      advances.push_back(frame);
+      page = d.GetTextDraw()->m_Source.m_lpCur;
+    }
+  }
+  EXPECT_EQ(advances, (std::vector<int>{60, 120}));
+}
+
+TEST_F(ScenarioDrawTest, CtrlShowsEachPageWholeAndAdvances) {
+  ASSERT_EQ(Load("abcdef<HR>g<HR>h<HR>i<HR>"), 0);
+  PressKey(29, true);
+  int pages = 0;
+  const char* page = d.GetTextDraw()->m_Source.m_lpCur;
+  for (int i = 0; i < 6; ++i) {
+    Frame();
+    if (d.GetTextDraw()->m_Source.m_lpCur != page) ++pages, page = d.GetTextDraw()->m_Source.m_lpCur;
+  }
+  EXPECT_EQ(pages, 3);
+}
+
+TEST_F(ScenarioDrawTest, ChoiceClickStoresTheResultAndAdvances) {
+  ASSERT_EQ(Config("#mes_xy 100 300\r\n"), 0);
+  ASSERT_EQ(Load("<Select 0>ab</Select 0><BR><Select 1>cd</Select 1><HR>next<HR>"), 0);
+  ASSERT_TRUE(d.m_bSelect);
+  d.SetSkip(true);
+  const RECT second = d.GetTextDraw()->m_vItems[2];
+  const int x = 100 + second.left + 1, y = 300 + second.top + 1;
+  Frame(0, 0, 0);
+  EXPECT_FALSE(d.IsSkip());  // a pending choice ends skip mode
+  for (int i = 0; i < 5; ++i) Frame(0, 0, 0);
+  EXPECT_FALSE(d.m_bPageEnd);
+  EXPECT_EQ(target.Count('F'), 1);  // the first choice is highlighted
+  Frame(x, y, 0);
+  EXPECT_EQ(d.m_nSelect, 1);
+  Frame(x, y, 2);
+  EXPECT_EQ(d.m_nSelectResult, 1);
+  EXPECT_EQ(*d.GetTextDraw()->GetSelectList()[0], 1);
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 4u);  // "next"
+}
+
+TEST_F(ScenarioDrawTest, ChoiceWithoutItemsDoesNotHoldThePage) {
+  ASSERT_EQ(Load("<Select 0>a<HR>b<HR>"), 0);
+  EXPECT_FALSE(d.m_bSelect);
+}
+
+TEST_F(ScenarioDrawTest, PictureStackIsDrawnInOrder) {
+  ASSERT_EQ(Config("#NamePlate 5 6\r\n#FaceMark 0 7 8\r\n"), 0);
+  ASSERT_EQ(Load("<BGCG 1><LayerCG 0 2><StandCharaIn 1 1><FGCG 3><NamePlate 0><FaceMark 0 1>a<HR>"), 0);
+  bg->planes[3]->h = 100;
+  Frame();
+  ASSERT_GE(target.ops.size(), 6u);
+  EXPECT_EQ(target.ops[0].kind, 'O');
+  EXPECT_EQ(target.ops[0].id, 1);
+  EXPECT_EQ(target.ops[1].id, 2);  // layer 0
+  EXPECT_EQ(target.ops[2].id, 101);
+  EXPECT_EQ(target.ops[2].x, 170);  // a 300-wide character centred on 320
+  EXPECT_EQ(target.ops[3].id, 3);
+  EXPECT_EQ(target.ops[3].y, 380);  // the foreground stands on the bottom
+  EXPECT_EQ(target.ops[4].id, 300);
+  EXPECT_EQ(target.ops[4].x, 5);
+  EXPECT_EQ(target.ops[5].kind, 'B');
+  EXPECT_EQ(target.ops[5].id, 201);
+}
+
+TEST_F(ScenarioDrawTest, BackgroundChangeDrawsTheOldOneUnderTheTransition) {
+  ASSERT_EQ(Load("<BGCG 1>a<HR><BGCG 2 0>b<HR>"), 0);
+  d.NextMessage();
+  d.m_bWindowOpen = false;
+  int oldDrawn = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frame();
+    for (const auto& op : target.ops) oldDrawn += op.kind == 'O' && op.id == 1;
+  }
+  EXPECT_EQ(oldDrawn, 15);
+  EXPECT_EQ(target.ops.back().id, 2);
+}
+
+TEST_F(ScenarioDrawTest, ScrollingLayerWrapsAfterTenFrames) {
+  ASSERT_EQ(Load("<LayerCG 0 1 0 0 0 1>a<HR>"), 0);
+  d.m_bWindowOpen = false;
+  std::vector<int> xs;
+  for (int i = 0; i < 11; ++i) {
+    Frame();
+    xs.push_back(target.ops[1].x);
+  }
+  EXPECT_EQ(xs[1], 64);
+  EXPECT_EQ(xs[9], 576);
+  EXPECT_EQ(xs[10], 0);
+}
+
+TEST_F(ScenarioDrawTest, LayerWithTransitionComesIn) {
+  ASSERT_EQ(Load("<LayerCG 0 1 0>a<HR>"), 0);
+  EXPECT_EQ(d.m_aLayerFade[0].Get(), 256);
+  ASSERT_EQ(Load("<LayerCG 0 1 5>a<HR>"), 0);
+  for (int i = 0; i < 16; ++i) Frame();
+  EXPECT_EQ(d.m_aLayerFade[0].Get(), 256);
+}
+
+TEST_F(ScenarioDrawTest, NextMarkPicksItsPictureByTheButtonCount) {
+  ASSERT_EQ(Config("#mes_next 10 20 32\r\n"), 0);
+  ASSERT_EQ(Load("a<HR>b<HR>"), 0);
+  std::vector<int> shown;
+  for (int i = 0; i < 40; ++i) {
+    Frame();
+    for (const auto& op : target.ops) {
+      if (op.x == 10 && op.y == 20) shown.push_back(op.id - 1000);
+    }
+  }
+  ASSERT_FALSE(shown.empty());
+  for (int e : {12, 13, 14, 15}) EXPECT_NE(std::find(shown.begin(), shown.end(), e), shown.end()) << e;
+}
+
+TEST_F(ScenarioDrawTest, EffectSlotsMoveTheirLevelWithOrWithoutAnEffect) {
+  struct Effect : CScreenEffect {
+    int OnDraw(CAbstractPlane*, int level) override { return drawn.push_back(level), 0; }
+    int OnMove(CAbstractPlane*, int level) override { return moved.push_back(level), 0; }
+    std::vector<int> drawn, moved;
+  };
+  struct Factory : CScreenEffectFactory {
+    CScreenEffect* CreateEffect(int kind) override { return kind == 1 ? (last = new Effect) : nullptr; }
+    Effect* last = nullptr;
+  };
+  auto* factory = new Factory;
+  d.SetEffectFactory(CRingPtr<CScreenEffectFactory>(factory));
+  ASSERT_EQ(Load("<EFFECTON 9 1 0 10 4><EFFECTON 2 7 0 3>a<HR>"), 0);
+  ASSERT_NE(factory->last, nullptr);
+  Frame();
+  Frame();
+  EXPECT_EQ(factory->last->moved, (std::vector<int>{0, 4}));
+  EXPECT_EQ(factory->last->drawn, (std::vector<int>{4, 8}));
+  EXPECT_EQ(d.m_aEffectSlot[2].m_Level.Get(), 2);  // no effect, yet the level moves
+  d.ResetEffects();
+  EXPECT_FALSE(d.m_aEffectSlot[9].m_bActive);
+}
+
+TEST_F(ScenarioDrawTest, CacheAgeingFollowsItsEightPhases) {
+  for (int i = 0; i < 64; ++i) d.AgeCache();
+  EXPECT_EQ(bg->ages, 1);
+  EXPECT_EQ(chara->ages, 1);
+  EXPECT_EQ(face->ages, 1);
+  EXPECT_EQ(name->ages, 1);
+  d.ReleaseCache();
+  EXPECT_EQ(bg->releases, 1);
+}
+
+TEST_F(ScenarioDrawTest, MessageButtonsActOnTheDrawer) {
+  CMessageSkipButton skip(&d);
+  d.SetSkipEnable(false);
+  skip.OnClick();
+  EXPECT_FALSE(d.IsSkip());
+  d.SetSkipEnable(true);
+  skip.OnClick();
+  EXPECT_TRUE(d.IsSkip());
+  skip.GetPlane(false);
+  EXPECT_TRUE(skip.IsOn());
+  skip.OnClick();
+  EXPECT_FALSE(d.IsSkip());
+
+  CMessageHideButton hide(&d);
+  hide.OnClick();
+  EXPECT_FALSE(d.m_bShowScene);
+
+  ASSERT_EQ(Load("ab<HR>c<HR>d<HR>"), 0);
+  d.NextMessage();
+  CMessageBackLogButton back(&d);
+  back.GetPlane(false);
+  EXPECT_FALSE(back.IsOn());
+  back.OnClick();
+  EXPECT_TRUE(d.GetBackLog()->IsBrowsing());
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 2u);
+  back.GetPlane(false);
+  EXPECT_TRUE(back.IsOn());
+}
+
+TEST_F(ScenarioDrawTest, SoundNumbersOutsideTheListsPlayNothing) {
+  d.BGMPlay(5, false);  // no music list: nothing plays, the number is kept
+  EXPECT_EQ(d.GetBGM(), 5);
+  EXPECT_FALSE(d.IsBGMLoop());
+  d.BGMStop();
+  EXPECT_EQ(d.GetBGM(), -1);
+  d.VoicePlay(3);
+  EXPECT_FALSE(d.IsVoicePlay(3));
+  d.SEPlay(-4, 0, 0);
+  d.SEStop(7);
+}
+
+}  // namespace
