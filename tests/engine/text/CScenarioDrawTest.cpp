@@ -416,6 +416,39 @@ TEST_F(ScenarioDrawTest, AutoPlayAdvancesEverySetNumberOfFrames) {
   EXPECT_EQ(advances, (std::vector<int>{60, 120}));
 }
 
+TEST_F(ScenarioDrawTest, DemoPlayAdvancesAndPausesWhileTheBacklogIsBrowsed) {
+  ASSERT_EQ(Load("<DEMOPLAY 30>a<HR>b<HR>c<HR>d<HR>"), 0);
+  std::vector<int> advances;
+  const char* page = d.GetTextDraw()->m_Source.m_lpCur;
+  for (int frame = 1; frame <= 65; ++frame) {
+    if (frame == 40) d.GetBackLog()->SetBrowsing(true);
+    if (frame == 45) d.GetBackLog()->SetBrowsing(false);
+    Frame();
+    if (d.GetTextDraw()->m_Source.m_lpCur != page) {
+      advances.push_back(frame);
+      page = d.GetTextDraw()->m_Source.m_lpCur;
+    }
+  }
+  EXPECT_EQ(advances, (std::vector<int>{30, 65}));
+}
+
+TEST_F(ScenarioDrawTest, HoldingTheButtonRepeatsOnceTheNextMarkTurns) {
+  ASSERT_EQ(Config("#mes_next 0 0 16\r\n"), 0);
+  ASSERT_EQ(Load("a<HR>b<HR>c<HR>d<HR>"), 0);
+  Frame(0, 0, 0);
+  Frame(0, 0, 0);
+  ASSERT_TRUE(d.m_bPageEnd);
+  Frame(0, 0, 2);  // a click advances and arms the repeat
+  int frames = 0;
+  const char* page = d.GetTextDraw()->m_Source.m_lpCur;
+  while (d.GetTextDraw()->m_Source.m_lpCur == page && frames < 30) {
+    Frame(0, 0, 2);
+    ++frames;
+  }
+  EXPECT_GT(frames, 2);
+  EXPECT_LT(frames, 30);
+}
+
 TEST_F(ScenarioDrawTest, CtrlShowsEachPageWholeAndAdvances) {
   ASSERT_EQ(Load("abcdef<HR>g<HR>h<HR>i<HR>"), 0);
   PressKey(29, true);
