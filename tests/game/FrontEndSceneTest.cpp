@@ -15,6 +15,7 @@
 #include "game/CSceneTelop.h"
 #include "game/CSeneLogo.h"
 #include "game/CSceneTitle.h"
+#include "game/CSceneVoice.h"
 #include "platform/dinput.h"
 #include "platform/sjis.h"
 #include "platform/testing.h"
@@ -366,6 +367,50 @@ TEST_F(SceneLogicTest, LogoAndOpeningDemoRunTheirFullLengthWithoutInput) {
   // The demo's first frame ran in the logo's last turn.
   EXPECT_EQ(FramesUntil(eScene_Title, 2000), 1231);
   EXPECT_EQ(app.GetScreenTransition()->GetTransitionNo(), 48);
+}
+
+TEST_F(SceneLogicTest, FivePassesThroughTheNextSceneChooserStartTheGameAndTheSixthTheTitle) {
+  std::vector<int> scenario;
+  for (int pass = 0; pass < 6; ++pass) {
+    control.JumpScene(eScene_Next);
+    control.OnFrame(nullptr);
+    scenario.push_back(app.m_nScenarioNo);
+    EXPECT_EQ(app.GetScreenTransition()->GetTransitionNo(), 48);
+    // The game-play scene is not built here: the controller is left without a scene.
+    EXPECT_EQ(control.GetSceneNo(), pass < 5 ? eScene_Next : eScene_Title) << pass;
+    EXPECT_EQ(control.IsEnd(), pass < 5);
+  }
+  EXPECT_THAT(scenario, ElementsAre(5, 5, 5, 5, 5, 5));
+  // The title starts the chooser's table anew.
+  EXPECT_EQ(app.m_nNextIndex, 0);
+}
+
+TEST_F(SceneLogicTest, ChooserPastItsTableGoesToTheTitleAndVoiceOrPageOutOfRangeIsRefused) {
+  app.m_nNextIndex = 7;
+  control.JumpScene(eScene_Next);
+  control.OnFrame(nullptr);
+  EXPECT_EQ(control.GetSceneNo(), eScene_Title);
+  EXPECT_NE(dir.read("ErrorLog.txt").find(SJ("CSceneNext::OnMoveで次のシーン番号(7)が範囲外です")), std::string::npos);
+
+  // A voice index past the table plays nothing; a picture missing from the cache is not drawn.
+  app.m_nVoiceSeq[0] = 13;
+  app.m_nVoiceSeq[1] = 1;
+  app.m_nVoiceSeq[2] = 40;
+  control.JumpScene(eScene_Voice);
+  control.OnFrame(nullptr);
+  ASSERT_EQ(control.GetSceneNo(), eScene_Voice);
+  EXPECT_EQ(app.m_nVoiceSeq[1], 0);
+  auto* voice = dynamic_cast<CSceneVoice*>(control.GetScene());
+  ASSERT_NE(voice, nullptr);
+  EXPECT_EQ(voice->GetPicture(), nullptr);
+  EXPECT_NE(dir.read("ErrorLog.txt").find(SJ("CSceneVoice::OnInitでボイス番号(40)が範囲外です")), std::string::npos);
+
+  app.m_nGalleryNo = 9;
+  control.JumpScene(eScene_Gallery);
+  control.OnFrame(nullptr);
+  EXPECT_EQ(control.GetSceneNo(), eScene_Gallery);
+  EXPECT_EQ(app.m_nGalleryNo, 0);
+  EXPECT_NE(dir.read("ErrorLog.txt").find(SJ("CSceneGallery::OnInitでページ番号(9)が範囲外です")), std::string::npos);
 }
 
 // ---- telop ----
