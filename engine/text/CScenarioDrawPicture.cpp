@@ -1,8 +1,8 @@
 #include "engine/draw/CAbstractPlane.h"
 #include "engine/draw/CFastPlane.h"
-#include "engine/foundation/CDebugOut.h"
 #include "platform/sjis.h"
 #include "engine/text/CScenarioDraw.h"
+#include "engine/text/CTextFastPlane.h"
 #include "engine/transition/TransitionBlt.h"
 
 #include <cstdio>
@@ -218,18 +218,26 @@ bool IsMissing(CPlaneCacheBase* cache, int n) {
   return p && !p->IsLoaded();
 }
 
-}  // namespace
-
-// The debug labels go to the debug window: a plane of this engine offers no device
-// context to print on.
-void CScenarioDraw::DrawBGInfo(CAbstractPlane*) {
-  if (IsMissing(m_lpBGLoader.get(), m_nBG)) CDebugOut::Out("BG = %d", m_nBG);
+// One debug label in the default font at (x, y) of the plane.
+void DrawLabel(CAbstractPlane* plane, int x, int y, const char* format, int a, int b = 0) {
+  if (!plane) return;
+  char text[64];
+  std::snprintf(text, sizeof text, format, a, b);
+  CTextFastPlane label;
+  label.GetFont()->SetText(text);
+  if (label.UpdateText() == 0) plane->BltAuto(&label, x, y);
 }
 
-void CScenarioDraw::DrawStandCharaInfo(CAbstractPlane*) {
+}  // namespace
+
+void CScenarioDraw::DrawBGInfo(CAbstractPlane* plane) {
+  if (IsMissing(m_lpBGLoader.get(), m_nBG)) DrawLabel(plane, 0, 0, "BG = %d", m_nBG);
+}
+
+void CScenarioDraw::DrawStandCharaInfo(CAbstractPlane* plane) {
   for (int i = 0; i < kStandCharaCount; ++i) {
     if (IsMissing(m_lpStandCharaLoader.get(), m_anStandChara[i])) {
-      CDebugOut::Out(SJ("立ちキャラ[%d] = %d"), i, m_anStandChara[i]);
+      DrawLabel(plane, 0, 64 + 16 * i, SJ("立ちキャラ[%d] = %d"), i, m_anStandChara[i]);
     }
   }
 }
@@ -237,8 +245,8 @@ void CScenarioDraw::DrawStandCharaInfo(CAbstractPlane*) {
 void CScenarioDraw::DrawDebugInfo(CAbstractPlane* plane) {
   DrawBGInfo(plane);
   DrawStandCharaInfo(plane);
-  if (IsMissing(m_lpNamePlateLoader.get(), m_nNamePlate)) CDebugOut::Out("NamePlate = %d", m_nNamePlate);
+  if (IsMissing(m_lpNamePlateLoader.get(), m_nNamePlate)) DrawLabel(plane, 0, 16, "NamePlate = %d", m_nNamePlate);
   for (int i = 0; i < kFaceMarkCount; ++i) {
-    if (IsMissing(m_lpFaceLoader.get(), m_anFaceMark[i])) CDebugOut::Out("FaceMark = %d", m_anFaceMark[i]);
+    if (IsMissing(m_lpFaceLoader.get(), m_anFaceMark[i])) DrawLabel(plane, 0, 32, "FaceMark = %d", m_anFaceMark[i]);
   }
 }

@@ -615,6 +615,16 @@ TEST_F(ScenarioDrawTest, MessageButtonsActOnTheDrawer) {
   EXPECT_TRUE(back.IsOn());
 }
 
+TEST_F(ScenarioDrawTest, DebugLabelsOnlyForMissingPictures) {
+  ASSERT_EQ(Load("<BGCG 1><StandCharaIn 9 2><NamePlate 1>a<HR>"), 0);
+  target.ops.clear();
+  d.DrawDebugInfo(&target);
+  int labels = 0;
+  for (const auto& op : target.ops) labels += op.kind == 'A' ? 1 : 0;
+  EXPECT_LE(labels, 1);  // only the character numbered past its list, when a font draws
+  for (const auto& op : target.ops) EXPECT_EQ(op.y, 96);
+}
+
 TEST_F(ScenarioDrawTest, SoundNumbersOutsideTheListsPlayNothing) {
   d.BGMPlay(5, false);  // no music list: nothing plays, the number is kept
   EXPECT_EQ(d.GetBGM(), 5);
