@@ -4,6 +4,7 @@
 #include "PlaneTestSupport.h"
 #include "engine/draw/CFastDraw.h"
 #include "engine/draw/IPlaneFactory.h"
+#include "engine/foundation/AppGlobals.h"
 #include "engine/foundation/CErrorLog.h"
 #include "platform/gdi.h"
 #include "platform/sjis.h"
@@ -41,6 +42,23 @@ TEST(CPlaneTest, ThePlaneFactoryMakesCPlanesOnAPlaneScreenOnly) {
   CAppManager::Remove(PlaneScreenEnv::App());
   ASSERT_NE(plane, nullptr);
   EXPECT_EQ(plane->GetPlaneKind(), ePlaneKind_Fast);
+}
+
+TEST(CPlaneTest, ThePlaneScreenIsTheThreadsScreenWhileItLives) {
+  CAppManager::Add(PlaneScreenEnv::App());
+  {
+    CPlaneScreen screen;
+    EXPECT_EQ(CAppManager::GetPlaneScreen(), &screen);
+    EXPECT_NE(CPlaneScreen::GetCurrentDirectDraw(), nullptr);
+    SetFullScreenFlag(true);
+    screen.SetExclusive(true);
+    screen.FlipToGDISurface();
+    SetFullScreenFlag(false);
+  }
+  EXPECT_EQ(CAppManager::GetPlaneScreen(), nullptr);
+  EXPECT_EQ(CPlaneScreen::GetCurrentDirectDraw(), nullptr);
+  EXPECT_EQ(CAppManager::GetScreenPlaneKind(), 0);
+  CAppManager::Remove(PlaneScreenEnv::App());
 }
 
 TEST(CPlaneTest, CreatedPlaneIsBlackWithKeyZeroAndNotLoaded) {
