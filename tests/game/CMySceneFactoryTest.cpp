@@ -1,11 +1,16 @@
 #include "game/CMySceneFactory.h"
 
 #include "game/CScene.h"
+#include "game/CSceneDebugMode.h"
+#include "game/CSceneGallery.h"
+#include "game/CSceneGallerySelect.h"
+#include "game/CSceneNext.h"
 #include "game/CSceneOpeningDemo.h"
 #include "game/CSceneOption.h"
 #include "game/CSceneStaff.h"
 #include "game/CSceneTelop.h"
 #include "game/CSceneTitle.h"
+#include "game/CSceneVoice.h"
 #include "game/CSeneLogo.h"
 #include "platform/sjis.h"
 #include "tests/support/TempDir.h"
@@ -38,9 +43,9 @@ TEST(CMySceneFactoryTest, MakesTheSceneOfEachNumberWithTheCentralObject) {
       {eScene_Logo, Is<CSeneLogo>},       {eScene_OpeningDemo, Is<CSceneOpeningDemo>},
       {eScene_Title, Is<CSceneTitle>},    {eScene_Staff, Is<CSceneStaff>},
       {eScene_Option, Is<CSceneOption>},  {eScene_Game, nullptr},
-      {eScene_DebugMode, nullptr},        {eScene_Next, nullptr},
-      {eScene_Telop, Is<CSceneTelop>},    {eScene_GallerySelect, nullptr},
-      {eScene_Gallery, nullptr},          {eScene_Voice, nullptr},
+      {eScene_DebugMode, Is<CSceneDebugMode>}, {eScene_Next, Is<CSceneNext>},
+      {eScene_Telop, Is<CSceneTelop>},    {eScene_GallerySelect, Is<CSceneGallerySelect>},
+      {eScene_Gallery, Is<CSceneGallery>}, {eScene_Voice, Is<CSceneVoice>},
       {-1, nullptr},                      {eScene_Count, nullptr},
   };
   for (const Case& k : cases) {
