@@ -2,6 +2,9 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "game/objects/CGameObject.h"
+#include "game/objects/CObjectMessageWindow.h"
+#include "game/objects/CObjectNamePlate.h"
+#include "game/objects/CObjectWindow.h"
 #include "platform/sjis.h"
 
 #include <new>
@@ -25,9 +28,9 @@ const ObjectMaker kMakers[OBJECT_MAX] = {
     nullptr,  // 6 CObjectFlashFollow
     nullptr,  // 7 CObjectFlashSE
     nullptr,  // 8 CObjectTrail
-    nullptr,  // 9 CObjectWindow
-    nullptr,  // 10 CObjectMessageWindow
-    nullptr,  // 11 CObjectNamePlate
+    MakeObject<CObjectWindow>,         // 9
+    MakeObject<CObjectMessageWindow>,  // 10
+    MakeObject<CObjectNamePlate>,      // 11
     nullptr,  // 12 CObjectCombo
     nullptr,  // 13 CObjectNumber
     nullptr,  // 14 CObjectSpriteScale

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/foundation/CRingPtr.h"
+#include "game/objects/CGameSpriteAnimation.h"
+#include "game/objects/CObjectWindow.h"
+#include "game/objects/IObjectMessageWindow.h"
+
+class CFastPlane;
+class CTextDraw;
+class IMessageWindowScenario;
+
+// A speech window of 32-pixel frame tiles around the interpreter's current page, typed
+// character by character and cached once the page is complete. Windows 0, 1 and 2 stand
+// over the three speaker positions; type 3 is a small mark instead of a window.
+class CObjectMessageWindow : public CObjectWindow, public IObjectMessageWindow {
+ public:
+  static constexpr int kGroupSize = 11;
+  static constexpr int kGroupCount = 3;
+
+  CObjectMessageWindow();
+  ~CObjectMessageWindow() override;
+
+  void OnInit() override;
+  void OnMove() override;
+  void OnDraw() override;
+
+  void SetTextObject(CRingPtr<CTextDraw> lpTextDraw) override;
+  void SetScenario(CRingPtr<CMyScenarioDraw> lpScenario) override;
+  void Lock(bool bLock) override;
+  void SetType(int nType) override;
+  void SetMode(int nMode) override;
+  void SetPos(int x, int y) override;
+  void SetVisible(bool bVisible) override;
+  bool IsVisible() override;
+
+  // How the window reaches the interpreter's state; without it the window is idle.
+  void SetScenarioQuery(IMessageWindowScenario* lpQuery) { m_lpQuery = lpQuery; }
+
+  // The tiles the current type draws for the current size (0, 0 for no frame type).
+  void GetTileCount(int* columns, int* rows) const;
+  // The piece of the type's group drawn in row r, column c of a columns x rows frame.
+  int GetTilePiece(int r, int c, int columns, int rows) const;
+
+  int m_nWidth = 256;
+  int m_nHeight = 128;
+  int m_nType = -1;
+  CGameSpriteAnimation m_FrameParts[kGroupSize * kGroupCount];
+  CGameSpriteAnimation m_MarkFront;
+  CGameSpriteAnimation m_MarkBack;
+  int m_nIndex = -1;
+  int m_nTextWidth = 0;
+  int m_nTextHeight = 0;
+  int m_nShowDelay = 0;
+  CRingPtr<CTextDraw> m_lpTextDraw;
+  // Never owned: the game-play scene keeps the interpreter.
+  CMyScenarioDraw* m_lpScenario = nullptr;
+  CRingPtr<CFastPlane> m_lpTextCache;
+  bool m_bTextCached = false;
+  bool m_bLocked = false;
+
+ private:
+  bool IsCurrent();
+  void ForgetFit();
+  void DrawText(int columns, int rows);
+
+  IMessageWindowScenario* m_lpQuery = nullptr;
+};
