@@ -183,6 +183,22 @@ TEST_F(MessageWindowTest, ModeAndTypeSetters) {
   g_lpDrawTarget = saved;
 }
 
+TEST_F(MessageWindowTest, MarkTypeNeitherMovesNorHides) {
+  CObjectMessageWindow* win = Make(1, 3, 100, 40, 3);
+  EXPECT_EQ(win->m_nFrameCount, 0);
+  win->SetVisible(true);
+  scenario.current = 0;
+  Frame();
+  EXPECT_TRUE(win->IsVisible());
+  CFastPlane target;
+  ASSERT_EQ(target.CreateSurface(64, 64), 0);
+  CFastPlane* saved = g_lpDrawTarget;
+  g_lpDrawTarget = &target;
+  win->OnDraw();
+  g_lpDrawTarget = saved;
+  EXPECT_TRUE(win->IsVisible());
+}
+
 TEST_F(MessageWindowTest, WithoutInterpreterNothingMoves) {
   auto* win = static_cast<CObjectMessageWindow*>(factory.CreateObject(OBJECT_MESSAGEWINDOW));
   ASSERT_NE(win, nullptr);
@@ -224,6 +240,29 @@ TEST_F(MessageWindowTest, TypedTextThenCachedPage) {
   win->OnDraw();
   EXPECT_FALSE(win->m_bTextCached);
   g_lpDrawTarget = saved;
+}
+
+// Only the typed characters reach the screen, each at its place in the centred page.
+TEST_F(MessageWindowTest, TypingDrawsTheTypedCharactersOnly) {
+  CObjectMessageWindow* win = Make(1, 1, 50, 10, 3);
+  ASSERT_TRUE(win->IsVisible());
+  text->plane.SetFillColor(RGB(255, 255, 255));
+  text->plane.Clear();
+  CFastPlane target;
+  ASSERT_EQ(target.CreateSurface(640, 480), 0);
+  target.SetFillColor(RGB(0, 0, 0));
+  target.Clear();
+  CFastPlane* saved = g_lpDrawTarget;
+  g_lpDrawTarget = &target;
+  scenario.typed = 2;
+  win->OnDraw();
+  g_lpDrawTarget = saved;
+  // A 114 x 74 window of 4 x 3 tiles at (263, 32): the page starts at (302, 75).
+  EXPECT_EQ(win->m_nX, 263);
+  EXPECT_NE(target.GetPixel(302 + 5, 75 + 5), RGB(0, 0, 0));
+  EXPECT_NE(target.GetPixel(302 + 15, 75 + 5), RGB(0, 0, 0));
+  EXPECT_EQ(target.GetPixel(302 + 25, 75 + 5), RGB(0, 0, 0));
+  EXPECT_EQ(target.GetPixel(301, 75 + 5), RGB(0, 0, 0));
 }
 
 TEST_F(MessageWindowTest, EmptyPageIsNotCached) {
