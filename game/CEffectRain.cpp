@@ -31,12 +31,17 @@ int CEffectRain::OnDraw(CAbstractPlane* target, int level) {
     m_nCount = level;
   }
   CDIBPlane* dib = ScreenEffectTarget::AsDIB(target);
-  if (!dib) ScreenEffectTarget::ReportUnsupported("CEffectRain", &m_bReported);
+  CFastPlane* fast = ScreenEffectTarget::AsFast(target);
+  CFastPlane* copy = fast ? ScreenEffectTarget::ScreenCopyOf(m_Plane, fast, m_ScreenPlane, &m_bScreenPlaneMade) : nullptr;
+  if (!dib && !fast) ScreenEffectTarget::ReportUnsupported("CEffectRain", &m_bReported);
   for (RainDrop& d : m_Drops) {
     if (!d.bActive) continue;
     if (dib) {
       const DWORD a = (DWORD)(2 * d.nSpeed + 75);
       dib->BlendBltTransparentRGB(d.lpPlane, d.x, d.y, (255 - a) * 0x010101u, a * 0x010101u);
+    } else if (copy) {
+      // The screen planes blend by one ratio for all channels: the same grey weights.
+      fast->BlendBltTransparent(copy, d.x, d.y, 2 * d.nSpeed + 75);
     }
     if (d.y > 500) {
       d.nSpeed = TransitionRandom::rand() % d.nSpeedRange + d.nMinSpeed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/draw/CDIBPlane.h"
+#include "engine/draw/CFastPlane.h"
 #include "engine/text/CScreenEffect.h"
 #include "game/RainDrop.h"
 
@@ -22,4 +23,6 @@ class CEffectRain : public CScreenEffect {
   std::deque<RainDrop> m_Drops;
   CDIBPlane m_Plane;
   bool m_bReported = false;
+  CFastPlane m_ScreenPlane;  // the picture in the screen plane's format
+  bool m_bScreenPlaneMade = false;
 };

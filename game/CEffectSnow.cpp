@@ -51,13 +51,19 @@ int CEffectSnow::OnDraw(CAbstractPlane* target, int level) {
   }
   // The flake picture is a software plane: only a software target takes it as a source.
   CDIBPlane* dib = ScreenEffectTarget::AsDIB(target);
-  if (!dib) ScreenEffectTarget::ReportUnsupported("CEffectSnow", &m_bReported);
+  CFastPlane* fast = ScreenEffectTarget::AsFast(target);
+  CFastPlane* copy = fast ? ScreenEffectTarget::ScreenCopyOf(m_Plane, fast, m_ScreenPlane, &m_bScreenPlaneMade) : nullptr;
+  if (!dib && !fast) ScreenEffectTarget::ReportUnsupported("CEffectSnow", &m_bReported);
   for (SnowFlake& f : m_Flakes) {
     if (!f.bActive) continue;
     if (dib) {
       int size[2];
       ScaledSize(f.lpPlane, f.nScaleClass, size);
       dib->BltTransparent(f.lpPlane, f.x, f.y, nullptr, size, nullptr);
+    } else if (copy) {
+      int size[2];
+      ScaledSize(copy, f.nScaleClass, size);
+      fast->BltTransparent(copy, f.x, f.y, nullptr, size, nullptr);
     }
     Step(f);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/draw/CDIBPlane.h"
+#include "engine/draw/CFastPlane.h"
 #include "engine/text/CScreenEffect.h"
 #include "game/SnowFlake.h"
 
@@ -23,4 +24,6 @@ class CEffectSnow : public CScreenEffect {
   std::deque<SnowFlake> m_Flakes;
   CDIBPlane m_Plane;
   bool m_bReported = false;
+  CFastPlane m_ScreenPlane;  // the picture in the screen plane's format
+  bool m_bScreenPlaneMade = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/draw/CDIBPlane.h"
 #include "engine/draw/CFastPlane.h"
+#include "engine/draw/SurfaceType.h"
 #include "engine/foundation/CErrorLog.h"
 
 namespace ScreenEffectTarget {
@@ -16,6 +17,24 @@ CDIBPlane* AsDIB(CAbstractPlane* plane) {
 CFastPlane* AsFast(CAbstractPlane* plane) {
   if (!plane || plane->GetPlaneKind() != ePlaneKind_Fast) return nullptr;
   return static_cast<CFastPlane*>(plane);
+}
+
+CFastPlane* ScreenCopyOf(CDIBPlane& picture, CFastPlane* target, CFastPlane& copy, bool* made) {
+  if (!*made) {
+    *made = true;
+    int w = 0, h = 0;
+    picture.GetSize(&w, &h);
+    if (!picture.IsLoaded() || w <= 0 || h <= 0 || !target) return nullptr;
+    // Without a screen (tests, early start-up) a memory plane of the target's type serves.
+    if (copy.CreateSurface(w, h, false) != 0 && copy.CreateMemorySurface(w, h, target->GetSurfaceType()) != 0)
+      return nullptr;
+    if (copy.BltFromDIB32(&picture, 0, 0) != 0) {
+      copy.Release();
+      return nullptr;
+    }
+    copy.SetColorKeyPos(0, 0);
+  }
+  return copy.GetSurfaceType() != eSurface_None ? &copy : nullptr;
 }
 
 int GreyColorBlt(CAbstractPlane* target, int level, bool add) {

@@ -458,3 +458,46 @@ TEST(ScreenEffects, SoftwareOnlyKindsLeaveAScreenPlaneAlone) {
     for (int i = 0; i < 64; ++i) ASSERT_EQ(px[i], (uint16_t)(i * 301)) << kind;
   }
 }
+
+TEST(ScreenEffects, SnowAndRainAlsoDrawOnAScreenPlane) {
+  CCosTable fill;
+  EffectData data;
+  const auto picture = [](int x, int y) { return x == 0 && y == 0 ? 0u : 0xFFFFFFu; };
+  data.Write("snow.bmp", MakeBmp(10, 10, picture));
+  data.Write("rain.bmp", MakeBmp(2, 2, picture));
+  TransitionRandom::srand(5);
+  CEffectSnow snow;
+  CEffectRain rain;
+  CFastPlane target;
+  ASSERT_EQ(0, target.CreateMemorySurface(640, 480, eSurface_RGB555));
+  const SurfaceInfo* si = target.GetSurfaceInfo();
+  auto read = [&](int x, int y) {
+    return reinterpret_cast<const uint16_t*>(static_cast<const BYTE*>(si->pSurface) + (size_t)y * si->lPitch)[x] & 0x7FFF;
+  };
+  // Snow: the centre of every flake on the screen turns white.
+  snow.OnDraw(&target, 30);
+  for (int frame = 0; frame < 20; ++frame) {
+    std::vector<SnowFlake> before(snow.GetFlakes().begin(), snow.GetFlakes().end());
+    target.Clear();
+    snow.OnDraw(&target, 30);
+    for (const SnowFlake& f : before) {
+      const int size = f.nScaleClass == 2 ? 6 : 8;
+      const int cx = f.x + size / 2, cy = f.y + size / 2;
+      if (f.y <= 500 && cx >= 0 && cx < 640 && cy >= 0 && cy < 480) EXPECT_EQ(read(cx, cy), 0x7FFF);
+    }
+  }
+  // Rain: a drop is a grey of its weight over black.
+  rain.OnDraw(&target, 20);
+  std::vector<RainDrop> before(rain.GetDrops().begin(), rain.GetDrops().end());
+  target.Clear();
+  rain.OnDraw(&target, 20);
+  int seen = 0;
+  for (const RainDrop& d : before) {
+    const int x = d.x + 1, y = d.y + 1;
+    if (x < 0 || x >= 640 || y < 0 || y >= 480) continue;
+    ++seen;
+    const int blue = read(x, y) & 0x1F;
+    EXPECT_NEAR(blue, (2 * d.nSpeed + 75) * 31 / 255, 2) << d.nSpeed;
+  }
+  EXPECT_GT(seen, 0);
+}
