@@ -1,10 +1,17 @@
 #include "game/CEffectCrossFade.h"
 
+#include "engine/draw/SurfaceType.h"
 #include "game/ScreenEffectTarget.h"
 
 CEffectCrossFade::CEffectCrossFade() { m_SourcePlane.CreateSurface(640, 480, false); }
 
 void CEffectCrossFade::SetSource(CAbstractPlane* plane) {
+  if (CFastPlane* fast = ScreenEffectTarget::AsFast(plane)) {
+    if (m_ScreenSource.GetSurfaceType() == eSurface_None && m_ScreenSource.CreateSurface(640, 480, false) != 0)
+      m_ScreenSource.CreateMemorySurface(640, 480, fast->GetSurfaceType());
+    if (m_ScreenSource.GetSurfaceType() != eSurface_None) m_ScreenSource.InnerBltOpaque(fast, 0, 0);
+    return;
+  }
   CDIBPlane* dib = ScreenEffectTarget::AsDIB(plane);
   if (!dib || !m_SourcePlane.GetImpl()->GetBits()) {
     if (plane) ScreenEffectTarget::ReportUnsupported("CEffectCrossFade", &m_bReported);
@@ -14,6 +21,12 @@ void CEffectCrossFade::SetSource(CAbstractPlane* plane) {
 }
 
 int CEffectCrossFade::OnDraw(CAbstractPlane* target, int level) {
+  CFastPlane* fast = ScreenEffectTarget::AsFast(target);
+  if (fast && m_ScreenSource.GetSurfaceType() != eSurface_None) {
+    // The screen planes blend by one ratio for all channels.
+    fast->BlendBltTransparent(&m_ScreenSource, 0, 0, level < 0 ? 0 : (level > 255 ? 255 : level));
+    return 0;
+  }
   CDIBPlane* dib = ScreenEffectTarget::AsDIB(target);
   if (!dib || !m_SourcePlane.GetImpl()->GetBits()) {
     ScreenEffectTarget::ReportUnsupported("CEffectCrossFade", &m_bReported);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/draw/CDIBPlane.h"
+#include "engine/draw/CFastPlane.h"
 #include "engine/text/CScreenEffect.h"
 
 // Cross-fade toward a saved picture; the level is the saved picture's weight.
@@ -14,4 +15,6 @@ class CEffectCrossFade : public CScreenEffect {
  private:
   CDIBPlane m_SourcePlane;
   bool m_bReported = false;
+  // The saved picture when it came from a screen plane (the game's background cache).
+  CFastPlane m_ScreenSource;
 };

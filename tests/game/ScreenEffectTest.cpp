@@ -442,10 +442,12 @@ TEST(EffectShake, ShiftsRightThenLeftBelowLevel255) {
     for (int x = 0; x < 32; ++x) ASSERT_EQ(px[y * pitch + x], x + 100 * y + 1) << x;
 }
 
-TEST(ScreenEffects, SoftwareOnlyKindsLeaveAScreenPlaneAlone) {
+// Light mask, block edge and noise work on software planes only; snow and rain without their
+// pictures have nothing to draw.
+TEST(ScreenEffects, KindsWithoutAScreenPathLeaveAScreenPlaneAlone) {
   CCosTable fill;
   CMyEffectFactory factory;
-  for (int kind : {2, 3, 4, 6, 7, 8}) {
+  for (int kind : {2, 3, 4, 6, 8}) {
     CFastPlane target;
     ASSERT_EQ(0, target.CreateMemorySurface(16, 4, eSurface_RGB555));
     auto* px = reinterpret_cast<uint16_t*>(target.GetSurfaceInfo()->pSurface);
@@ -500,4 +502,23 @@ TEST(ScreenEffects, SnowAndRainAlsoDrawOnAScreenPlane) {
     EXPECT_NEAR(blue, (2 * d.nSpeed + 75) * 31 / 255, 2) << d.nSpeed;
   }
   EXPECT_GT(seen, 0);
+}
+
+TEST(EffectCrossFade, ScreenPlanesFadeTowardTheSavedScreenPicture) {
+  CFastPlane source;
+  ASSERT_EQ(0, source.CreateMemorySurface(640, 480, eSurface_RGB555));
+  auto* sp = reinterpret_cast<uint16_t*>(source.GetSurfaceInfo()->pSurface);
+  for (int i = 0; i < 640 * 480; ++i) sp[i] = 0x7FFF;
+  CEffectCrossFade fade;
+  fade.SetSource(&source);
+  for (int level : {0, 255, 400}) {
+    CFastPlane target;
+    ASSERT_EQ(0, target.CreateMemorySurface(8, 4, eSurface_RGB555));
+    auto* tp = reinterpret_cast<uint16_t*>(target.GetSurfaceInfo()->pSurface);
+    for (int i = 0; i < 32; ++i) tp[i] = 0x0421;  // 1, 1, 1 of 31
+    fade.OnDraw(&target, level);
+    const int blue = tp[9] & 0x1F;
+    if (level == 0) EXPECT_LE(blue, 1);
+    else EXPECT_GE(blue, 30) << level;
+  }
 }
