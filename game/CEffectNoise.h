@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class CFastPlane;
+
 // Full-screen grey noise that changes every frame; the level is not used.
 class CEffectNoise : public CScreenEffect {
  public:
@@ -19,6 +21,9 @@ class CEffectNoise : public CScreenEffect {
   void SetSeed(unsigned int seed) { m_nSeed = seed; }
 
  private:
+  // Writes the noise into a screen plane of a 16, 24 or 32-bit type; 1 for other types.
+  int DrawOnScreenPlane(CFastPlane* target);
+
   unsigned int m_nSeed = 0;
   std::vector<DWORD> m_Pixels;  // blue, green, red, fourth byte; rows top-down
   bool m_bReported = false;

@@ -442,12 +442,12 @@ TEST(EffectShake, ShiftsRightThenLeftBelowLevel255) {
     for (int x = 0; x < 32; ++x) ASSERT_EQ(px[y * pitch + x], x + 100 * y + 1) << x;
 }
 
-// Light mask, block edge and noise work on software planes only; snow and rain without their
+// Light mask and block edge work on software planes only; snow and rain without their
 // pictures have nothing to draw.
 TEST(ScreenEffects, KindsWithoutAScreenPathLeaveAScreenPlaneAlone) {
   CCosTable fill;
   CMyEffectFactory factory;
-  for (int kind : {2, 3, 4, 6, 8}) {
+  for (int kind : {2, 3, 4, 6}) {
     CFastPlane target;
     ASSERT_EQ(0, target.CreateMemorySurface(16, 4, eSurface_RGB555));
     auto* px = reinterpret_cast<uint16_t*>(target.GetSurfaceInfo()->pSurface);
@@ -521,4 +521,29 @@ TEST(EffectCrossFade, ScreenPlanesFadeTowardTheSavedScreenPicture) {
     if (level == 0) EXPECT_LE(blue, 1);
     else EXPECT_GE(blue, 30) << level;
   }
+}
+
+TEST(EffectNoise, ScreenPlanesGetTheSameGreys) {
+  CEffectNoise noise;
+  noise.SetSeed(99);
+  CFastPlane target;
+  ASSERT_EQ(0, target.CreateMemorySurface(700, 3, eSurface_RGB555));
+  const SurfaceInfo* si = target.GetSurfaceInfo();
+  auto* row0 = reinterpret_cast<uint16_t*>(si->pSurface);
+  row0[699] = 0x1234;
+  noise.OnDraw(&target, 0);
+  unsigned seed = 99;
+  for (int x = 0; x < 640; ++x) {
+    seed = seed * 9u + 5u;
+    const int v = (int)((seed >> 16) & 0xFF) >> 3;
+    ASSERT_EQ(row0[x] & 0x7FFF, (v << 10) | (v << 5) | v) << x;
+  }
+  EXPECT_EQ(row0[699], 0x1234);  // beyond the noise's width
+  // A paletted or alpha plane is left alone.
+  CFastPlane alpha;
+  ASSERT_EQ(0, alpha.CreateMemorySurface(4, 4, eSurface_ARGB8888));
+  auto* ap = reinterpret_cast<uint32_t*>(alpha.GetSurfaceInfo()->pSurface);
+  ap[5] = 0xAABBCCDD;
+  noise.OnDraw(&alpha, 0);
+  EXPECT_EQ(ap[5], 0xAABBCCDDu);
 }
