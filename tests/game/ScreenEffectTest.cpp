@@ -1,5 +1,6 @@
 // The game's screen effects: the factory's kinds, and each effect's drawing over a few frames
 // on small planes with a fixed random state.
+#include "engine/draw/BlendTables.h"
 #include "engine/draw/CDIBPlane.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/SurfaceType.h"
@@ -462,6 +463,7 @@ TEST(ScreenEffects, KindsWithoutAScreenPathLeaveAScreenPlaneAlone) {
 }
 
 TEST(ScreenEffects, SnowAndRainAlsoDrawOnAScreenPlane) {
+  BuildBlendTables();  // rain blends through them; the screen builds them in the game
   CCosTable fill;
   EffectData data;
   const auto picture = [](int x, int y) { return x == 0 && y == 0 ? 0u : 0xFFFFFFu; };
