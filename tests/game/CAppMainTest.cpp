@@ -19,6 +19,7 @@
 #include "platform/testing.h"
 #include "platform/winuser.h"
 #include "tests/game/SceneTestSupport.h"
+#include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 
@@ -41,37 +42,6 @@ using ::testing::HasSubstr;
 namespace {
 
 constexpr int kDikEsc = 1;
-
-// A BMP of 24 bits per pixel, w x h, every pixel the colour 0x00RRGGBB from the function.
-std::string MakeBmp24(int w, int h, const std::function<uint32_t(int, int)>& colour) {
-  const int row = (w * 3 + 3) & ~3;
-  const uint32_t dataSize = (uint32_t)(row * h), fileSize = 54 + dataSize;
-  std::string b(54, '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (char)(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, fileSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, (uint32_t)w);
-  put32(22, (uint32_t)h);
-  b[26] = 1;
-  b[28] = 24;
-  put32(34, dataSize);
-  for (int y = h - 1; y >= 0; --y) {
-    std::string line((size_t)row, '\0');
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = colour(x, y);
-      line[(size_t)x * 3] = (char)(c & 0xFF);
-      line[(size_t)x * 3 + 1] = (char)((c >> 8) & 0xFF);
-      line[(size_t)x * 3 + 2] = (char)((c >> 16) & 0xFF);
-    }
-    b += line;
-  }
-  return b;
-}
 
 void Paint(CAbstractPlane* plane, COLORREF colour) {
   auto* fast = static_cast<CFastPlane*>(plane);

@@ -21,6 +21,7 @@
 #include "platform/testing.h"
 #include "platform/winuser.h"
 #include "tests/game/SceneTestSupport.h"
+#include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -37,33 +38,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-
-std::string MakeBmp24(int w, int h, uint32_t colour) {
-  const int row = (w * 3 + 3) & ~3;
-  const uint32_t dataSize = (uint32_t)(row * h), fileSize = 54 + dataSize;
-  std::string b(54, '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (char)(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, fileSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, (uint32_t)w);
-  put32(22, (uint32_t)h);
-  b[26] = 1;
-  b[28] = 24;
-  put32(34, dataSize);
-  std::string line((size_t)row, '\0');
-  for (int x = 0; x < w; ++x) {
-    line[(size_t)x * 3] = (char)(colour & 0xFF);
-    line[(size_t)x * 3 + 1] = (char)((colour >> 8) & 0xFF);
-    line[(size_t)x * 3 + 2] = (char)((colour >> 16) & 0xFF);
-  }
-  for (int y = 0; y < h; ++y) b += line;
-  return b;
-}
 
 // What the recording factory saw when a scene was made.
 struct Made {

@@ -17,6 +17,7 @@
 #include "game/CEffectShake.h"
 #include "game/CEffectSnow.h"
 #include "game/CMyEffectFactory.h"
+#include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,34 +30,6 @@
 #include <vector>
 
 namespace {
-
-// A 24-bit bottom-up BMP whose pixels come from colour(x, y) as 0x00RRGGBB.
-std::string MakeBmp(int w, int h, const std::function<uint32_t(int, int)>& colour) {
-  const int row = (w * 3 + 3) & ~3;
-  const uint32_t dataSize = (uint32_t)(row * h), fileSize = 54 + dataSize;
-  std::string b(54 + dataSize, '\0');
-  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
-  auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&b[at], &v, 2); };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, fileSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, (uint32_t)w);
-  put32(22, (uint32_t)h);
-  put16(26, 1);
-  put16(28, 24);
-  put32(34, dataSize);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = colour(x, y);
-      char* p = &b[54 + (size_t)(h - 1 - y) * row + (size_t)x * 3];
-      p[0] = (char)(c & 0xFF);
-      p[1] = (char)((c >> 8) & 0xFF);
-      p[2] = (char)((c >> 16) & 0xFF);
-    }
-  return b;
-}
 
 // A working directory holding the effect pictures.
 class EffectData {
@@ -157,7 +130,7 @@ TEST(EffectSnow, FlakesFollowTheLevelAndAreDrawnWhereTheyStood) {
   CCosTable fill;
   EffectData data;
   // A 10 x 10 white picture whose top-left pixel (the colour key) is black.
-  data.Write("snow.bmp", MakeBmp(10, 10, [](int x, int y) { return x == 0 && y == 0 ? 0u : 0xFFFFFFu; }));
+  data.Write("snow.bmp", MakeBmp24(10, 10, [](int x, int y) { return x == 0 && y == 0 ? 0u : 0xFFFFFFu; }));
   TransitionRandom::srand(7);
   CEffectSnow snow;
   ASSERT_EQ(snow.GetFlakes().size(), 1u);
@@ -206,7 +179,7 @@ TEST(EffectSnow, FlakesFollowTheLevelAndAreDrawnWhereTheyStood) {
 
 TEST(EffectRain, DropsBlendByTheirSpeedAndStartAgainFromAbove) {
   EffectData data;
-  data.Write("rain.bmp", MakeBmp(2, 2, [](int x, int y) { return x == 0 && y == 0 ? 0u : 0xFFFFFFu; }));
+  data.Write("rain.bmp", MakeBmp24(2, 2, [](int x, int y) { return x == 0 && y == 0 ? 0u : 0xFFFFFFu; }));
   TransitionRandom::srand(3);
   CEffectRain rain;
   CDIBPlane target;
@@ -370,7 +343,7 @@ TEST(EffectCrossFade, WeightsTheSavedPicture) {
 TEST(EffectLight, LevelZeroKeepsThePictureAndFullLevelShowsTheFillUnderBrightMask) {
   EffectData data;
   // Left half of the mask bright (200), right half black.
-  data.Write("light.bmp", MakeBmp(640, 480, [](int x, int) { return x < 320 ? 0xC8C8C8u : 0u; }));
+  data.Write("light.bmp", MakeBmp24(640, 480, [](int x, int) { return x < 320 ? 0xC8C8C8u : 0u; }));
   CEffectLight light;
   ASSERT_TRUE(light.GetLightPlane().IsLoaded());
   CDIBPlane target;
@@ -467,8 +440,8 @@ TEST(ScreenEffects, SnowAndRainAlsoDrawOnAScreenPlane) {
   CCosTable fill;
   EffectData data;
   const auto picture = [](int x, int y) { return x == 0 && y == 0 ? 0u : 0xFFFFFFu; };
-  data.Write("snow.bmp", MakeBmp(10, 10, picture));
-  data.Write("rain.bmp", MakeBmp(2, 2, picture));
+  data.Write("snow.bmp", MakeBmp24(10, 10, picture));
+  data.Write("rain.bmp", MakeBmp24(2, 2, picture));
   TransitionRandom::srand(5);
   CEffectSnow snow;
   CEffectRain rain;
@@ -507,6 +480,7 @@ TEST(ScreenEffects, SnowAndRainAlsoDrawOnAScreenPlane) {
 }
 
 TEST(EffectCrossFade, ScreenPlanesFadeTowardTheSavedScreenPicture) {
+  BuildBlendTables();  // the fade blends through them; the screen builds them in the game
   CFastPlane source;
   ASSERT_EQ(0, source.CreateMemorySurface(640, 480, eSurface_RGB555));
   auto* sp = reinterpret_cast<uint16_t*>(source.GetSurfaceInfo()->pSurface);

@@ -5,6 +5,7 @@
 #include "engine/text/CTextDraw.h"
 #include "game/objects/CSpriteChara.h"
 #include "platform/sjis.h"
+#include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -107,30 +108,8 @@ struct UseFastPlanes {
 // A 24-bit BMP of one colour but for its top-left pixel, which is blue (the colour key a
 // plane takes from its picture).
 std::string SolidBmp(int w, int h, BYTE r, BYTE g, BYTE b) {
-  const int row = (w * 3 + 3) & ~3;
-  std::string s(54 + (size_t)row * h, '\0');
-  auto put = [&s](size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) s[at + i] = (char)((v >> (8 * i)) & 0xFF);
-  };
-  s[0] = 'B';
-  s[1] = 'M';
-  put(2, (uint32_t)s.size(), 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, (uint32_t)w, 4);
-  put(22, (uint32_t)h, 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const size_t at = 54 + (size_t)y * row + (size_t)x * 3;
-      s[at] = (char)b;
-      s[at + 1] = (char)g;
-      s[at + 2] = (char)r;
-    }
-  s[54 + (size_t)(h - 1) * row] = (char)200;  // rows are stored bottom up
-  s[54 + (size_t)(h - 1) * row + 1] = 0;
-  return s;
+  const uint32_t key = (uint32_t)r << 16 | 200, colour = (uint32_t)r << 16 | (uint32_t)g << 8 | b;
+  return MakeBmp24(w, h, [=](int x, int y) { return x == 0 && y == 0 ? key : colour; });
 }
 
 TEST(CTextDrawRender, ExternalCharactersComeFromTheSpriteSet) {

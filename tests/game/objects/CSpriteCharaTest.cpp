@@ -3,6 +3,7 @@
 #include "engine/draw/CDIBPlane.h"
 #include "game/objects/CSpriteChara.h"
 
+#include "tests/support/BmpWriter.h"
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -346,34 +347,7 @@ TEST_F(SpriteCharaTest, ReleaseDeletesOwnedPlanesAndEmpties) {
 
 // A 24-bit bottom-up BMP of the given 0x00RRGGBB pixels, top line first.
 std::string Bmp24(int w, int h, const std::vector<uint32_t>& px) {
-  const int stride = (w * 3 + 3) & ~3;
-  const uint32_t dataSize = (uint32_t)(stride * h), fileSize = 54 + dataSize;
-  std::string b(54, '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, fileSize);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, (uint32_t)w);
-  put32(22, (uint32_t)h);
-  b[26] = 1;
-  b[28] = 24;
-  put32(34, dataSize);
-  for (int y = h - 1; y >= 0; --y) {
-    std::string row;
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = px[(size_t)y * w + x];
-      row += char(c & 0xFF);
-      row += char((c >> 8) & 0xFF);
-      row += char((c >> 16) & 0xFF);
-    }
-    row.resize((size_t)stride, '\0');
-    b += row;
-  }
-  return b;
+  return MakeBmp24(w, h, [&](int x, int y) { return px[(size_t)y * w + x]; });
 }
 
 class DIBFactory : public IPlaneFactory {
