@@ -1,5 +1,6 @@
 #include "platform/gdi_text.h"
 
+#include "platform/colorfield.h"
 #include "platform/sjis.h"
 #include "platform/testing_text.h"
 
@@ -350,32 +351,13 @@ const GdiFont* SelectedFont(HDC dc) {
   return fallback;
 }
 
-struct Field {
-  int shift = 0;
-  int width = 0;
-};
-
-Field FieldOf(DWORD mask) {
-  Field f;
-  if (!mask) return f;
-  while (!(mask & 1)) {
-    mask >>= 1;
-    ++f.shift;
-  }
-  while (mask & 1) {
-    mask >>= 1;
-    ++f.width;
-  }
-  return f;
-}
-
 // Reads and writes pixels of 16, 24 and 32-bit targets; 8-bit ones go through the layer's
 // palette store.
 class PixelAccess {
  public:
   explicit PixelAccess(const GdiTarget& t)
-      : m_t(t), m_bytes(t.format.bitCount / 8), m_r(FieldOf(t.format.rMask)), m_g(FieldOf(t.format.gMask)),
-        m_b(FieldOf(t.format.bMask)) {}
+      : m_t(t), m_bytes(t.format.bitCount / 8), m_r(ColorFieldOf(t.format.rMask)), m_g(ColorFieldOf(t.format.gMask)),
+        m_b(ColorFieldOf(t.format.bMask)) {}
 
   bool CanBlend() const { return m_bytes >= 2 && m_bytes <= 4; }
 
@@ -424,24 +406,16 @@ class PixelAccess {
 
  private:
   BYTE* Row(int y) const { return m_t.bits + (ptrdiff_t)y * m_t.pitch; }
-  static DWORD Narrow(BYTE c, Field f) {
-    if (f.width == 0) return 0;
-    const DWORD v = f.width >= 8 ? (DWORD)c << (f.width - 8) : (DWORD)c >> (8 - f.width);
+  static DWORD Narrow(BYTE c, ColorField f) {
+    if (f.bits == 0) return 0;
+    const DWORD v = f.bits >= 8 ? (DWORD)c << (f.bits - 8) : (DWORD)c >> (8 - f.bits);
     return v << f.shift;
   }
-  static BYTE Widen(DWORD v, Field f) {
-    if (f.width == 0) return 0;
-    const DWORD c = (v >> f.shift) & ((f.width >= 32) ? 0xFFFFFFFFu : ((1u << f.width) - 1));
-    if (f.width >= 8) return (BYTE)(c >> (f.width - 8));
-    // Repeat the top bits so that a full channel reads back as 255.
-    DWORD out = c << (8 - f.width);
-    for (int filled = f.width; filled < 8; filled += f.width) out |= out >> f.width;
-    return (BYTE)out;
-  }
+  static BYTE Widen(DWORD v, const ColorField& f) { return (BYTE)TakeChannel(v, f); }
 
   GdiTarget m_t;
   int m_bytes;
-  Field m_r, m_g, m_b;
+  ColorField m_r, m_g, m_b;
 };
 
 // Clamp for coordinates that come from callers: far outside any target anyway.

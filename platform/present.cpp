@@ -1,5 +1,6 @@
 #include "platform/present.h"
 
+#include "platform/colorfield.h"
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
 #include "platform/sdl_video.h"
@@ -55,40 +56,6 @@ std::map<HWND, Presenter>& Presenters() {
   return *p;
 }
 
-// A channel of `bits` bits widened to 8 by repeating its top bits.
-inline uint32_t Widen(uint32_t v, int bits) {
-  if (bits >= 8) return v & 0xFF;
-  if (bits <= 0) return 0;
-  uint32_t out = v << (8 - bits);
-  for (int filled = bits; filled < 8; filled += bits) out |= out >> bits;
-  return out & 0xFF;
-}
-
-struct Field {
-  int shift = 0;
-  int bits = 0;
-};
-
-Field FieldOf(DWORD mask) {
-  Field f;
-  if (!mask) return f;
-  while (!(mask & 1)) {
-    mask >>= 1;
-    ++f.shift;
-  }
-  while (mask & 1) {
-    mask >>= 1;
-    ++f.bits;
-  }
-  return f;
-}
-
-inline uint32_t Take(uint32_t v, const Field& f) {
-  const uint32_t raw = (v >> f.shift) & ((f.bits >= 32) ? 0xFFFFFFFFu : ((1u << f.bits) - 1));
-  // A field wider than 8 bits keeps its top 8.
-  return f.bits > 8 ? Widen(raw >> (f.bits - 8), 8) : Widen(raw, f.bits);
-}
-
 // The primary's top-left part as 0x00RRGGBB into a kW x kH frame.
 void ConvertToFrame(const DDSURFACEDESC& d, int w, int h, std::vector<uint32_t>& out) {
   out.assign((size_t)kW * kH, 0);
@@ -109,8 +76,8 @@ void ConvertToFrame(const DDSURFACEDESC& d, int w, int h, std::vector<uint32_t>&
   }
   const int bytes = bpp / 8;
   if (bytes < 2 || bytes > 4) return;
-  const Field r = FieldOf(d.ddpfPixelFormat.dwRBitMask), g = FieldOf(d.ddpfPixelFormat.dwGBitMask),
-              b = FieldOf(d.ddpfPixelFormat.dwBBitMask);
+  const ColorField r = ColorFieldOf(d.ddpfPixelFormat.dwRBitMask), g = ColorFieldOf(d.ddpfPixelFormat.dwGBitMask),
+              b = ColorFieldOf(d.ddpfPixelFormat.dwBBitMask);
   if (bytes == 2) {
     // Every 16-bit value looked up once per format.
     thread_local std::vector<uint32_t> lut;
@@ -118,7 +85,7 @@ void ConvertToFrame(const DDSURFACEDESC& d, int w, int h, std::vector<uint32_t>&
     const DWORD masks[3] = {d.ddpfPixelFormat.dwRBitMask, d.ddpfPixelFormat.dwGBitMask, d.ddpfPixelFormat.dwBBitMask};
     if (lut.empty() || std::memcmp(masks, lutMasks, sizeof(masks)) != 0) {
       lut.resize(65536);
-      for (uint32_t v = 0; v < 65536; ++v) lut[v] = (Take(v, r) << 16) | (Take(v, g) << 8) | Take(v, b);
+      for (uint32_t v = 0; v < 65536; ++v) lut[v] = (TakeChannel(v, r) << 16) | (TakeChannel(v, g) << 8) | TakeChannel(v, b);
       std::memcpy(lutMasks, masks, sizeof(masks));
     }
     for (int y = 0; y < h; ++y) {
@@ -146,7 +113,7 @@ void ConvertToFrame(const DDSURFACEDESC& d, int w, int h, std::vector<uint32_t>&
       uint32_t v = p[0] | ((uint32_t)p[1] << 8);
       if (bytes > 2) v |= (uint32_t)p[2] << 16;
       if (bytes > 3) v |= (uint32_t)p[3] << 24;
-      o[x] = (Take(v, r) << 16) | (Take(v, g) << 8) | Take(v, b);
+      o[x] = (TakeChannel(v, r) << 16) | (TakeChannel(v, g) << 8) | TakeChannel(v, b);
     }
   }
 }
