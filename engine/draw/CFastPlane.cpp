@@ -7,6 +7,7 @@
 #include "engine/draw/CPictureLoaderFactory.h"
 #include "engine/draw/CPictureLoaderFactoryHolder.h"
 #include "engine/draw/CurrentScreen.h"
+#include "engine/draw/RenderPictureFile.h"
 #include "engine/draw/ScreenBpp.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/CFileObject.h"
@@ -412,31 +413,8 @@ int CFastPlane::InnerLoad(std::string name, int) {
 }
 
 int CFastPlane::LoadThroughPictureLoader(const std::string& name) {
-  CFileObject file;
-  if (file.Read(name) != 0) return 1;
-  CPictureLoaderFactory* factory = GetPictureLoaderFactory();
-  CPictureLoader* loader = factory ? factory->CreateInstance() : nullptr;
-  int r = 0;
-  int w = 0, h = 0;
-  if (!loader || loader->Load(&file) != 0) {
-    r = 2;
-  } else if (loader->GetSize(&w, &h) != 0) {
-    r = 3;
-  } else if (InnerCreateSurface(w, h, false, false) != 0) {
-    r = 4;
-  } else {
-    HDC dc = BeginPaint();
-    if (!dc) {
-      r = 5;
-    } else if (loader->Render(dc) != 0) {
-      EndPaint();
-      r = 6;
-    } else {
-      EndPaint();
-      if (loader->Release() != 0) r = 7;
-    }
-  }
-  delete loader;
+  const int r = RenderPictureFile(name, *this, [this](int w, int h) { return InnerCreateSurface(w, h, false, false); });
+  if (r == 1) return 1;
   if (r) {
     ErrorLog.Out(SJ("CFastPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), r);
     return r;

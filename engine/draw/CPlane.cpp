@@ -4,6 +4,7 @@
 #include "engine/draw/CPictureLoaderFactory.h"
 #include "engine/draw/CPictureLoaderFactoryHolder.h"
 #include "engine/draw/CPlaneScreen.h"
+#include "engine/draw/RenderPictureFile.h"
 #include "engine/draw/ScreenBpp.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/CFileObject.h"
@@ -170,34 +171,7 @@ void CPlane::ResetColorKey() {
 
 int CPlane::InnerLoad(std::string name, int) {
   m_bLoaded = 0;
-  CFileObject file;
-  if (file.Read(name) != 0) {
-    ErrorLog.Out(SJ("CPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), 1);
-    return 1;
-  }
-  CPictureLoaderFactory* factory = GetPictureLoaderFactory();
-  CPictureLoader* loader = factory ? factory->CreateInstance() : nullptr;
-  int r = 0;
-  int w = 0, h = 0;
-  if (!loader || loader->Load(&file) != 0) {
-    r = 2;
-  } else if (loader->GetSize(&w, &h) != 0) {
-    r = 3;
-  } else if (CreateSurface(w, h) != 0) {
-    r = 4;
-  } else {
-    HDC dc = BeginPaint();
-    if (!dc) {
-      r = 5;
-    } else if (loader->Render(dc) != 0) {
-      EndPaint();
-      r = 6;
-    } else {
-      EndPaint();
-      if (loader->Release() != 0) r = 7;
-    }
-  }
-  delete loader;
+  const int r = RenderPictureFile(name, *this, [this](int w, int h) { return CreateSurface(w, h); });
   if (r) {
     ErrorLog.Out(SJ("CPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), r);
     return r;
