@@ -39,6 +39,8 @@ using scene_test::StandInScene;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
+using scene_test::DebugLines;
+
 namespace {
 
 constexpr int kDikEsc = 1;
@@ -99,21 +101,6 @@ class TestGameApp : public CMyApplication {
   std::function<void(StandInFactory&)> setUp;
   std::function<void(TestAppMain&)> after;
 };
-
-std::vector<std::string> DebugLines() {
-  std::vector<std::string> out;
-  CDebugWindow* w = CDebugOut::GetDebugWindow();
-  if (!w) return out;
-  HWND h = w->GetHWnd();
-  const LRESULT n = SendMessageA(h, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < n; ++i) {
-    std::string s((size_t)SendMessageA(h, LB_GETTEXTLEN, (WPARAM)i, 0) + 1, '\0');
-    SendMessageA(h, LB_GETTEXT, (WPARAM)i, (LPARAM)s.data());
-    s.resize(s.size() - 1);
-    out.push_back(s);
-  }
-  return out;
-}
 
 class AppMainTest : public ::testing::Test {
  protected:

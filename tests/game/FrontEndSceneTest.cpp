@@ -37,6 +37,8 @@
 
 using ::testing::ElementsAre;
 
+using scene_test::DebugLines;
+
 namespace {
 
 // What the recording factory saw when a scene was made.
@@ -113,21 +115,6 @@ CScene* RecordingFactory::CreateScene(int n) {
   if (n == eScene_Game) return nullptr;
   auto it = m_game.remap.find(n);
   return CMySceneFactory::CreateScene(it == m_game.remap.end() ? n : it->second);
-}
-
-std::vector<std::string> DebugLines() {
-  std::vector<std::string> out;
-  CDebugWindow* w = CDebugOut::GetDebugWindow();
-  if (!w) return out;
-  HWND h = w->GetHWnd();
-  const LRESULT n = SendMessageA(h, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < n; ++i) {
-    std::string s((size_t)SendMessageA(h, LB_GETTEXTLEN, (WPARAM)i, 0) + 1, '\0');
-    SendMessageA(h, LB_GETTEXT, (WPARAM)i, (LPARAM)s.data());
-    s.resize(s.size() - 1);
-    out.push_back(s);
-  }
-  return out;
 }
 
 // A key pressed in one turn and released in the next.

@@ -2,9 +2,12 @@
 // records what happens to it in a shared log and runs a script on each of its frames.
 #pragma once
 
+#include "engine/foundation/CDebugOut.h"
+#include "engine/foundation/CDebugWindow.h"
 #include "game/CMySceneFactory.h"
 #include "game/CScene.h"
 #include "game/CSceneControl.h"
+#include "platform/winuser.h"
 
 #include <functional>
 #include <map>
@@ -75,5 +78,21 @@ class StandInFactory : public CMySceneFactory {
  private:
   Log& m_log;
 };
+
+// The lines the debug window holds, oldest first.
+inline std::vector<std::string> DebugLines() {
+  std::vector<std::string> out;
+  CDebugWindow* w = CDebugOut::GetDebugWindow();
+  if (!w) return out;
+  HWND h = w->GetHWnd();
+  const LRESULT n = SendMessageA(h, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    std::string s((size_t)SendMessageA(h, LB_GETTEXTLEN, (WPARAM)i, 0) + 1, '\0');
+    SendMessageA(h, LB_GETTEXT, (WPARAM)i, (LPARAM)s.data());
+    s.resize(s.size() - 1);
+    out.push_back(s);
+  }
+  return out;
+}
 
 }  // namespace scene_test
