@@ -4,9 +4,9 @@
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/effects/shape/DrawTarget.h"
-#include "game/objects/CSpriteAnimation.h"
-#include "game/objects/CSpriteDrawable.h"
-#include "game/objects/SpriteDraw.h"
+#include "engine/sprite/CSpriteAnimation.h"
+#include "engine/sprite/CSpriteDrawable.h"
+#include "engine/sprite/SpriteDraw.h"
 
 #include <benchmark/benchmark.h>
 

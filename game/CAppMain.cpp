@@ -22,7 +22,7 @@
 #include "game/objects/CGameObject.h"
 #include "game/objects/CMyObjectFactory.h"
 #include "game/objects/CRegisteredObject.h"
-#include "game/objects/CSpriteLoader.h"
+#include "engine/sprite/CSpriteLoader.h"
 #include "platform/kernel.h"
 #include "platform/sjis.h"
 

@@ -6,7 +6,7 @@
 #include "game/CAudioManager.h"
 #include "game/CSceneControl.h"
 #include "game/SceneSupport.h"
-#include "game/objects/CSpriteLoader.h"
+#include "engine/sprite/CSpriteLoader.h"
 #include "platform/sjis.h"
 
 using namespace scene_support;

@@ -3,7 +3,7 @@
 
 #include "engine/foundation/CRingPtr.h"
 #include "game/CScene.h"
-#include "game/objects/CGameSpriteAnimation.h"
+#include "engine/sprite/CGameSpriteAnimation.h"
 
 class CSceneGallerySelect : public CScene {
  public:

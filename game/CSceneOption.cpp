@@ -8,8 +8,8 @@
 #include "game/CGameSetting.h"
 #include "game/CSceneControl.h"
 #include "game/SceneSupport.h"
-#include "game/objects/CSpriteLoader.h"
-#include "game/objects/SpriteDraw.h"
+#include "engine/sprite/CSpriteLoader.h"
+#include "engine/sprite/SpriteDraw.h"
 #include "platform/sjis.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "engine/foundation/CRingPtr.h"
 #include "game/CScene.h"
-#include "game/objects/CGameSpriteAnimation.h"
+#include "engine/sprite/CGameSpriteAnimation.h"
 
 class CSceneOption : public CScene {
  public:

@@ -10,7 +10,7 @@
 #include "engine/sound/CSound.h"
 #include "engine/text/CTextFastPlane.h"
 #include "game/CScene.h"
-#include "game/objects/CGameSpriteAnimation.h"
+#include "engine/sprite/CGameSpriteAnimation.h"
 #include "platform/win32types.h"
 
 class CFastPlane;

@@ -6,7 +6,7 @@
 #include "engine/foundation/CRingPtr.h"
 #include "engine/foundation/CStepCounter.h"
 #include "game/CScene.h"
-#include "game/objects/CGameSpriteAnimation.h"
+#include "engine/sprite/CGameSpriteAnimation.h"
 
 class CSceneTitle : public CScene {
  public:

@@ -3,7 +3,7 @@
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/SjisCut.h"
 #include "engine/foundation/TextScan.h"
-#include "game/objects/CSpriteChara.h"
+#include "engine/sprite/CSpriteChara.h"
 #include "platform/sjis.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "engine/foundation/CErrorLog.h"
 #include "engine/text/CTextFont.h"
 #include "engine/text/CTextPlane.h"
-#include "game/objects/CSpriteChara.h"
+#include "engine/sprite/CSpriteChara.h"
 #include "platform/sjis.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "game/CAppMain.h"
-#include "game/objects/CSpriteLoader.h"
+#include "engine/sprite/CSpriteLoader.h"
 #include "platform/sjis.h"
 
 #include <climits>

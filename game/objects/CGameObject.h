@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/objects/CRegisteredObject.h"
-#include "game/objects/CSpriteDrawable.h"
+#include "engine/sprite/CSpriteDrawable.h"
 #include "platform/win32types.h"
 
 #include <map>

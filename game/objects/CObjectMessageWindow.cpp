@@ -5,7 +5,7 @@
 #include "engine/foundation/CErrorLog.h"
 #include "engine/text/CTextDraw.h"
 #include "game/objects/IMessageWindowScenario.h"
-#include "game/objects/SpriteDraw.h"
+#include "engine/sprite/SpriteDraw.h"
 #include "platform/sjis.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/CRingPtr.h"
-#include "game/objects/CGameSpriteAnimation.h"
+#include "engine/sprite/CGameSpriteAnimation.h"
 #include "game/objects/CObjectWindow.h"
 #include "game/objects/IObjectMessageWindow.h"
 

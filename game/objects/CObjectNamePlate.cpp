@@ -6,7 +6,7 @@
 #include "engine/foundation/CFileObject.h"
 #include "engine/text/CTextDraw.h"
 #include "engine/text/CTextSource.h"
-#include "game/objects/SpriteDraw.h"
+#include "engine/sprite/SpriteDraw.h"
 #include "platform/sjis.h"
 
 #include <new>

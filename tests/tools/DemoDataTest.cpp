@@ -8,8 +8,8 @@
 #include "engine/foundation/CLoadCache.h"
 #include "engine/sound/CPCMReaderFactory.h"
 #include "engine/text/CTextDraw.h"
-#include "game/objects/CSpriteChara.h"
-#include "game/objects/CSpriteMotion.h"
+#include "engine/sprite/CSpriteChara.h"
+#include "engine/sprite/CSpriteMotion.h"
 #include "platform/sjis.h"
 #include "tests/support/TempDir.h"
 

@@ -3,7 +3,7 @@
 #include "engine/draw/IPlaneFactory.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/text/CTextDraw.h"
-#include "game/objects/CSpriteChara.h"
+#include "engine/sprite/CSpriteChara.h"
 #include "platform/sjis.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"

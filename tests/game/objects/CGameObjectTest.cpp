@@ -2,9 +2,9 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "ObjectTestSupport.h"
-#include "SpriteTestSupport.h"
+#include "tests/engine/sprite/SpriteTestSupport.h"
 #include "game/CAppMain.h"
-#include "game/objects/CSpriteLoader.h"
+#include "engine/sprite/CSpriteLoader.h"
 #include "platform/sjis.h"
 
 #include <gtest/gtest.h>

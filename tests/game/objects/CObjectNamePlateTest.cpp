@@ -1,7 +1,7 @@
 #include "game/objects/CObjectNamePlate.h"
 
 #include "ObjectTestSupport.h"
-#include "SpriteTestSupport.h"
+#include "tests/engine/sprite/SpriteTestSupport.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/effects/shape/DrawTarget.h"
 #include "engine/text/CTextDraw.h"

@@ -1,7 +1,7 @@
 // The play head over a sprite character's motions, and the numbered cache of characters.
 #include "SpriteTestSupport.h"
-#include "game/objects/CGameSpriteAnimation.h"
-#include "game/objects/CSpriteLoader.h"
+#include "engine/sprite/CGameSpriteAnimation.h"
+#include "engine/sprite/CSpriteLoader.h"
 #include "tests/support/ArchiveWriter.h"
 
 #include <gtest/gtest.h>

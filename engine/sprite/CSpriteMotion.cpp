@@ -1,4 +1,4 @@
-#include "game/objects/CSpriteMotion.h"
+#include "engine/sprite/CSpriteMotion.h"
 
 SpriteFrame* CSpriteMotion::GetFrame(int i) {
   if (i < 0 || i >= (int)m_vFrame.size()) return nullptr;

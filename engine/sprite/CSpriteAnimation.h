@@ -2,8 +2,8 @@
 // drawn and stepped one frame per call.
 #pragma once
 
-#include "game/objects/CSpriteMotion.h"
-#include "game/objects/SpriteFrame.h"
+#include "engine/sprite/CSpriteMotion.h"
+#include "engine/sprite/SpriteFrame.h"
 #include "platform/win32types.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The drawable sprite part of game objects.
 #include "SpriteTestSupport.h"
 #include "engine/draw/BlendTables.h"
-#include "game/objects/CSpriteDrawable.h"
-#include "game/objects/SpriteDraw.h"
+#include "engine/sprite/CSpriteDrawable.h"
+#include "engine/sprite/SpriteDraw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/objects/CSpriteLoader.h"
+#include "engine/sprite/CSpriteLoader.h"
 
 #include "engine/foundation/CErrorLog.h"
 #include "platform/sjis.h"

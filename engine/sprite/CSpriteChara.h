@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/foundation/COwnedArray.h"
-#include "game/objects/CSpriteMotion.h"
-#include "game/objects/SpritePlaneEntry.h"
+#include "engine/sprite/CSpriteMotion.h"
+#include "engine/sprite/SpritePlaneEntry.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "engine/foundation/CRingPtr.h"
-#include "game/objects/CGameSpriteAnimation.h"
-#include "game/objects/CSpriteChara.h"
-#include "game/objects/CSpriteMotion.h"
-#include "game/objects/ISpriteDrawable.h"
+#include "engine/sprite/CGameSpriteAnimation.h"
+#include "engine/sprite/CSpriteChara.h"
+#include "engine/sprite/CSpriteMotion.h"
+#include "engine/sprite/ISpriteDrawable.h"
 #include "platform/win32types.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "SpriteTestSupport.h"
 #include "engine/draw/BlendTables.h"
 #include "engine/foundation/CErrorLog.h"
-#include "game/objects/CSpriteAnimation.h"
-#include "game/objects/CSpriteChara.h"
-#include "game/objects/SpriteDraw.h"
+#include "engine/sprite/CSpriteAnimation.h"
+#include "engine/sprite/CSpriteChara.h"
+#include "engine/sprite/SpriteDraw.h"
 
 #include <gtest/gtest.h>
 

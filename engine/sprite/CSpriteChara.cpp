@@ -1,4 +1,4 @@
-#include "game/objects/CSpriteChara.h"
+#include "engine/sprite/CSpriteChara.h"
 
 #include "engine/draw/CAbstractPlane.h"
 #include "engine/draw/IPlaneFactory.h"

@@ -1,7 +1,7 @@
 // Sprite definition files read into sprite characters.
 #include "SpriteTestSupport.h"
 #include "engine/draw/CDIBPlane.h"
-#include "game/objects/CSpriteChara.h"
+#include "engine/sprite/CSpriteChara.h"
 
 #include "tests/support/BmpWriter.h"
 #include <gtest/gtest.h>

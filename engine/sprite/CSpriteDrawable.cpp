@@ -1,7 +1,7 @@
-#include "game/objects/CSpriteDrawable.h"
+#include "engine/sprite/CSpriteDrawable.h"
 
 #include "engine/foundation/CErrorLog.h"
-#include "game/objects/SpriteDraw.h"
+#include "engine/sprite/SpriteDraw.h"
 #include "platform/sjis.h"
 
 #include <climits>

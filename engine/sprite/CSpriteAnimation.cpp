@@ -1,4 +1,4 @@
-#include "game/objects/CSpriteAnimation.h"
+#include "engine/sprite/CSpriteAnimation.h"
 
 #include "engine/draw/CAbstractPlane.h"
 #include "engine/foundation/CErrorLog.h"

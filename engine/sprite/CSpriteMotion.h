@@ -1,7 +1,7 @@
 // One motion of a sprite character: its frames in the order they are shown.
 #pragma once
 
-#include "game/objects/SpriteFrame.h"
+#include "engine/sprite/SpriteFrame.h"
 
 #include <vector>
 

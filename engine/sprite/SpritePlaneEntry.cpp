@@ -1,4 +1,4 @@
-#include "game/objects/SpritePlaneEntry.h"
+#include "engine/sprite/SpritePlaneEntry.h"
 
 #include "engine/draw/CAbstractPlane.h"
 

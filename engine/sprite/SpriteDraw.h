@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/draw/effects/shape/DrawTarget.h"
-#include "game/objects/SpriteDrawParam.h"
+#include "engine/sprite/SpriteDrawParam.h"
 #include "platform/win32types.h"
 
 class CSpriteAnimation;

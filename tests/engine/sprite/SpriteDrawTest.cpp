@@ -4,9 +4,9 @@
 #include "engine/draw/effects/rotate/RotateAddBlt.h"
 #include "engine/draw/effects/rotate/RotateBlendBlt.h"
 #include "engine/draw/effects/shape/ShapeSurface.h"
-#include "game/objects/CSpriteAnimation.h"
-#include "game/objects/CSpriteChara.h"
-#include "game/objects/SpriteDraw.h"
+#include "engine/sprite/CSpriteAnimation.h"
+#include "engine/sprite/CSpriteChara.h"
+#include "engine/sprite/SpriteDraw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The animation that the game's scenes and objects hold by value.
 #pragma once
 
-#include "game/objects/CSpriteAnimation.h"
+#include "engine/sprite/CSpriteAnimation.h"
 
 class CGameSpriteAnimation : public CSpriteAnimation {};

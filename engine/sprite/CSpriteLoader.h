@@ -4,7 +4,7 @@
 
 #include "engine/foundation/CLoadCache.h"
 #include "engine/foundation/COwnedArray.h"
-#include "game/objects/CSpriteChara.h"
+#include "engine/sprite/CSpriteChara.h"
 
 class CSpriteLoader : public CLoadCache {
  public:
