@@ -4,7 +4,7 @@
 #include "engine/draw/effects/shape/DrawTarget.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/text/CTextDraw.h"
-#include "game/objects/IMessageWindowScenario.h"
+#include "game/objects/IScenarioInterpreter.h"
 #include "engine/sprite/SpriteDraw.h"
 #include "platform/sjis.h"
 
@@ -76,7 +76,7 @@ void CObjectMessageWindow::OnInit() {
 }
 
 bool CObjectMessageWindow::IsCurrent() {
-  return m_lpQuery && (m_lpQuery->GetMessageWindowType() == m_nIndex || m_bLocked);
+  return m_lpScenario && (m_lpScenario->GetMessageWindowType() == m_nIndex || m_bLocked);
 }
 
 void CObjectMessageWindow::ForgetFit() {
@@ -85,7 +85,7 @@ void CObjectMessageWindow::ForgetFit() {
 }
 
 void CObjectMessageWindow::OnMove() {
-  if (!m_lpQuery || m_nType == 3) return;
+  if (!m_lpScenario || m_nType == 3) return;
   if (!IsCurrent()) {
     SetVisible(false);
     return;
@@ -145,7 +145,7 @@ int CObjectMessageWindow::GetTilePiece(int r, int c, int columns, int rows) cons
 }
 
 void CObjectMessageWindow::OnDraw() {
-  if (!CSpriteDrawable::IsVisible() || m_nType == -1 || !m_lpQuery || !m_lpQuery->IsShowScene()) return;
+  if (!CSpriteDrawable::IsVisible() || m_nType == -1 || !m_lpScenario || !m_lpScenario->IsShowScene()) return;
   if (m_nType == 3) {
     BlendBltSprite(&m_MarkBack, m_nX - 16, m_nY - 16, 190);
     m_MarkBack.Next();
@@ -185,8 +185,8 @@ void CObjectMessageWindow::DrawText(int columns, int rows) {
     return;
   }
   const std::vector<RECT>& items = m_lpTextDraw->m_vItems;
-  const int n = m_lpQuery->GetTypeWriterPos();
-  if (n < (int)items.size() && m_lpQuery->GetAutoPlay() == 0 && !m_lpQuery->IsSkip()) {
+  const int n = m_lpScenario->GetTypeWriterPos();
+  if (n < (int)items.size() && m_lpScenario->GetAutoPlay() == 0 && !m_lpScenario->IsSkip()) {
     ForgetFit();
     m_nShowDelay = 0;
     for (int i = 0; i < n; ++i) {
@@ -208,7 +208,7 @@ void CObjectMessageWindow::DrawText(int columns, int rows) {
 
 void CObjectMessageWindow::SetTextObject(CRingPtr<CTextDraw> lpTextDraw) { m_lpTextDraw = lpTextDraw; }
 
-void CObjectMessageWindow::SetScenario(CRingPtr<CMyScenarioDraw> lpScenario) { m_lpScenario = lpScenario.get(); }
+void CObjectMessageWindow::SetScenario(IScenarioInterpreter* lpScenario) { m_lpScenario = lpScenario; }
 
 void CObjectMessageWindow::Lock(bool bLock) { m_bLocked = bLock; }
 

@@ -7,7 +7,6 @@
 
 class CFastPlane;
 class CTextDraw;
-class IMessageWindowScenario;
 
 // A speech window of 32-pixel frame tiles around the interpreter's current page, typed
 // character by character and cached once the page is complete. Windows 0, 1 and 2 stand
@@ -25,16 +24,13 @@ class CObjectMessageWindow : public CObjectWindow, public IObjectMessageWindow {
   void OnDraw() override;
 
   void SetTextObject(CRingPtr<CTextDraw> lpTextDraw) override;
-  void SetScenario(CRingPtr<CMyScenarioDraw> lpScenario) override;
+  void SetScenario(IScenarioInterpreter* lpScenario) override;
   void Lock(bool bLock) override;
   void SetType(int nType) override;
   void SetMode(int nMode) override;
   void SetPos(int x, int y) override;
   void SetVisible(bool bVisible) override;
   bool IsVisible() override;
-
-  // How the window reaches the interpreter's state; without it the window is idle.
-  void SetScenarioQuery(IMessageWindowScenario* lpQuery) { m_lpQuery = lpQuery; }
 
   // The tiles the current type draws for the current size (0, 0 for no frame type).
   void GetTileCount(int* columns, int* rows) const;
@@ -52,8 +48,8 @@ class CObjectMessageWindow : public CObjectWindow, public IObjectMessageWindow {
   int m_nTextHeight = 0;
   int m_nShowDelay = 0;
   CRingPtr<CTextDraw> m_lpTextDraw;
-  // Never owned: the game-play scene keeps the interpreter.
-  CMyScenarioDraw* m_lpScenario = nullptr;
+  // Never owned: the game-play scene keeps the interpreter. Without it the window is idle.
+  IScenarioInterpreter* m_lpScenario = nullptr;
   CRingPtr<CFastPlane> m_lpTextCache;
   bool m_bTextCached = false;
   bool m_bLocked = false;
@@ -62,6 +58,4 @@ class CObjectMessageWindow : public CObjectWindow, public IObjectMessageWindow {
   bool IsCurrent();
   void ForgetFit();
   void DrawText(int columns, int rows);
-
-  IMessageWindowScenario* m_lpQuery = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "engine/foundation/CRingPtr.h"
 
 class CTextDraw;
-class CMyScenarioDraw;
+class IScenarioInterpreter;
 
 // What the scenario interpreter sees of a message window.
 class IObjectMessageWindow {
@@ -11,7 +11,8 @@ class IObjectMessageWindow {
   virtual void OnDraw() = 0;
   virtual void OnMove() = 0;
   virtual void SetTextObject(CRingPtr<CTextDraw> lpTextDraw) = 0;
-  virtual void SetScenario(CRingPtr<CMyScenarioDraw> lpScenario) = 0;
+  // The interpreter whose state the window follows; never owned.
+  virtual void SetScenario(IScenarioInterpreter* lpScenario) = 0;
   virtual void Lock(bool bLock) = 0;
   virtual void SetType(int nType) = 0;
   virtual void SetMode(int nMode) = 0;

@@ -6,7 +6,7 @@
 #include "engine/draw/effects/shape/DrawTarget.h"
 #include "engine/text/CTextDraw.h"
 #include "game/objects/CMyObjectFactory.h"
-#include "game/objects/IMessageWindowScenario.h"
+#include "tests/game/objects/FakeInterpreter.h"
 #include "game/objects/ObjectType.h"
 #include "tests/engine/text/TextRenderTestSupport.h"
 
@@ -17,18 +17,6 @@
 
 namespace {
 
-struct FakeScenario : IMessageWindowScenario {
-  int GetMessageWindowType() override { return current; }
-  bool IsShowScene() override { return showScene; }
-  int GetTypeWriterPos() override { return typed; }
-  int GetAutoPlay() override { return autoPlay; }
-  bool IsSkip() override { return skip; }
-  int current = 0;
-  bool showScene = true;
-  int typed = 0;
-  int autoPlay = 0;
-  bool skip = false;
-};
 
 // A text drawer whose page plane the test sizes and fills itself.
 class PageTextDraw : public CTextDraw {
@@ -56,7 +44,7 @@ class MessageWindowTest : public ObjectSetTest {
     text->Page(w, h, 5);
     win->SetMode(n);
     win->SetType(t);
-    win->SetScenarioQuery(&scenario);
+    win->SetScenario(&scenario);
     win->SetTextObject(textHolder);
     win->m_nState = CGameObject::eState_Start;
     scenario.current = n;
@@ -65,7 +53,7 @@ class MessageWindowTest : public ObjectSetTest {
   }
 
   CMyObjectFactory factory{nullptr};
-  FakeScenario scenario;
+  FakeInterpreter scenario;
   PageTextDraw* text = new PageTextDraw;
   CRingPtr<CTextDraw> textHolder{text};
 };
