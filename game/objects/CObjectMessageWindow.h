@@ -48,8 +48,6 @@ class CObjectMessageWindow : public CObjectWindow, public IObjectMessageWindow {
   int m_nTextHeight = 0;
   int m_nShowDelay = 0;
   CRingPtr<CTextDraw> m_lpTextDraw;
-  // Never owned: the game-play scene keeps the interpreter. Without it the window is idle.
-  IScenarioInterpreter* m_lpScenario = nullptr;
   CRingPtr<CFastPlane> m_lpTextCache;
   bool m_bTextCached = false;
   bool m_bLocked = false;
