@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -249,6 +250,32 @@ void PollEvents(const std::function<void(const Event&)>& sink) {
         out.buttons = ButtonsFromState(SDL_GetMouseState(nullptr, nullptr));
         if (out.button == 0) continue;
         break;
+      case SDL_MOUSEWHEEL: {
+        out.kind = Event::kWheel;
+        out.windowId = e.wheel.windowID;
+        out.x = e.wheel.mouseX;
+        out.y = e.wheel.mouseY;
+        // The renderer maps motion and buttons into a scaled picture's pixels, but not the
+        // wheel's pointer.
+        if (SDL_Window* win = SDL_GetWindowFromID(e.wheel.windowID)) {
+          SDL_Renderer* r = SDL_GetRenderer(win);
+          int lw = 0, lh = 0;
+          if (r) SDL_RenderGetLogicalSize(r, &lw, &lh);
+          if (lw > 0 && lh > 0) {
+            float lx = 0, ly = 0;
+            SDL_RenderWindowToLogical(r, e.wheel.mouseX, e.wheel.mouseY, &lx, &ly);
+            out.x = (int)std::floor(lx);
+            out.y = (int)std::floor(ly);
+          }
+        }
+        // Touchpads scroll in fractions of a notch; the system reports those as smaller deltas.
+        const double notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : e.wheel.y;
+        out.wheel = (int)std::lround(notches * 120.0);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) out.wheel = -out.wheel;
+        out.buttons = ButtonsFromState(SDL_GetMouseState(nullptr, nullptr));
+        if (out.wheel == 0) continue;
+        break;
+      }
       default:
         continue;
     }

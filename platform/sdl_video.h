@@ -54,6 +54,7 @@ struct Event {
     kMouseMove,
     kMouseDown,
     kMouseUp,
+    kWheel,
   } kind;
   uint32_t windowId;
   int vk;          // keys
@@ -62,7 +63,8 @@ struct Event {
   bool repeat;     // keys
   int x, y;        // mouse, in SDL window coordinates
   int button;      // mouse: 1 left, 2 middle, 3 right
-  unsigned buttons;  // mouse: MK_* of the buttons held
+  unsigned buttons;  // mouse: MK_* of the buttons held (and of Shift and Ctrl)
+  int wheel;       // wheel: signed delta, 120 per notch, positive away from the user
 };
 // Drains SDL's queue (which also feeds SDL's keyboard state and every event watch).
 void PollEvents(const std::function<void(const Event&)>& sink);

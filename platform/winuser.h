@@ -86,6 +86,9 @@ struct WNDCLASSEXA {
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSEWHEEL 0x020A
+// WM_MOUSEWHEEL: the signed delta in the high word of wParam, WHEEL_DELTA per notch.
+#define WHEEL_DELTA 120
+inline constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return (short)HIWORD(w); }
 #define WM_MOUSELAST 0x020A
 #define WM_USER 0x0400
 #define WM_APP 0x8000

@@ -3,6 +3,8 @@
 #include "platform/ui_overlay.h"
 #include "platform/user/window_table.h"
 
+#include <algorithm>
+
 using namespace winuser_internal;
 
 // The window layer: the SDL side.
@@ -120,6 +122,19 @@ void HandleEvent(const sdl_video::Event& e) {
                               : (down ? WM_MBUTTONDOWN : WM_MBUTTONUP);
       }
       PostMessageA(h, msg, e.buttons, MAKELPARAM((WORD)e.x, (WORD)cy));
+      break;
+    }
+    case E::kWheel: {
+      // As the system does: the key state in the low word, the delta in the high word and
+      // the pointer in screen coordinates, wherever over the window it is.
+      LPARAM at;
+      {
+        std::lock_guard<std::recursive_mutex> lock(G().m);
+        G().cursor = POINT{w->rect.left + e.x, w->rect.top + e.y};
+        at = MAKELPARAM((WORD)(SHORT)G().cursor.x, (WORD)(SHORT)G().cursor.y);
+      }
+      const int delta = std::clamp(e.wheel, -32768, 32767);
+      PostMessageA(h, WM_MOUSEWHEEL, (WPARAM)MAKELONG((WORD)e.buttons, (WORD)(SHORT)delta), at);
       break;
     }
   }
