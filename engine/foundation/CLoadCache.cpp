@@ -118,9 +118,10 @@ int CLoadCache::Load(int n, int number) {
     m_anIdle[n] = 0;
   }
   if (m_abLoaded[n]) return 0;
-  int r = InnerLoad(n);
-  m_abLoaded[n] = r == 0 ? 1 : 0;
-  return r;
+  // A failed entry stays marked too: a picture fetched every frame is tried (and logged) once,
+  // and again only after the entry is released.
+  m_abLoaded[n] = 1;
+  return InnerLoad(n);
 }
 
 int CLoadCache::Release(int n) {

@@ -22,7 +22,7 @@ int CSpriteLoader::InnerLoad(int n) {
   if (!m_aChara.get() || !m_lpList) return 1;
   CSpriteChara& chara = m_aChara[(uint32_t)n];
   const int r = chara.Load(m_lpList[n].name);
-  // A failed load leaves nothing behind, so every fetch answers alike until a load works.
+  // A failed load leaves nothing behind, so every fetch answers alike until the release.
   if (r != 0) chara.Release();
   return r;
 }

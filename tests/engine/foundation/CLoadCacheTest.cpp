@@ -140,18 +140,23 @@ TEST_F(LoadCacheTest, ReleaseNumbersAndIdleCounts) {
   EXPECT_TRUE(cache.live.empty());
 }
 
-TEST_F(LoadCacheTest, AFailedLoadIsAFailureAndIsTriedAgain) {
+TEST_F(LoadCacheTest, AFailedLoadCountsAsLoadedUntilItsRelease) {
   RecordingCache cache;
   static const LoadCacheEntry table[] = {{"good", 0}, {"bad", 0}, {nullptr, 0}};
   cache.SetList(table);
   cache.failing = {"bad"};
   EXPECT_NE(cache.Load(1), 0);
-  EXPECT_FALSE(cache.Get(1));
-  EXPECT_EQ(cache.loads, (std::vector<std::string>{"bad", "bad"}));
+  // Fetched every frame, a failed entry is not tried again.
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(cache.Load(1), 0);
+  EXPECT_EQ(cache.loads, (std::vector<std::string>{"bad"}));
   cache.failing.clear();
-  EXPECT_TRUE(cache.Get(1));
+  EXPECT_EQ(cache.Load(1), 0);
+  EXPECT_EQ(cache.loads, (std::vector<std::string>{"bad"}));
+  // Released (a failed entry is released like a loaded one), it is tried again.
   cache.ReleaseAllByNumber(2147483647);
   EXPECT_EQ(cache.releases, std::vector<std::string>{"bad"});
+  EXPECT_TRUE(cache.Get(1));
+  EXPECT_EQ(cache.loads, (std::vector<std::string>{"bad", "bad"}));
 }
 
 TEST_F(LoadCacheTest, NumbersOutsideTheListAreRefusedAndLogged) {

@@ -145,12 +145,14 @@ TEST_F(SpriteLoaderTest, FetchLoadsOnceAndReleaseEmpties) {
   EXPECT_EQ(nullptr, chara->GetSpriteBase());
 }
 
-TEST_F(SpriteLoaderTest, FailedFileAnswersNullEveryTimeUntilItLoads) {
+TEST_F(SpriteLoaderTest, FailedFileAnswersNullEveryTimeUntilItsRelease) {
   EXPECT_EQ(nullptr, loader.GetSprite(1));
   EXPECT_EQ(nullptr, loader.GetSprite(1));
   EXPECT_EQ(0, loader.GetSpriteChara(1)->GetSpriteMax());
   EXPECT_EQ(nullptr, loader.GetSprite(2));
   env.Write("bad.txt", "#SpriteMax 1\r\n");
+  EXPECT_EQ(nullptr, loader.GetSprite(1));  // not tried again while it counts as loaded
+  loader.Release(1);
   EXPECT_NE(nullptr, loader.GetSprite(1));
 }
 
