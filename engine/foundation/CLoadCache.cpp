@@ -33,7 +33,11 @@ bool CLoadCache::IsValidEntry(int n, const char* who) const {
 int CLoadCache::SetListFile(const std::string& name) {
   if (m_nCount != 0 && !m_bReplaceable) return 0;
   CFileObject file;
-  if (file.Read(name) != 0) return 1;
+  if (file.Read(name) != 0) {
+    // Without this line a missing list shows only later, as numbers outside an empty list.
+    ErrorLog.Out(SJ("CLoadCache::SetListFileで%sの読み込みに失敗"), name.c_str());
+    return 1;
+  }
 
   char line[kLineBufferSize];
   int count = 0;

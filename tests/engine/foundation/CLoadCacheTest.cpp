@@ -1,4 +1,5 @@
 #include "engine/foundation/CLoadCache.h"
+#include "engine/foundation/CErrorLog.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,9 @@ TEST_F(LoadCacheTest, AFailingListKeepsThePreviousOne) {
   ASSERT_TRUE(cache.Get(0));
   EXPECT_EQ(SetFile(cache, "c\r\n" + std::string(256, 'x') + "\r\n"), 1);
   EXPECT_EQ(cache.Entries(), (Entries{{"a", 1}, {"b", 2}}));
+  ErrorLog.Out("marker");
   EXPECT_EQ(cache.SetListFile("missing.txt"), 1);
+  EXPECT_NE(ErrorLog.GetLastMessage().find("missing.txt"), std::string::npos) << ErrorLog.GetLastMessage();
   EXPECT_EQ(cache.GetCount(), 2);
   EXPECT_TRUE(cache.freedNames.empty());
 }

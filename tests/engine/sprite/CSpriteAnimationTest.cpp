@@ -146,8 +146,15 @@ TEST_F(SpriteLoaderTest, FetchLoadsOnceAndReleaseEmpties) {
 }
 
 TEST_F(SpriteLoaderTest, FailedFileAnswersNullEveryTimeUntilItsRelease) {
+  LogTail log;
   EXPECT_EQ(nullptr, loader.GetSprite(1));
   EXPECT_EQ(nullptr, loader.GetSprite(1));
+  EXPECT_EQ(nullptr, loader.GetSprite(2));
+  // One line per failed file, naming it (a missing file is not logged by the reader itself).
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_NE(std::string::npos, lines[1].find("bad.txt")) << lines[1];
+  EXPECT_NE(std::string::npos, lines[2].find("missing.txt")) << lines[2];
   EXPECT_EQ(0, loader.GetSpriteChara(1)->GetSpriteMax());
   EXPECT_EQ(nullptr, loader.GetSprite(2));
   env.Write("bad.txt", "#SpriteMax 1\r\n");
