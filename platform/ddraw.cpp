@@ -3,11 +3,14 @@
 #include "platform/testing_display.h"
 #include "platform/winuser.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -274,28 +277,6 @@ class Surface : public IDirectDrawSurface {
     desc->ddsCaps.dwCaps = m_caps;
   }
 
-  // The pixel value a colour key is compared with: the colour bits of 16- and 32-bit pixels,
-  // the byte of 8-bit and the three bytes of 24-bit ones.
-  DWORD KeyValueAt(const BYTE* p) const {
-    const DWORD colourBits = m_pf.dwRBitMask | m_pf.dwGBitMask | m_pf.dwBBitMask;
-    switch (m_pf.dwRGBBitCount) {
-      case 8:
-        return p[0];
-      case 16: {
-        WORD v;
-        std::memcpy(&v, p, 2);
-        return v & colourBits;
-      }
-      case 24:
-        return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16);
-      default: {
-        DWORD v;
-        std::memcpy(&v, p, 4);
-        return v & colourBits;
-      }
-    }
-  }
-
   HRESULT Fill(const RECT* dstRect, const DDBLTFX* fx) {
     if (!fx) return DDERR_INVALIDPARAMS;
     if (m_lost) return DDERR_SURFACELOST;
@@ -305,15 +286,79 @@ class Surface : public IDirectDrawSurface {
     const LONG bottom = d.bottom > m_height ? m_height : d.bottom;
     if (left >= right || top >= bottom) return DD_OK;
     const int bytes = (int)m_pf.dwRGBBitCount / 8;
-    BYTE value[4];
-    std::memcpy(value, &fx->dwFillColor, 4);
+    const size_t n = (size_t)(right - left);
+    const DWORD c = fx->dwFillColor;
     for (LONG y = top; y < bottom; ++y) {
       BYTE* p = m_mem + (ptrdiff_t)y * m_pitch + (ptrdiff_t)left * bytes;
-      for (LONG x = left; x < right; ++x, p += bytes) std::memcpy(p, value, (size_t)bytes);
+      switch (bytes) {
+        case 1:
+          std::memset(p, (int)(c & 0xFF), n);
+          break;
+        case 2:
+          FillRow<uint16_t>(p, n, (uint16_t)c);
+          break;
+        case 4:
+          FillRow<uint32_t>(p, n, c);
+          break;
+        default:
+          for (size_t x = 0; x < n; ++x, p += 3) std::memcpy(p, &c, 3);
+          break;
+      }
     }
     return DD_OK;
   }
 
+  template <class T>
+  static void FillRow(BYTE* p, size_t n, T v) {
+    for (size_t x = 0; x < n; ++x) std::memcpy(p + x * sizeof(T), &v, sizeof(T));
+  }
+
+  // One row of a keyed copy: source pixels whose key value (the colour bits of 16- and
+  // 32-bit pixels, the byte of 8-bit and the three bytes of 24-bit ones) lies in the key's
+  // range are skipped. Every pixel is written (keyed ones with what was there) so that the
+  // loop runs without branches.
+  template <int Bytes>
+  static void KeyedRow(BYTE* __restrict to, const BYTE* __restrict from, size_t n, DWORD colourBits, DWORD lo,
+                       DWORD hi) {
+    if (hi < lo) {
+      std::memcpy(to, from, n * Bytes);
+      return;
+    }
+    const DWORD span = hi - lo;  // unsigned: one compare tests both ends
+    if constexpr (Bytes == 3) {
+      for (size_t x = 0; x < n; ++x, to += 3, from += 3) {
+        const DWORD v = DWORD(from[0]) | (DWORD(from[1]) << 8) | (DWORD(from[2]) << 16);
+        if (v - lo > span) std::memcpy(to, from, 3);
+      }
+    } else {
+      using Pixel = std::conditional_t<Bytes == 1, uint8_t, std::conditional_t<Bytes == 2, uint16_t, uint32_t>>;
+      const Pixel mask = Bytes == 1 ? Pixel(0xFF) : Pixel(colourBits);
+      for (size_t x = 0; x < n; ++x) {
+        Pixel f, t;
+        std::memcpy(&f, from + x * Bytes, Bytes);
+        std::memcpy(&t, to + x * Bytes, Bytes);
+        const DWORD v = DWORD(f & mask);
+        const Pixel out = (v - lo <= span) ? t : f;
+        std::memcpy(to + x * Bytes, &out, Bytes);
+      }
+    }
+  }
+
+  template <int Bytes>
+  static void ScaledRow(BYTE* to, const BYTE* from, const int32_t* sx, size_t n, const DDCOLORKEY* key,
+                        DWORD colourBits) {
+    for (size_t x = 0; x < n; ++x, to += Bytes) {
+      const BYTE* p = from + (ptrdiff_t)sx[x] * Bytes;
+      if (key) {
+        KeyedRow<Bytes>(to, p, 1, colourBits, key->dwColorSpaceLowValue, key->dwColorSpaceHighValue);
+        continue;
+      }
+      std::memcpy(to, p, Bytes);
+    }
+  }
+
+  // Copies with nearest-pixel stretching; every destination pixel outside the clip or the
+  // surface is left alone. Unscaled copies move whole rows (or run the keyed row loop).
   HRESULT Copy(Surface* s, RECT d, RECT r, const RECT* clip = nullptr, const DDCOLORKEY* key = nullptr) {
     const RECT bounds = clip ? *clip : RECT{0, 0, m_width, m_height};
     if (m_lost || s->m_lost) return DDERR_SURFACELOST;
@@ -322,21 +367,64 @@ class Surface : public IDirectDrawSurface {
     const int64_t sw = (int64_t)r.right - r.left, sh = (int64_t)r.bottom - r.top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return DDERR_INVALIDPARAMS;
     if (r.left < 0 || r.top < 0 || r.right > s->m_width || r.bottom > s->m_height) return DDERR_INVALIDPARAMS;
+    // The destination pixels written: d cut to the clip and to the surface.
+    const int64_t x0 = std::max<int64_t>({d.left, bounds.left, 0}), x1 = std::min<int64_t>({d.right, bounds.right, m_width});
+    const int64_t y0 = std::max<int64_t>({d.top, bounds.top, 0}), y1 = std::min<int64_t>({d.bottom, bounds.bottom, m_height});
+    if (x0 >= x1 || y0 >= y1) return DD_OK;
     const int bpp = (int)m_pf.dwRGBBitCount / 8;
-    for (int64_t y = 0; y < dh; ++y) {
-      const int64_t ty = d.top + y;
-      if (ty < bounds.top || ty >= bounds.bottom || ty < 0 || ty >= m_height) continue;
-      const int64_t sy = r.top + y * sh / dh;
-      for (int64_t x = 0; x < dw; ++x) {
-        const int64_t tx = d.left + x;
-        if (tx < bounds.left || tx >= bounds.right || tx < 0 || tx >= m_width) continue;
-        const int64_t sx = r.left + x * sw / dw;
-        const BYTE* from = s->m_mem + sy * s->m_pitch + sx * bpp;
-        if (key) {
-          const DWORD v = s->KeyValueAt(from);
-          if (v >= key->dwColorSpaceLowValue && v <= key->dwColorSpaceHighValue) continue;
+    const size_t n = (size_t)(x1 - x0);
+    const DWORD colourBits = s->m_pf.dwRBitMask | s->m_pf.dwGBitMask | s->m_pf.dwBBitMask;
+    const bool scaled = dw != sw || dh != sh;
+
+    // Rows of the source rectangle, starting at r.left. A copy within one surface whose
+    // rectangles meet reads a snapshot of the source, as a copy between surfaces would.
+    const BYTE* srcMem = s->m_mem + (int64_t)r.top * s->m_pitch + (int64_t)r.left * bpp;
+    int64_t srcPitch = s->m_pitch;
+    std::vector<BYTE> snapshot;
+    if (s == this && r.left < x1 && x0 < r.right && r.top < y1 && y0 < r.bottom) {
+      const size_t rowBytes = (size_t)sw * bpp;
+      snapshot.resize(rowBytes * (size_t)sh);
+      for (int64_t y = 0; y < sh; ++y) std::memcpy(&snapshot[(size_t)y * rowBytes], srcMem + y * srcPitch, rowBytes);
+      srcMem = snapshot.data();
+      srcPitch = (int64_t)rowBytes;
+    }
+
+    std::vector<int32_t> sx;
+    if (scaled) {
+      sx.resize(n);
+      for (size_t i = 0; i < n; ++i) sx[i] = (int32_t)(((x0 - d.left) + (int64_t)i) * sw / dw);
+    }
+    // Whole rows on both sides without padding: one block.
+    const size_t rowBytes = n * bpp;
+    if (!scaled && !key && (int64_t)rowBytes == m_pitch && (int64_t)rowBytes == srcPitch) {
+      std::memcpy(m_mem + y0 * m_pitch, srcMem + (y0 - d.top) * srcPitch, rowBytes * (size_t)(y1 - y0));
+      return DD_OK;
+    }
+    for (int64_t ty = y0; ty < y1; ++ty) {
+      const int64_t y = ty - d.top;
+      const int64_t sy = scaled ? y * sh / dh : y;
+      BYTE* to = m_mem + ty * m_pitch + x0 * bpp;
+      const BYTE* row = srcMem + sy * srcPitch;
+      if (scaled) {
+        switch (bpp) {
+          case 1: ScaledRow<1>(to, row, sx.data(), n, key, colourBits); break;
+          case 2: ScaledRow<2>(to, row, sx.data(), n, key, colourBits); break;
+          case 3: ScaledRow<3>(to, row, sx.data(), n, key, colourBits); break;
+          default: ScaledRow<4>(to, row, sx.data(), n, key, colourBits); break;
         }
-        std::memmove(m_mem + ty * m_pitch + tx * bpp, from, bpp);
+        continue;
+      }
+      const BYTE* from = row + (x0 - d.left) * bpp;
+      if (!key) {
+        std::memcpy(to, from, rowBytes);
+        continue;
+      }
+      const DWORD lo = key->dwColorSpaceLowValue, hi = key->dwColorSpaceHighValue;
+      switch (bpp) {
+        case 1: KeyedRow<1>(to, from, n, colourBits, lo, hi); break;
+        case 2: KeyedRow<2>(to, from, n, colourBits, lo, hi); break;
+        case 3: KeyedRow<3>(to, from, n, colourBits, lo, hi); break;
+        default: KeyedRow<4>(to, from, n, colourBits, lo, hi); break;
       }
     }
     return DD_OK;

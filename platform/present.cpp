@@ -41,6 +41,7 @@ struct State {
   std::mutex m;
   std::vector<uint32_t> frame;
   std::vector<uint32_t> shown;
+  bool keepFrame = false;
   bool readBack = false;
   testing_hooks::PresentInfo info{};
 };
@@ -138,7 +139,7 @@ bool WindowAlive(const Presenter& p) {
 }
 
 // Draws one picture into the window's SDL window; false when nothing could be shown.
-bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vector<uint32_t>& frame,
+bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const uint32_t* frame,
                bool fullScreen, int menuBand, int* winW, int* winH, Uint32* shownFormat) {
   if (!IsLayerMainThread() || !sdl_video::VideoAvailable()) return false;
   SDL_Window* win = GetSdlWindow(hWnd);
@@ -198,7 +199,7 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
     if (!p.texture) return false;
   }
   if (d.ddpfPixelFormat.dwRGBBitCount == 8)
-    SDL_UpdateTexture(p.texture, nullptr, frame.data(), kW * 4);
+    SDL_UpdateTexture(p.texture, nullptr, frame, kW * 4);
   else
     SDL_UpdateTexture(p.texture, nullptr, d.lpSurface, d.lPitch);
 
@@ -210,12 +211,20 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
     if (ClientToScreen(hWnd, &origin) && GetWindowRect(hWnd, &outer)) top = std::max<int>(0, origin.y - outer.top);
   }
   const SDL_Colour menu{(Uint8)(kMenuColour >> 16), (Uint8)(kMenuColour >> 8), (Uint8)kMenuColour, 255};
-  if (fullScreen)
-    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
-  else
-    SDL_SetRenderDrawColor(p.renderer, menu.r, menu.g, menu.b, 255);
-  SDL_RenderClear(p.renderer);
   SDL_Rect dst{0, top, w, h};
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(p.renderer, &ow, &oh);
+  if (fullScreen) {
+    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(p.renderer);
+  } else {
+    // Only what the picture leaves uncovered: clearing the whole window first would write
+    // every pixel twice.
+    SDL_SetRenderDrawColor(p.renderer, menu.r, menu.g, menu.b, 255);
+    const SDL_Rect around[3] = {{0, 0, ow, top}, {w, top, std::max(0, ow - w), h}, {0, top + h, ow, std::max(0, oh - top - h)}};
+    for (const SDL_Rect& r : around)
+      if (r.w > 0 && r.h > 0) SDL_RenderFillRect(p.renderer, &r);
+  }
   SDL_RenderCopy(p.renderer, p.texture, nullptr, &dst);
   if (fullScreen && menuBand > 0) {
     SDL_SetRenderDrawColor(p.renderer, menu.r, menu.g, menu.b, 255);
@@ -228,8 +237,6 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
     readBack = S().readBack;
   }
   std::vector<uint32_t> shown;
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(p.renderer, &ow, &oh);
   if (readBack && !fullScreen && ow >= w && oh >= top + h) {
     std::vector<uint32_t> rows((size_t)w * h);
     if (SDL_RenderReadPixels(p.renderer, &dst, SDL_PIXELFORMAT_RGB888, rows.data(), w * 4) == 0) {
@@ -266,18 +273,29 @@ void PresentPrimarySurface(HWND hWnd, IDirectDrawSurface* primary, bool fullScre
   d.dwSize = sizeof(d);
   if (FAILED(primary->Lock(nullptr, &d, DDLOCK_WAIT, nullptr))) return;
   const int w = std::min<int>((int)d.dwWidth, kW), h = std::min<int>((int)d.dwHeight, kH);
+  bool keep;
+  {
+    std::lock_guard<std::mutex> lock(S().m);
+    keep = S().keepFrame;
+  }
+  // The frame in 0x00RRGGBB is only made for a test that reads it, and for an 8-bit screen,
+  // whose palette indices are widened before the upload.
   std::vector<uint32_t> frame;
-  ConvertToFrame(d, w, h, frame);
+  static std::vector<uint32_t>* widened = new std::vector<uint32_t>;  // reused from present to present
+  const bool palette = d.ddpfPixelFormat.dwRGBBitCount == 8;
+  if (keep) ConvertToFrame(d, w, h, frame);
+  else if (palette) ConvertToFrame(d, w, h, *widened);
   int winW = 0, winH = 0;
   Uint32 shownFormat = 0;
-  const bool shown =
-      w > 0 && h > 0 && ShowInSdl(hWnd, d, w, h, frame, fullScreen, menuBand, &winW, &winH, &shownFormat);
+  const bool shown = w > 0 && h > 0 &&
+                     ShowInSdl(hWnd, d, w, h, keep ? frame.data() : widened->data(), fullScreen, menuBand, &winW,
+                               &winH, &shownFormat);
   primary->Unlock(nullptr);
-  if (fullScreen && menuBand > 0)
+  if (keep && fullScreen && menuBand > 0)
     std::fill(frame.begin(), frame.begin() + (size_t)std::min(menuBand, kH) * kW, kMenuColour);
 
   std::lock_guard<std::mutex> lock(S().m);
-  S().frame.swap(frame);
+  if (keep) S().frame.swap(frame);
   ++S().info.frames;
   if (shown) ++S().info.shownFrames;
   S().info.fullScreen = fullScreen;
@@ -343,6 +361,12 @@ void ResetPresented() {
   S().frame.clear();
   S().shown.clear();
   S().info = PresentInfo{};
+}
+
+void SetKeepPresentedFrame(bool on) {
+  std::lock_guard<std::mutex> lock(S().m);
+  S().keepFrame = on;
+  if (!on) S().frame.clear();
 }
 
 void SetReadBackShown(bool on) {

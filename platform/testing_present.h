@@ -12,8 +12,12 @@ constexpr int kPresentHeight = 480;
 // The last presented frame, 640 x 480 pixels 0x00RRGGBB, top row first: the primary's pixels
 // converted from the display's format (8-bit through the layer's palette; narrow channels
 // widened by repeating their top bits, so 5-bit 31 shows as 255), black where the primary
-// is smaller, the full-screen menu bar band in the menu colour. False before any present.
+// is smaller, the full-screen menu bar band in the menu colour. False before any present
+// made while frames are kept.
 bool GetPresentedFrame(std::vector<uint32_t>* pixels);
+// While on, every present also keeps its frame for GetPresentedFrame (off by default: the
+// conversion costs more than the present itself). Off forgets the kept frame.
+void SetKeepPresentedFrame(bool on);
 
 struct PresentInfo {
   int frames;          // presents since the last reset

@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (std::getenv("SHOWPIC_REPORT")) testing_hooks::SetKeepPresentedFrame(true);
   ShowApp app(o);
   return app.Run();
 }

@@ -110,6 +110,7 @@ class AppMainTest : public ::testing::Test {
     testing_hooks::ResetDisplay();
     testing_hooks::ResetInput();
     testing_hooks::ResetPresented();
+    testing_hooks::SetKeepPresentedFrame(true);
     testing_hooks::UseManualAudio(true);
     SetFullScreenFlag(false);
     // A 2 x 2 pointer whose pixel (1, 0) is the transparent colour.
@@ -117,6 +118,7 @@ class AppMainTest : public ::testing::Test {
               MakeBmp24(2, 2, [](int x, int y) { return (x == 1 && y == 0) ? 0xFF00FFu : 0xFFFFFFu; }));
   }
   void TearDown() override {
+    testing_hooks::SetKeepPresentedFrame(false);
     testing_hooks::SetMessageBoxHandler(nullptr);
     testing_hooks::ResetInput();
     testing_hooks::ResetDisplay();

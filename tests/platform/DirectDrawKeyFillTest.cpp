@@ -130,6 +130,52 @@ TEST_F(DirectDrawKeyFillTest, KeyedFastCopySkipsKeyPixels) {
   }
 }
 
+// Whole rows against a pixel-by-pixel model: a key range over wide rows (the row loops work
+// in blocks), a stretched copy, and a copy inside one surface whose rectangles overlap,
+// which reads the source as it was before the copy.
+TEST_F(DirectDrawKeyFillTest, RowCopiesMatchThePixelModel) {
+  for (int bpp : {16, 32}) {
+    SCOPED_TRACE(bpp);
+    TearDown();
+    made.clear();
+    dd = nullptr;
+    Start(bpp);
+    const int w = 37, h = 5;
+    IDirectDrawSurface* src = Surface(w, h);
+    IDirectDrawSurface* dst = Surface(w, h);
+    auto value = [&](int x, int y) { return DWORD((x * 7 + y * 13) % 11) | (bpp == 32 ? 0xAB000000u : 0u); };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) Put(src, x, y, value(x, y));
+    DDCOLORKEY range{3, 6};
+    ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &range), DD_OK);
+    DDBLTFX fx{sizeof(DDBLTFX), 0x99};
+    ASSERT_EQ(dst->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    ASSERT_EQ(dst->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const DWORD v = value(x, y), colour = v & 0xFFFFFF;
+        EXPECT_EQ(Get(dst, x, y), (colour >= 3 && colour <= 6) ? 0x99u : v) << x << "," << y;
+      }
+
+    // Twice as wide through the stretch of Blt: every destination pixel from x / 2.
+    IDirectDrawSurface* wide = Surface(w * 2, h);
+    ASSERT_EQ(wide->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    RECT whole{0, 0, w * 2, h};
+    ASSERT_EQ(wide->Blt(&whole, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    for (int x = 0; x < w * 2; ++x) EXPECT_EQ(Get(wide, x, 2), value(x / 2, 2)) << x;
+
+    // Overlapping copy one row down and two pixels right inside src.
+    std::vector<DWORD> before;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) before.push_back(Get(src, x, y));
+    RECT part{0, 0, w - 2, h - 1};
+    ASSERT_EQ(src->BltFast(2, 1, src, &part, DDBLTFAST_WAIT), DD_OK);
+    for (int y = 1; y < h; ++y)
+      for (int x = 2; x < w; ++x) EXPECT_EQ(Get(src, x, y), before[(y - 1) * w + (x - 2)]) << x << "," << y;
+    EXPECT_EQ(Get(src, 0, 1), before[w]);
+  }
+}
+
 TEST_F(DirectDrawKeyFillTest, SetPixelWritesInTheSurfaceFormat) {
   Start(16);
   IDirectDrawSurface* s = Surface(3, 2);

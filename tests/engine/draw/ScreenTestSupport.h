@@ -21,6 +21,7 @@ inline void RunInApp(const std::function<void(frame_test::TestApp&)>& body) {
   testing_hooks::UseFakeClock();
   testing_hooks::ResetDisplay();
   testing_hooks::ResetPresented();
+  testing_hooks::SetKeepPresentedFrame(true);
   SetFullScreenFlag(false);
   frame_test::TestApp app;
   app.body = [&](frame_test::TestApp& a) {
@@ -29,6 +30,7 @@ inline void RunInApp(const std::function<void(frame_test::TestApp&)>& body) {
     return 0;
   };
   EXPECT_EQ(app.Run(), 0);
+  testing_hooks::SetKeepPresentedFrame(false);
   SetFullScreenFlag(false);
   SetScreenMetrics(0, 0);
   testing_hooks::ResetDisplay();
