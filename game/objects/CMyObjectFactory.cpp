@@ -2,8 +2,20 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "game/objects/CGameObject.h"
+#include "game/objects/CObjectCourt.h"
+#include "game/objects/CObjectCourtRecordList.h"
+#include "game/objects/CObjectCourtRecordType.h"
+#include "game/objects/CObjectCutIn.h"
+#include "game/objects/CObjectInterrogationStart.h"
+#include "game/objects/CObjectItemWindow.h"
 #include "game/objects/CObjectMessageWindow.h"
 #include "game/objects/CObjectNamePlate.h"
+#include "game/objects/CObjectSelect.h"
+#include "game/objects/CObjectSentiment.h"
+#include "game/objects/CObjectShake.h"
+#include "game/objects/CObjectTestimonyStart.h"
+#include "game/objects/CObjectThrust.h"
+#include "game/objects/CObjectUnderTestimony.h"
 #include "game/objects/CObjectWindow.h"
 #include "platform/sjis.h"
 
@@ -35,18 +47,18 @@ const ObjectMaker kMakers[OBJECT_MAX] = {
     nullptr,  // 13 CObjectNumber
     nullptr,  // 14 CObjectSpriteScale
     nullptr,  // 15 no class
-    nullptr,  // 16 CObjectTestimonyStart
-    nullptr,  // 17 CObjectUnderTestimony
-    nullptr,  // 18 CObjectInterrogationStart
-    nullptr,  // 19 CObjectCutIn
-    nullptr,  // 20 CObjectCourtRecordType
-    nullptr,  // 21 CObjectCourtRecordList
-    nullptr,  // 22 CObjectCourt
-    nullptr,  // 23 CObjectShake
-    nullptr,  // 24 CObjectThrust
-    nullptr,  // 25 CObjectSentiment
-    nullptr,  // 26 CObjectItemWindow
-    nullptr,  // 27 CObjectSelect
+    MakeObject<CObjectTestimonyStart>,      // 16
+    MakeObject<CObjectUnderTestimony>,      // 17
+    MakeObject<CObjectInterrogationStart>,  // 18
+    MakeObject<CObjectCutIn>,               // 19
+    MakeObject<CObjectCourtRecordType>,     // 20
+    MakeObject<CObjectCourtRecordList>,     // 21
+    MakeObject<CObjectCourt>,               // 22
+    MakeObject<CObjectShake>,               // 23
+    MakeObject<CObjectThrust>,              // 24
+    MakeObject<CObjectSentiment>,           // 25
+    MakeObject<CObjectItemWindow>,          // 26
+    MakeObject<CObjectSelect>,              // 27
 };
 
 void LogFailure(int nType) {
