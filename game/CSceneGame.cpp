@@ -17,6 +17,9 @@
 #include "game/CSceneControl.h"
 #include "game/SceneSupport.h"
 #include "game/objects/CGameObject.h"
+#include "game/objects/CObjectCourt.h"
+#include "game/objects/CObjectShake.h"
+#include "game/objects/CObjectThrust.h"
 #include "game/objects/CObjectWindow.h"
 #include "game/objects/IObjectCourt.h"
 #include "game/objects/IObjectMessageWindow.h"
@@ -52,15 +55,6 @@ CGameObject* MakeObject(CAppMain* app, int nType, CMyScenarioDraw* interpreter, 
   return object;
 }
 
-// The rectangle a button answers clicks in; right and bottom edges belong to it.
-bool InsideObject(CGameObject* object, int x, int y) {
-  if (!object) return false;
-  const int x0 = object->m_nX, y0 = object->m_nY;
-  int w = 0, h = 0;
-  object->GetSize(&w, &h);
-  return x >= x0 && x <= x0 + w && y >= y0 && y <= y0 + h;
-}
-
 }  // namespace
 
 CSceneGame::CSceneGame() : m_lpDemoPlane(CreatePlane()) {}
@@ -86,7 +80,8 @@ void CSceneGame::CreateObjects() {
   }
   m_lpCourtObject = MakeObject(app, OBJECT_COURT, sd, 655, 316, true);
   sd->SetCourt(dynamic_cast<IObjectCourt*>(m_lpCourtObject));
-  sd->SetShake(dynamic_cast<IObjectShake*>(MakeObject(app, OBJECT_SHAKE, sd, 4, -76, true)));
+  m_lpShakeObject = MakeObject(app, OBJECT_SHAKE, sd, 4, -76, true);
+  sd->SetShake(dynamic_cast<IObjectShake*>(m_lpShakeObject));
   m_lpThrustObject = MakeObject(app, OBJECT_THRUST, sd, 466, -76, true);
   sd->SetThrust(dynamic_cast<IObjectThrust*>(m_lpThrustObject));
   sd->SetSentiment(dynamic_cast<IObjectSentiment*>(MakeObject(app, OBJECT_SENTIMENT, sd, 396, -76, true)));
@@ -162,7 +157,13 @@ int CSceneGame::OnDraw(CAbstractPlane* target) {
   return 0;
 }
 
-bool CSceneGame::IsOverButton(int x, int y) { return InsideObject(m_lpCourtObject, x, y) || InsideObject(m_lpThrustObject, x, y); }
+bool CSceneGame::IsOverButton(int x, int y) {
+  // The buttons' own click tests, so that a click is either theirs or the text's.
+  if (auto* court = dynamic_cast<CObjectCourt*>(m_lpCourtObject); court && court->HitTest(x, y)) return true;
+  if (auto* thrust = dynamic_cast<CObjectThrust*>(m_lpThrustObject); thrust && thrust->HitTest(x, y)) return true;
+  if (auto* shake = dynamic_cast<CObjectShake*>(m_lpShakeObject); shake && shake->HitTest(x, y)) return true;
+  return false;
+}
 
 int CSceneGame::OnMove(CAbstractPlane* target) {
   CAppMain* app = m_lpAppMain;
@@ -232,6 +233,7 @@ void CSceneGame::ForgetObjects() {
   m_ScenarioDraw.ClearObjects();
   m_lpCourtObject = nullptr;
   m_lpThrustObject = nullptr;
+  m_lpShakeObject = nullptr;
 }
 
 void CSceneGame::OnEnd(CAbstractPlane* target) {

@@ -30,7 +30,7 @@ class CSceneGame : public CScene {
   void OnEnd(CAbstractPlane* target);
 
   CMyScenarioDraw& GetScenarioDraw() { return m_ScenarioDraw; }
-  // The pointer lies over the court interface object or the thrust button.
+  // A click at (x, y) belongs to the court interface, the thrust or the shake button.
   bool IsOverButton(int x, int y);
 
   CMyScenarioDraw m_ScenarioDraw;
@@ -38,6 +38,8 @@ class CSceneGame : public CScene {
   CRingPtr<CAbstractPlane> m_lpDemoPlane;
   CGameObject* m_lpCourtObject = nullptr;
   CGameObject* m_lpThrustObject = nullptr;
+  // The shake button's clicks are kept from the text as well.
+  CGameObject* m_lpShakeObject = nullptr;
   CGameSpriteAnimation m_NextMarkAnim;
 
  private:
