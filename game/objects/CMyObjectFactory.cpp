@@ -2,8 +2,19 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "game/objects/CGameObject.h"
+#include "game/objects/CObjectCombo.h"
+#include "game/objects/CObjectEXCEffect.h"
+#include "game/objects/CObjectEXPlayer.h"
+#include "game/objects/CObjectEXShot.h"
+#include "game/objects/CObjectEXWiz.h"
+#include "game/objects/CObjectFlashFollow.h"
+#include "game/objects/CObjectFlashSE.h"
 #include "game/objects/CObjectMessageWindow.h"
 #include "game/objects/CObjectNamePlate.h"
+#include "game/objects/CObjectNumber.h"
+#include "game/objects/CObjectRiseFade.h"
+#include "game/objects/CObjectSpriteScale.h"
+#include "game/objects/CObjectTrail.h"
 #include "game/objects/CObjectWindow.h"
 #include "platform/sjis.h"
 
@@ -19,21 +30,21 @@ template <class T>
 // Indexed by type number. The interface and stage object classes fill their numbers
 // as they come into the game; an empty entry is refused like a number without a class.
 const ObjectMaker kMakers[OBJECT_MAX] = {
-    nullptr,  // 0 CObjectEXPlayer
-    nullptr,  // 1 CObjectEXWiz
-    nullptr,  // 2 CObjectEXCEffect
-    nullptr,  // 3 CObjectEXShot
-    nullptr,  // 4 CObjectRiseFade
+    MakeObject<CObjectEXPlayer>,       // 0
+    MakeObject<CObjectEXWiz>,          // 1
+    MakeObject<CObjectEXCEffect>,      // 2
+    MakeObject<CObjectEXShot>,         // 3
+    MakeObject<CObjectRiseFade>,       // 4
     nullptr,  // 5 no class
-    nullptr,  // 6 CObjectFlashFollow
-    nullptr,  // 7 CObjectFlashSE
-    nullptr,  // 8 CObjectTrail
+    MakeObject<CObjectFlashFollow>,    // 6
+    MakeObject<CObjectFlashSE>,        // 7
+    MakeObject<CObjectTrail>,          // 8
     MakeObject<CObjectWindow>,         // 9
     MakeObject<CObjectMessageWindow>,  // 10
     MakeObject<CObjectNamePlate>,      // 11
-    nullptr,  // 12 CObjectCombo
-    nullptr,  // 13 CObjectNumber
-    nullptr,  // 14 CObjectSpriteScale
+    MakeObject<CObjectCombo>,          // 12
+    MakeObject<CObjectNumber>,         // 13
+    MakeObject<CObjectSpriteScale>,    // 14
     nullptr,  // 15 no class
     nullptr,  // 16 CObjectTestimonyStart
     nullptr,  // 17 CObjectUnderTestimony
