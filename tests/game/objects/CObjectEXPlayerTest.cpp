@@ -215,4 +215,33 @@ TEST_F(EXPlayerTest, InputStaysOffUntilSwitchedOn) {
   EXPECT_TRUE(OfType(OBJECT_EXSHOT).empty());
 }
 
+TEST_F(EXPlayerTest, DebugModeAddsAMarkerAndTheExtraKeyAndSparksRiseOffThePlayer) {
+  app.m_bDebug = true;
+  auto* p = Make<CObjectEXPlayer>(OBJECT_EXPLAYER);
+  p->SetPos(100, 100);
+  p->m_nState = CGameObject::eState_Start;
+  Step();
+  auto markers = OfType(OBJECT_WINDOW);
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(markers[0]->m_nID, p->m_nMarkerID);
+  EXPECT_EQ(markers[0]->GetSpriteNo(), 20);
+  EXPECT_EQ(markers[0]->GetOwner(), p);
+  p->m_bInputOn = true;
+  key.SetReplayKey(CObjectEXPlayerBase::eKey_Extra, true);
+  Step();
+  EXPECT_TRUE(app.m_bStageFlag[0]);
+
+  p->m_bSpark = true;
+  p->m_nSparkSprite = 99;
+  p->m_nSparkMotion = 12;
+  for (int i = 0; i < 3; ++i) Step();
+  auto sparks = OfType(OBJECT_RISEFADE);
+  ASSERT_EQ(sparks.size(), 3u);
+  for (CGameObject* s : sparks) {
+    EXPECT_EQ(s->GetSpriteNo(), 12);
+    EXPECT_GE(s->m_nX, 100);
+    EXPECT_LT(s->m_nX, 116);
+  }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The small effect objects: rise-fade, the two flashes, the trail and the mouse sprite, run
 // through the real object walks and read back from the draw target.
 #include "StageTestSupport.h"
+#include "game/objects/CObjectEXCEffect.h"
 #include "game/objects/CObjectEXPlayer.h"
+#include "game/objects/CObjectEXWiz.h"
 #include "game/objects/CObjectEXShot.h"
 #include "game/objects/CObjectFlashFollow.h"
 #include "game/objects/CObjectFlashSE.h"
@@ -164,6 +166,63 @@ TEST_F(EffectObjectsTest, SpriteScaleFollowsTheMouseAndStaysOnScreen) {
   Step();
   Frame();
   EXPECT_EQ(CRegisteredObject::GetObjectCount(), 0);
+}
+
+TEST_F(EffectObjectsTest, SpecialAttackPictureSlidesAcrossAndFades) {
+  auto* owner = Make<CObjectEXPlayer>(OBJECT_EXPLAYER);
+  owner->SetVisible(false);
+  auto* picture = Make<CObjectEXCEffect>(OBJECT_EXCEFFECT);
+  EXPECT_EQ(picture->m_nLayer, 5);
+  picture->SetOwner(owner);
+  picture->SetCharacter(0);
+  picture->m_nState = CGameObject::eState_Start;
+  // Facing right it comes in from the left: 20 pixels a frame, then 10, then 5.
+  struct Mark {
+    int frame;
+    int x;
+  } marks[] = {{20, -550 + 400 + 312}, {30, -550 + 400 + 100 + 312}, {50, -550 + 400 + 200 + 50 + 312}};
+  int frame = 0;
+  for (const Mark& m : marks) {
+    while (frame < m.frame) {
+      Step();
+      ++frame;
+    }
+    Draw();
+    SCOPED_TRACE(m.frame);
+    EXPECT_EQ(Drawn(), (RECT{m.x, 232, m.x + 16, 248}));
+    // Blended at 255 - 4 f: paler as it goes.
+    const uint16_t v = target.At(m.x + 8, 240);
+    EXPECT_LT(v & 0x7C00, Colour(0) & 0x7C00);
+  }
+  // Faded out after 64 frames, gone after 200.
+  while (frame < 70) {
+    Step();
+    ++frame;
+  }
+  Draw();
+  EXPECT_EQ(Drawn(), (RECT{0, 0, 0, 0}));
+}
+
+TEST_F(EffectObjectsTest, SpecialAttackEffectLightsTheTopOfTheScreenAndHitsOnlyInItsWindow) {
+  auto* owner = Make<CObjectEXPlayer>(OBJECT_EXPLAYER);
+  owner->SetVisible(false);
+  auto* wiz = Make<CObjectEXWiz>(OBJECT_EXWIZ);
+  wiz->SetOwner(owner);
+  wiz->m_nState = CGameObject::eState_Start;
+  Step();
+  EXPECT_TRUE(owner->m_bSpecialMode);
+  EXPECT_EQ(owner->m_nAngle, 384);
+  Draw();
+  // Its first animation, centred at the top, additive.
+  EXPECT_NE(target.At(320, 8), 0);
+  for (int f = 1; f < 80; ++f) Step();
+  EXPECT_FALSE(wiz->m_bHitCheck);
+  Step();
+  EXPECT_TRUE(wiz->m_bHitCheck);
+  RECT* hit = wiz->GetHitRect(0);
+  EXPECT_EQ(*hit, (RECT{0, 0, 640, 480}));
+  for (int f = 81; f < 131; ++f) Step();
+  EXPECT_FALSE(wiz->m_bHitCheck);
 }
 
 }  // namespace
