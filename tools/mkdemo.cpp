@@ -604,6 +604,14 @@ void MakePictures() {
 
 // ---------------------------------------------------------------- sprite sheets
 
+// The digit on cell i of the effect sheet: the combo counter's digits are cells 4 to 13 and
+// the rising number's 18 to 27, so those cells carry their digit.
+int PartLabel(int i) {
+  if (i >= 4 && i <= 13) return i - 4;
+  if (i >= 18 && i <= 27) return i - 18;
+  return i % 10;
+}
+
 void MakeSprites() {
   // Title menu: four items, 120 x 40, one under the other; keyed on magenta.
   {
@@ -693,11 +701,11 @@ void MakeSprites() {
   }
   // Effect sprites of the option, gallery and shooting sets: a sheet of 32 x 32 cells.
   {
-    Canvas c(256, 96, kKey);
-    for (int i = 0; i < 24; ++i) {
+    Canvas c(256, 128, kKey);
+    for (int i = 0; i < 32; ++i) {
       int x = (i % 8) * 32, y = (i / 8) * 32;
       c.Disc(x + 16, y + 16, 6 + i % 8, Rgb(80 + (i * 37) % 170, 120 + (i * 53) % 130, 255 - (i * 29) % 150));
-      c.Text(x + 11, y + 12, std::to_string(i % 10), 1, Rgb(0, 0, 0));
+      c.Text(x + 11, y + 12, std::to_string(PartLabel(i)), 1, Rgb(0, 0, 0));
     }
     WriteFile("data/images/sprite/parts.bmp", Bmp24(c));
   }
@@ -921,6 +929,17 @@ std::vector<double> Chord(int rate, double seconds, std::initializer_list<double
   return out;
 }
 
+// The shooting-stage player's shouts (sounds 1 to 4) and cries when it goes down (5 to 8).
+void MakeStageVoices(int r) {
+  for (int i = 1; i <= 4; ++i) {
+    const double base = 200 + 30 * i;
+    WriteFile("data/sound/sound/stage_shout" + std::to_string(i) + ".wav",
+              WavePcm16(ToPcm(Mix(Tone(r, 0.25, base * 1.5, base, 1, 0.3), Tone(r, 0.25, base * 3, base * 2, 0, 0.2))), 1, r));
+    WriteFile("data/sound/sound/stage_down" + std::to_string(i) + ".wav",
+              WavePcm16(ToPcm(Tone(r, 0.6, base * 2, base / 2, 1, 0.35)), 1, r));
+  }
+}
+
 void MakeSounds() {
   const int r = 22050;
   // Background music: MIDI for the title and the trial; PCM stereo for the lobby (streamed).
@@ -971,6 +990,7 @@ void MakeSounds() {
       default: WriteFile(file, WaveMsAdpcm(pcm, r)); break;
     }
   }
+  MakeStageVoices(r);
   // Voices: short shouts (a buzzing vowel that falls), lawyer 0 to 2, prosecutor 3 to 5.
   static const char* voices[] = {"lawyer_hold", "lawyer_objection", "lawyer_take", "prosecutor_hold",
                                  "prosecutor_objection", "prosecutor_take"};

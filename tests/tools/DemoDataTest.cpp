@@ -303,6 +303,22 @@ TEST_F(DemoDataTest, SpriteSetsHoldTheMotionsTheGameUses) {
   EXPECT_EQ("", NewLog());
 }
 
+// The shooting-stage objects: combo digits (motions 4 to 13), its label (14) and the rising
+// number's digits (18 to 27) in the effect set; the player's shouts and cries (sounds 1 to 8);
+// its sound effects 11 to 18.
+TEST_F(DemoDataTest, ShootingStageFindsItsSpritesAndSounds) {
+  s_PlaneFactory.Reset(new DibFactory);
+  const std::vector<std::string> files = List("data/interface/sprite_define.txt");
+  ASSERT_EQ(100u, files.size());
+  CSpriteChara chara;
+  ASSERT_EQ(0, chara.Load(files[99].c_str()));
+  EXPECT_GE(chara.GetSpriteMax(), 28);
+  s_PlaneFactory.Reset(nullptr, false);
+  EXPECT_GE(List("data/interface/sound_define.txt").size(), 9u);
+  EXPECT_GE(List("data/interface/se_define.txt").size(), 19u);
+  EXPECT_EQ("", NewLog());
+}
+
 TEST_F(DemoDataTest, SoundsDecode) {
   std::vector<std::string> sounds;
   for (const char* list : {"data/interface/bgm_define.txt", "data/interface/sound_define.txt",
