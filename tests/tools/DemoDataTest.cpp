@@ -273,9 +273,10 @@ TEST_F(DemoDataTest, SpriteSetsHoldTheMotionsTheGameUses) {
   s_PlaneFactory.Reset(new DibFactory);
   const std::vector<std::string> files = List("data/interface/sprite_define.txt");
   ASSERT_EQ(100u, files.size());
-  // Motion counts the title menu (0), the window pieces (1), the lettering (2), the cut-ins
-  // (3) and the option, gallery and effect parts (99) need.
-  const std::map<int, int> need = {{0, 4}, {1, 27}, {2, 21}, {3, 2}, {99, 24}};
+  // Motion counts the title menu (0), the window pieces (1: marks, plates, panels and
+  // buttons 0 to 26, then the message window's tiles 27 to 48), the lettering (2), the
+  // cut-ins (3) and the option, gallery and effect parts (99) need.
+  const std::map<int, int> need = {{0, 4}, {1, 49}, {2, 21}, {3, 2}, {99, 24}};
   std::set<std::string> checked;
   for (int n = 0; n < 100; ++n) {
     if (!checked.insert(files[n]).second && !need.count(n)) continue;
