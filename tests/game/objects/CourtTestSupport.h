@@ -110,12 +110,17 @@ class CourtTest : public ObjectSetTest {
     target->Clear();
     for (int layer = 0; layer <= 4; ++layer) CGameObject::DrawAll(layer);
   }
-  // A click: the button goes down for one frame, then up.
-  void Click(int x, int y) {
+  // The button goes down at (x, y) for one frame; it is up again from the next.
+  void Press(int x, int y) {
     Point(x, y);
     Button(true);
     Step();
     Button(false);
+  }
+  // A press and the frame after it.
+  void Click(int x, int y) {
+    Press(x, y);
+    Step();
   }
 
   bool Painted(int x, int y) { return (target->GetPixel(x, y) & 0xFFFFFF) != 0; }
