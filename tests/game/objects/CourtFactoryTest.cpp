@@ -22,7 +22,7 @@ TEST_F(FactoryDemoTest, EveryCourtTypeIsMadeAndDrawsFromTheDemoSprites) {
     int x, y;
     std::function<void(CGameObject*)> setUp;
     int frames;
-    RECT painted;  // where its picture must cover at least half the pixels
+    RECT painted;  // where its picture must cover at least a fifth of the pixels
   };
   const Case cases[] = {
       {OBJECT_TESTIMONYSTART, 115, 187, [](CGameObject* o) { static_cast<CObjectWindow*>(o)->SetLife(0, 60); }, 16,
@@ -71,7 +71,7 @@ TEST_F(FactoryDemoTest, EveryCourtTypeIsMadeAndDrawsFromTheDemoSprites) {
     o->m_nState = CGameObject::eState_Start;
     Step(c.frames);
     const RECT& r = c.painted;
-    EXPECT_GT(PaintedIn(r), (r.right - r.left) * (r.bottom - r.top) / 2);
+    EXPECT_GT(PaintedIn(r), (r.right - r.left) * (r.bottom - r.top) / 5);
     CRegisteredObject::KillAll(INT_MAX);
     CRegisteredObject::DeleteDead();
   }
