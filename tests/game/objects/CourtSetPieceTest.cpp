@@ -148,4 +148,29 @@ TEST_F(SetPieceTest, CutInShowsShakesAndEnds) {
   EXPECT_EQ(scenario.calls.back(), "OnCourtEvent 3 0");
 }
 
+// The cut-in's voice comes on its first frame (the prosecutor's voices follow the lawyer's
+// three), its sound effect 4 with its picture on frame 5.
+TEST_F(SetPieceTest, CutInPlaysTheSpeakersVoiceAndItsSound) {
+  CAudioManager* audio = app.GetAudioManager();
+  audio->GetVoiceLoader()->SetListFile("data/interface/voice_define.txt");
+  audio->GetSELoader()->SetListFile("data/interface/se_define.txt");
+  audio->m_bVoice = audio->m_bSE = true;
+  court->Objection(1, 0);
+  Step();
+  EXPECT_EQ(audio->m_nVoiceNo, 4);
+  EXPECT_TRUE(audio->IsVoicePlay(4));
+  Step(3);
+  audio->GetSELoader()->Update();
+  EXPECT_FALSE(audio->GetSELoader()->IsPlay(4));
+  Step();
+  audio->GetSELoader()->Update();
+  EXPECT_TRUE(audio->GetSELoader()->IsPlay(4));
+  audio->VoiceStop();
+  court->Wait(0, 0);
+  Step();
+  EXPECT_EQ(audio->m_nVoiceNo, 0);
+  audio->VoiceStop();
+  audio->SEFlush();
+}
+
 }  // namespace
