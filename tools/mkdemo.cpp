@@ -638,7 +638,8 @@ void MakeSprites() {
     };
     // The message window's tiles (motions 27 to 48 cut them from these cells).
     for (int k = 0; k < 9; ++k) tile(k, Rgb(250, 250, 240), Rgb(60, 60, 90), k);      // frame set A
-    for (int k = 0; k < 9; ++k) tile(9 + k, Rgb(40, 50, 90), Rgb(220, 220, 255), k);  // frame set B
+    // Balloons carry dark text (interface mode 2), so both sets are light.
+    for (int k = 0; k < 9; ++k) tile(9 + k, Rgb(255, 246, 222), Rgb(120, 80, 40), k);  // frame set B
     // Tails (cells 18 to 21): little triangles pointing down.
     for (int t = 0; t < 4; ++t) {
       int n = 18 + t, x = (n % 16) * 32, y = (n / 16) * 32;
