@@ -300,6 +300,14 @@ TEST_F(DemoDataTest, SpriteSetsHoldTheMotionsTheGameUses) {
       }
     }
   }
+  // The message window lays its frame out in 32-pixel tiles (motions 27 to 48 of set 1).
+  CSpriteChara window;
+  ASSERT_EQ(0, window.Load(files[1].c_str()));
+  for (int m = 27; m <= 48; ++m) {
+    const SpriteFrame* frame = window.GetMotion(m)->GetFrame(0);
+    EXPECT_EQ(32, frame->rcSrc.right - frame->rcSrc.left) << "motion " << m;
+    EXPECT_EQ(32, frame->rcSrc.bottom - frame->rcSrc.top) << "motion " << m;
+  }
   s_PlaneFactory.Reset(nullptr, false);
   EXPECT_EQ("", NewLog());
 }
