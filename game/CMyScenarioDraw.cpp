@@ -112,6 +112,13 @@ int CMyScenarioDraw::OnMove(CAbstractPlane* plane) {
 
 int CMyScenarioDraw::OnDraw(CAbstractPlane* plane) {
   m_bObjectsDrawn = false;
+  // The name plates belong to the drawer's window; in the balloon mode, where that window
+  // stays closed, they still show the speaker.
+  const bool balloons = m_nInterfaceMode == 2;
+  for (CRingPtr<IObjectNamePlate>& plate : m_NamePlates) {
+    if (plate) plate->SetVisible(m_bWindowOpen || balloons);
+  }
+  if (plane && balloons && !m_bWindowOpen && m_bShowScene) DrawNamePlate(plane);
   const int r = CScenarioDraw::OnDraw(plane);
   if (!plane) return r;
   if (!m_bShowScene) {
