@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -90,6 +91,25 @@ bool IsDummyDriver() {
   if (!VideoAvailable()) return true;
   const char* d = SDL_GetCurrentVideoDriver();
   return !d || std::strcmp(d, "dummy") == 0 || std::strcmp(d, "offscreen") == 0;
+}
+
+bool HasDisplay(std::string* why) {
+  if (!VideoAvailable()) {
+    if (why) *why = SDL_GetError();
+    return false;
+  }
+  if (!IsDummyDriver()) return true;
+  // SDL falls back to a driver that draws nowhere when no display opens; only a run that
+  // asked for it by name means it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && asked && std::strstr(asked, driver)) return true;
+  if (why) {
+    const char* display = std::getenv("DISPLAY");
+    *why = display && *display ? std::string("the X display \"") + display + "\" could not be opened"
+                               : "DISPLAY is not set";
+  }
+  return false;
 }
 
 void DesktopSize(int* width, int* height) {

@@ -17,6 +17,8 @@ namespace sdl_video {
 bool VideoAvailable();
 // True with SDL's dummy driver (headless runs): nothing is shown to a person.
 bool IsDummyDriver();
+// A display a person sees, or the dummy driver a test asked for by name.
+bool HasDisplay(std::string* why);
 void DesktopSize(int* width, int* height);
 
 SDL_Window* CreateSdlWindow(const std::string& titleUtf8, int x, int y, bool defaultPos,

@@ -250,3 +250,10 @@ void SdlPump() {
 
 
 }  // namespace winuser_internal
+
+bool DisplayAvailable(std::string* why) {
+  std::string reason;
+  if (sdl_video::HasDisplay(&reason)) return true;
+  if (why) *why = reason;
+  return false;
+}
