@@ -80,6 +80,12 @@ bool SimulateWindowEvent(HWND hWnd, WindowEvent event);
 bool SimulateKey(HWND hWnd, int vk, bool down, bool alt);
 // Size and title (UTF-8) of the SDL window shown for a top-level window (main thread).
 bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8);
+// Stands in for the person at the layer's drawn window menu and message boxes: while set,
+// they run even with SDL's dummy driver, and each time one waits for input it calls the
+// driver, which may put events into SDL's queue (SimulateKey, InjectMouseEvent) and look at
+// what is shown. The driver returning false closes the menu, or the box as Esc would. An
+// empty function removes it.
+void SetModalDriver(std::function<bool()> driver);
 
 }  // namespace testing_hooks
 #include "platform/testing_display.h"

@@ -20,6 +20,16 @@ void Paint(HWND hWnd, SDL_Renderer* renderer, int top);
 // WM_COMMAND; a pop-up opens and the menu runs until an item is chosen or it is left.
 void MenuBarPress(HWND hWnd, int x);
 
+// F10 or Alt: the menu opens on the bar's first item and is worked with the keys (arrows move,
+// Enter chooses, Esc closes) and the mouse.
+void MenuKeyboard(HWND hWnd);
+
+// A test's stand-in for the person (testing_hooks::SetModalDriver).
+void SetModalDriver(std::function<bool()> driver);
+bool ModalDriven();
+// Calls the driver; false when there is none or it gave up.
+bool RunModalDriver();
+
 // While set, the painter draws a modal part (a dialog) over the window's picture.
 using Painter = std::function<void(SDL_Renderer*, int top)>;
 void SetModalPainter(HWND hWnd, Painter painter);

@@ -1,4 +1,5 @@
 #include "platform/sdl_video.h"
+#include "platform/ui_overlay.h"
 #include "platform/user/window_table.h"
 
 #include <cstring>
@@ -78,5 +79,7 @@ bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8) 
   SDL_Window* s = SdlWindowOf(hWnd, false);
   return s && sdl_video::GetWindowInfo(s, width, height, titleUtf8);
 }
+
+void SetModalDriver(std::function<bool()> driver) { ui_overlay::SetModalDriver(std::move(driver)); }
 
 }  // namespace testing_hooks
