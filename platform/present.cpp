@@ -137,6 +137,28 @@ bool WindowAlive(const Presenter& p) {
   return p.windowId && SDL_GetWindowFromID(p.windowId) == p.window;
 }
 
+// What the window shows of the picture at dst, kept for the tests that read it back (only
+// where it is shown 1:1).
+void ReadBackShown(SDL_Renderer* r, const SDL_Rect& dst, bool fullScreen) {
+  {
+    std::lock_guard<std::mutex> lock(S().m);
+    if (!S().readBack) return;
+  }
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r, &ow, &oh);
+  std::vector<uint32_t> shown;
+  if (!fullScreen && ow >= dst.x + dst.w && oh >= dst.y + dst.h) {
+    std::vector<uint32_t> rows((size_t)dst.w * dst.h);
+    if (SDL_RenderReadPixels(r, &dst, SDL_PIXELFORMAT_RGB888, rows.data(), dst.w * 4) == 0) {
+      shown.assign((size_t)kW * kH, 0);
+      for (int y = 0; y < dst.h; ++y)
+        for (int x = 0; x < dst.w; ++x) shown[(size_t)y * kW + x] = rows[(size_t)y * dst.w + x] & 0xFFFFFF;
+    }
+  }
+  std::lock_guard<std::mutex> lock(S().m);
+  S().shown.swap(shown);
+}
+
 // Draws one picture into the window's SDL window; false when nothing could be shown.
 bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vector<uint32_t>& frame,
                bool fullScreen, int menuBand, int* winW, int* winH, Uint32* shownFormat) {
@@ -311,6 +333,7 @@ bool RepresentWindow(HWND hWnd) {
     SDL_RenderFillRect(p.renderer, &band);
   }
   ui_overlay::Paint(hWnd, p.renderer, p.fullScreen == 1 ? p.shownBand : p.shownTop);
+  ReadBackShown(p.renderer, dst, p.fullScreen == 1);
   SDL_RenderPresent(p.renderer);
   return true;
 }

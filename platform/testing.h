@@ -56,7 +56,7 @@ TimerPeriodCalls TakeTimerPeriodCalls();
 namespace testing_hooks {
 
 // Windows and message boxes. A message box handler answers every MessageBoxA (caption and
-// text as the Shift-JIS bytes given) instead of SDL; an empty function removes it.
+// text as the Shift-JIS bytes given) before any box is shown; an empty function removes it.
 using MessageBoxHandler =
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
@@ -86,6 +86,12 @@ bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8);
 // what is shown. The driver returning false closes the menu, or the box as Esc would. An
 // empty function removes it.
 void SetModalDriver(std::function<bool()> driver);
+// Where the drawn message box shown now has a button (by its ID* answer), its text
+// (kMessageBoxText) or its close box (kMessageBoxCloseBox), in window pixels; false when no
+// box is shown or it has no such part.
+constexpr int kMessageBoxText = -1;
+constexpr int kMessageBoxCloseBox = -2;
+bool GetMessageBoxRect(int id, RECT* rect);
 
 }  // namespace testing_hooks
 #include "platform/testing_display.h"
