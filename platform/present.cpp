@@ -6,6 +6,7 @@
 #include "platform/sdl_video.h"
 #include "platform/testing_present.h"
 #include "platform/ui_overlay.h"
+#include "platform/window_manager.h"
 #include "platform/winuser.h"
 
 #include <SDL.h>
@@ -183,7 +184,10 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const std::vecto
     }
   }
   if (p.fullScreen != (int)fullScreen) {
-    SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager nobody would act on SDL's full-screen request, yet SDL would
+    // take the window for desktop-sized: the layer covers the desktop itself below.
+    const bool managed = !fullScreen || window_manager::Runs(win);
+    SDL_SetWindowFullscreen(win, fullScreen && managed ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen && p.coversDesktop) SDL_SetWindowBordered(win, SDL_TRUE);
     p.coversDesktop = false;
     // Full screen: the 640 x 480 picture scaled and centred on the whole desktop (the
