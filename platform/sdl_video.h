@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -34,9 +35,11 @@ void Raise(SDL_Window* w);
 void ShowSystemCursor(bool show);
 // The program's icon (the resource "MAIN"), drawn by the layer: a 32 x 32 emblem.
 void SetProgramIcon(SDL_Window* w);
-// Paints a list box: a white field with one grey bar per line and the selected line dark,
-// scrolled so that the selection shows, under a menu bar band when menuHeight > 0.
-void DrawListBox(SDL_Window* w, int menuHeight, int lineCount, int selected);
+// Paints a list box: its lines (Shift-JIS) as text on white, the selected line white on
+// dark blue, scrolled so that the selection shows, under a menu bar band when menuHeight > 0.
+void DrawListBox(SDL_Window* w, int menuHeight, const std::vector<std::string>& lines, int selected);
+// What the window's surface (the layer's own painting) shows, as 0x00RRGGBB.
+bool ReadWindowSurface(SDL_Window* w, int* width, int* height, std::vector<uint32_t>* pixels);
 // Paints a window nobody draws into yet: the menu bar band (when menuHeight > 0) over a
 // black client area.
 void DrawBlankWindow(SDL_Window* w, int menuHeight);

@@ -80,6 +80,9 @@ bool SimulateWindowEvent(HWND hWnd, WindowEvent event);
 bool SimulateKey(HWND hWnd, int vk, bool down, bool alt);
 // Size and title (UTF-8) of the SDL window shown for a top-level window (main thread).
 bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8);
+// What the layer itself painted in a top-level window's SDL window (a list box, a window
+// nobody draws into yet), 0x00RRGGBB, top row first (main thread).
+bool ReadShownWindow(HWND hWnd, int* width, int* height, std::vector<uint32_t>* pixels);
 // Stands in for the person at the layer's drawn window menu and message boxes: while set,
 // they run even with SDL's dummy driver, and each time one waits for input it calls the
 // driver, which may put events into SDL's queue (SimulateKey, InjectMouseEvent) and look at

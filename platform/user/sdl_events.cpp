@@ -207,7 +207,7 @@ void SyncWindows() {
     }
     if (w.visible && !w.claimed && w.contentVersion != w.shownContent) {
       if (w.className == "LISTBOX")
-        sdl_video::DrawListBox(w.sdl, MenuHeight(w), (int)w.items.size(), w.cursel);
+        sdl_video::DrawListBox(w.sdl, MenuHeight(w), w.items, w.cursel);
       else
         sdl_video::DrawBlankWindow(w.sdl, MenuHeight(w));
       w.shownContent = w.contentVersion;

@@ -80,6 +80,11 @@ bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8) 
   return s && sdl_video::GetWindowInfo(s, width, height, titleUtf8);
 }
 
+bool ReadShownWindow(HWND hWnd, int* width, int* height, std::vector<uint32_t>* pixels) {
+  SDL_Window* s = SdlWindowOf(hWnd, false);
+  return s && sdl_video::ReadWindowSurface(s, width, height, pixels);
+}
+
 void SetModalDriver(std::function<bool()> driver) { ui_overlay::SetModalDriver(std::move(driver)); }
 
 }  // namespace testing_hooks
