@@ -392,13 +392,19 @@ int TextWidth(const std::string& sjis) {
 
 void Paint(HWND hWnd, SDL_Renderer* r, int top) {
   HMENU menu = GetMenu(hWnd);
-  if (menu && top > 0) {
+  const bool open = St().menuWindow == hWnd;
+  int band = top;
+  if (menu && open && band == 0) {
+    // Full screen with the bar not pulled down: an open menu brings it over the picture.
+    band = kMenuBarHeight;
+    FillRect(r, 0, 0, 640, band, kFace);
+  }
+  if (menu && band > 0) {
     const auto spans = BarLayout(menu);
-    const bool open = St().menuWindow == hWnd;
     for (size_t i = 0; i < spans.size(); ++i) {
       const bool hot = open && St().barHot == (int)i;
-      if (hot) FillRect(r, spans[i].first, 0, spans[i].second - spans[i].first, top, kHighlight);
-      Text(r, ItemText(menu, (int)i), spans[i].first + kBarPad, (top - kTextHeight) / 2, hot ? 0xFFFFFF : 0x000000);
+      if (hot) FillRect(r, spans[i].first, 0, spans[i].second - spans[i].first, band, kHighlight);
+      Text(r, ItemText(menu, (int)i), spans[i].first + kBarPad, (band - kTextHeight) / 2, hot ? 0xFFFFFF : 0x000000);
     }
   }
   auto it = St().modal.find(hWnd);
