@@ -45,6 +45,11 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYUP:
       if ((wParam == VK_F10 && t_f10Down) || (wParam == VK_MENU && t_altAlone)) {
         t_altAlone = t_f10Down = false;
+        // Alt let go as the program lost the focus (Alt+Tab to another program) opens nothing.
+        {
+          std::lock_guard<std::recursive_mutex> lock(G().m);
+          if (!G().appActive) return 0;
+        }
         return SendMessageA(hWnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;

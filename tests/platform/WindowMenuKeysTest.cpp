@@ -149,6 +149,12 @@ TEST_F(WindowMenuKeysTest, AltWithAnotherKeyOpensNothing) {
   altHeld = false;
   // Alt alone still does.
   EXPECT_EQ(Run(kAlt, {VK_RETURN}), std::vector<UINT>{11});
+  // Alt let go as the program loses the focus (Alt+Tab) does not.
+  testing_hooks::SimulateWindowEvent(hWnd, testing_hooks::WindowEvent::kFocusLose);
+  EXPECT_TRUE(Run(kAlt, {VK_RETURN}).empty());
+  EXPECT_EQ(waits, 0);
+  testing_hooks::SimulateWindowEvent(hWnd, testing_hooks::WindowEvent::kFocusGain);
+  EXPECT_EQ(Run(kAlt, {VK_RETURN}), std::vector<UINT>{11});
 }
 
 }  // namespace
