@@ -420,6 +420,11 @@ void SetModalPainter(HWND hWnd, Painter painter) {
     St().modal.erase(hWnd);
 }
 
+Painter GetModalPainter(HWND hWnd) {
+  auto it = St().modal.find(hWnd);
+  return it == St().modal.end() ? Painter{} : it->second;
+}
+
 void MenuBarPress(HWND hWnd, int x) {
   HMENU menu = GetMenu(hWnd);
   if (!menu || St().menuWindow) return;

@@ -33,6 +33,8 @@ bool RunModalDriver();
 // While set, the painter draws a modal part (a dialog) over the window's picture.
 using Painter = std::function<void(SDL_Renderer*, int top)>;
 void SetModalPainter(HWND hWnd, Painter painter);
+// The painter set now (empty when none), so that a box over a dialog can draw both.
+Painter GetModalPainter(HWND hWnd);
 
 // Drawing helpers for the painters. Texts are Shift-JIS, drawn in a 12-pixel Gothic.
 void FillRect(SDL_Renderer* r, int x, int y, int w, int h, uint32_t rgb);

@@ -252,7 +252,12 @@ int RunDrawnBox(HWND owner, const std::string& text, const std::string& caption,
   box.lines = BreakLines(text);
   MakeButtons(type, &box);
   box.Layout(BandHeight(owner));
-  ui_overlay::SetModalPainter(owner, [&box](SDL_Renderer* r, int top) { box.Paint(r, top); });
+  // A box asked for by a dialog shows over it.
+  const ui_overlay::Painter under = ui_overlay::GetModalPainter(owner);
+  ui_overlay::SetModalPainter(owner, [&box, under](SDL_Renderer* r, int top) {
+    if (under) under(r, top);
+    box.Paint(r, top);
+  });
   DrawnBox* outer = g_shownBox;
   g_shownBox = &box;
   int answer = -1;
@@ -278,7 +283,7 @@ int RunDrawnBox(HWND owner, const std::string& text, const std::string& caption,
   }
   g_shownBox = outer;
   for (SDL_Event& e : box.deferred) SDL_PushEvent(&e);
-  ui_overlay::SetModalPainter(owner, nullptr);
+  ui_overlay::SetModalPainter(owner, under);
   RepresentWindow(owner);
   return answer;
 }

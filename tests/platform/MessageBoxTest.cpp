@@ -5,6 +5,7 @@
 #include "platform/sjis.h"
 #include "platform/testing.h"
 #include "platform/testing_display.h"
+#include "platform/ui_overlay.h"
 #include "platform/winuser.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,18 @@ TEST_F(MessageBoxTest, TheAnsweringHookComesFirstAndNoWindowMeansNoDrawnBox) {
   hWnd = nullptr;
   EXPECT_EQ(MessageBoxA(nullptr, "t", "c", MB_YESNO | MB_DEFBUTTON2), IDNO);
   EXPECT_FALSE(driven);
+}
+
+// A box asked for while a dialog is drawn shows over the dialog, which stays afterwards.
+TEST_F(MessageBoxTest, ABoxOverADialogKeepsTheDialogDrawn) {
+  ShowPicture();
+  int dialogPaints = 0;
+  ui_overlay::SetModalPainter(hWnd, [&](SDL_Renderer*, int) { ++dialogPaints; });
+  Drive({[this] { Key(VK_RETURN); }});
+  EXPECT_EQ(MessageBoxA(hWnd, "t", "c", MB_OK), IDOK);
+  EXPECT_GT(dialogPaints, 0);
+  EXPECT_TRUE((bool)ui_overlay::GetModalPainter(hWnd));
+  ui_overlay::SetModalPainter(hWnd, nullptr);
 }
 
 // A window that has shown no picture yet still gets the box, on black.
