@@ -165,6 +165,8 @@ void ShowSystemCursor(bool show) {
   if (VideoAvailable()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+bool SystemCursorShown() { return VideoAvailable() && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 void SetProgramIcon(SDL_Window* w) {
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;

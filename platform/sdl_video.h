@@ -33,6 +33,7 @@ void Minimize(SDL_Window* w);
 void Restore(SDL_Window* w);
 void Raise(SDL_Window* w);
 void ShowSystemCursor(bool show);
+bool SystemCursorShown();
 // The program's icon (the resource "MAIN"), drawn by the layer: a 32 x 32 emblem.
 void SetProgramIcon(SDL_Window* w);
 // Paints a list box: its lines (Shift-JIS) as text on white, the selected line white on

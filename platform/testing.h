@@ -67,6 +67,8 @@ bool ChooseMenuItem(HWND hWnd, UINT id);
 void SetResourcePresent(const char* type, const char* name, bool present);
 // The display counter of ShowCursor (the system cursor shows while it is 0 or more).
 int CursorShowCount();
+// Whether SDL shows the system pointer now (main thread).
+bool IsSystemCursorShown();
 bool IsImeEnabled();
 // One turn of the SDL side (main thread): SDL windows follow the records, SDL events
 // become messages.

@@ -288,6 +288,7 @@ bool MenuKey(HWND hWnd, SDL_Keycode key, UINT* chosen) {
 // Runs the open menu until an item is chosen or the menu is left.
 void RunMenu(HWND hWnd, int index, bool keyboard) {
   State& s = St();
+  ModalPointer pointer;
   s.menuWindow = hWnd;
   OpenBarItem(hWnd, index, keyboard);
   UINT chosen = 0;
@@ -419,6 +420,10 @@ void SetModalPainter(HWND hWnd, Painter painter) {
   else
     St().modal.erase(hWnd);
 }
+
+ModalPointer::ModalPointer() : m_before(SDL_ShowCursor(SDL_QUERY)) { SDL_ShowCursor(SDL_ENABLE); }
+
+ModalPointer::~ModalPointer() { SDL_ShowCursor(m_before); }
 
 Painter GetModalPainter(HWND hWnd) {
   auto it = St().modal.find(hWnd);

@@ -36,6 +36,19 @@ void SetModalPainter(HWND hWnd, Painter painter);
 // The painter set now (empty when none), so that a box over a dialog can draw both.
 Painter GetModalPainter(HWND hWnd);
 
+// The system pointer shows while a menu, dialog or box of the layer is open (a program that
+// draws its own pointer cannot draw it then); the earlier state returns afterwards.
+class ModalPointer {
+ public:
+  ModalPointer();
+  ~ModalPointer();
+  ModalPointer(const ModalPointer&) = delete;
+  ModalPointer& operator=(const ModalPointer&) = delete;
+
+ private:
+  int m_before;
+};
+
 // Drawing helpers for the painters. Texts are Shift-JIS, drawn in a 12-pixel Gothic.
 void FillRect(SDL_Renderer* r, int x, int y, int w, int h, uint32_t rgb);
 void FrameRect(SDL_Renderer* r, int x, int y, int w, int h, uint32_t rgb);

@@ -262,6 +262,7 @@ int RunDrawnBox(HWND owner, const std::string& text, const std::string& caption,
   g_shownBox = &box;
   int answer = -1;
   {
+    ui_overlay::ModalPointer pointer;
     BoxScreen screen{owner};
     while (screen.Show()) {
       SDL_Event e;

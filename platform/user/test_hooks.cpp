@@ -40,6 +40,8 @@ int CursorShowCount() {
   return G().cursorCount;
 }
 
+bool IsSystemCursorShown() { return IsLayerMainThread() && sdl_video::SystemCursorShown(); }
+
 bool IsImeEnabled() {
   std::lock_guard<std::recursive_mutex> lock(G().m);
   return G().imeEnabled;

@@ -183,6 +183,25 @@ TEST_F(MessageBoxTest, ABoxOverADialogKeepsTheDialogDrawn) {
   ui_overlay::SetModalPainter(hWnd, nullptr);
 }
 
+// The pointer shows over the box although the program hid it (it draws its own, which
+// stands still while the box is up); hidden again afterwards.
+TEST_F(MessageBoxTest, ThePointerShowsWhileTheBoxIsUp) {
+  ShowPicture();
+  ShowCursor(FALSE);
+  testing_hooks::PumpVideo();
+  ASSERT_FALSE(testing_hooks::IsSystemCursorShown());
+  bool shownInBox = false;
+  Drive({[&] {
+    shownInBox = testing_hooks::IsSystemCursorShown();
+    Key(VK_ESCAPE);
+  }});
+  EXPECT_EQ(MessageBoxA(hWnd, "t", "c", MB_OK), IDOK);
+  EXPECT_TRUE(shownInBox);
+  EXPECT_FALSE(testing_hooks::IsSystemCursorShown());
+  ShowCursor(TRUE);
+  testing_hooks::PumpVideo();
+}
+
 // A window that has shown no picture yet still gets the box, on black.
 TEST_F(MessageBoxTest, AWindowWithoutAPictureYetShowsTheBoxToo) {
   int waits = 0;
