@@ -56,15 +56,24 @@ int RunWindowCopy() {
   return code;
 }
 
+HMENU BuildOneItemMenu() {
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_STRING, 1, "Quit");
+  return bar;
+}
+
 // The game's window in full screen showing a picture of four coloured quarters (red, green,
-// blue, white from the top left), until LUNO_XFULL_DONE exists; LUNO_XWINDOW_OUT is written
-// once it shows.
+// blue, white from the top left); LUNO_XWINDOW_OUT is written once it shows. Once
+// LUNO_XFULL_MENU exists, F10 opens the window menu and LUNO_XFULL_MENU ".open" is
+// written; the menu stays until LUNO_XFULL_DONE exists, and so does the window.
 int RunFullScreenCopy() {
+  RegisterMenuResource("IDR_MENU", BuildOneItemMenu);
   frame_test::TestApp app;
   app.className = "KVT";
   app.caption = "lunoverte";
   const char* out = std::getenv("LUNO_XWINDOW_OUT");
   const char* done = std::getenv("LUNO_XFULL_DONE");
+  const char* menu = std::getenv("LUNO_XFULL_MENU");
   int code = 3;
   app.body = [&](frame_test::TestApp& a) {
     HWND h = a.GetHWnd();
@@ -107,6 +116,19 @@ int RunFullScreenCopy() {
         code = 0;
       }
       if (done && std::filesystem::exists(done)) break;
+      if (written && menu && std::filesystem::exists(menu)) {
+        testing_hooks::SetModalDriver([&] {
+          hp::WriteFile(std::string(menu) + ".open", "");
+          Sleep(20);
+          return !(done && std::filesystem::exists(done));
+        });
+        testing_hooks::SimulateKey(h, VK_F10, true, false);
+        testing_hooks::SimulateKey(h, VK_F10, false, false);
+        a.PumpMessages();  // the menu runs in here until the driver lets go
+        a.PumpMessages();
+        testing_hooks::SetModalDriver(nullptr);
+        menu = nullptr;
+      }
       Sleep(20);
     }
     ReleasePresenter(h);
@@ -173,22 +195,26 @@ TEST(XDisplayFullScreenTest, TheWholePictureFillsTheScreenScaledAndCentred) {
   if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
   if (std::system("command -v xwd >/dev/null 2>&1") != 0) GTEST_SKIP() << "xwd is missing (x11-apps)";
   const std::string stem = std::filesystem::absolute("xfull-" + std::to_string(getpid())).string();
-  const std::string out = stem + ".txt", done = stem + ".done";
-  std::filesystem::remove(out);
-  std::filesystem::remove(done);
+  const std::string out = stem + ".txt", done = stem + ".done", menu = stem + ".menu";
+  for (const std::string& f : {out, done, menu, menu + ".open"}) std::filesystem::remove(f);
   pid_t pid = hp::Spawn(hp::SelfPath(), {{"LUNO_HELPER_ROLE", "xfullscreen"},
                                          {"SDL_VIDEODRIVER", "x11"},
                                          {"LUNO_XWINDOW_OUT", out},
-                                         {"LUNO_XFULL_DONE", done}});
+                                         {"LUNO_XFULL_DONE", done},
+                                         {"LUNO_XFULL_MENU", menu}});
   ASSERT_GT(pid, 0);
   const bool shown = hp::WaitForFile(out, 30000);
-  int sw = 0, sh = 0;
-  std::vector<uint32_t> screen;
+  int sw = 0, sh = 0, mw = 0, mh = 0;
+  std::vector<uint32_t> screen, withMenu;
   const bool read = shown && ReadXScreen(&sw, &sh, &screen);
+  // Then the window menu, opened with F10.
+  hp::WriteFile(menu, "");
+  const bool opened = read && hp::WaitForFile(menu + ".open", 30000);
+  if (opened) Sleep(300);  // drawn at least once
+  const bool readMenu = opened && ReadXScreen(&mw, &mh, &withMenu);
   hp::WriteFile(done, "");
   const int code = hp::WaitExit(pid, 30000);
-  std::filesystem::remove(out);
-  std::filesystem::remove(done);
+  for (const std::string& f : {out, done, menu, menu + ".open"}) std::filesystem::remove(f);
   if (code == 3) GTEST_SKIP() << "the X display could not show a window";
   ASSERT_TRUE(shown);
   ASSERT_TRUE(read) << "xwd gave no picture";
@@ -210,6 +236,13 @@ TEST(XDisplayFullScreenTest, TheWholePictureFillsTheScreenScaledAndCentred) {
   // Black bars beside the picture where the screen's shape differs.
   if (oy > 2) EXPECT_EQ(screen[(size_t)(oy / 2) * sw + sw / 2], 0u);
   if (ox > 2) EXPECT_EQ(screen[(size_t)(sh / 2) * sw + ox / 2], 0u);
+
+  // The open menu brings its bar over the top of the picture; below it the picture stays.
+  ASSERT_TRUE(readMenu) << "the menu did not open";
+  ASSERT_EQ(mw, sw);
+  const int barY = oy + (int)(kMenuBarHeight / 2 * s), right = ox + (int)(600 * s);
+  EXPECT_PRED2(Near, withMenu[(size_t)barY * sw + right], 0xD4D0C8u);
+  EXPECT_PRED2(Near, withMenu[(size_t)(oy + (int)(100 * s)) * sw + right], 0x00FF00u);
 }
 
 TEST(HelperXWindow, Role) {
