@@ -264,7 +264,9 @@ int RunDrawnBox(HWND owner, const std::string& text, const std::string& caption,
   {
     ui_overlay::ModalPointer pointer;
     BoxScreen screen{owner};
+    bool shown = false;
     while (screen.Show()) {
+      shown = true;
       SDL_Event e;
       if (!SDL_PollEvent(&e)) {
         if (ui_overlay::ModalDriven()) {
@@ -281,6 +283,8 @@ int RunDrawnBox(HWND owner, const std::string& text, const std::string& caption,
         break;
       }
     }
+    // The window went while the box was up: the box goes with it, as Esc would.
+    if (answer < 0 && shown) answer = box.escape ? box.escape : box.buttons[(size_t)box.focus].id;
   }
   g_shownBox = outer;
   for (SDL_Event& e : box.deferred) SDL_PushEvent(&e);

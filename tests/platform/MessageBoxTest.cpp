@@ -202,6 +202,18 @@ TEST_F(MessageBoxTest, ThePointerShowsWhileTheBoxIsUp) {
   testing_hooks::PumpVideo();
 }
 
+// The window going while its box is up ends the box as Esc would.
+TEST_F(MessageBoxTest, TheBoxGoesWithItsWindow) {
+  ShowPicture();
+  Drive({[this] {
+    ReleasePresenter(hWnd);
+    DestroyWindow(hWnd);
+    hWnd = nullptr;
+    testing_hooks::PumpVideo();
+  }});
+  EXPECT_EQ(MessageBoxA(hWnd, "t", "c", MB_YESNO), IDNO);
+}
+
 // A window that has shown no picture yet still gets the box, on black.
 TEST_F(MessageBoxTest, AWindowWithoutAPictureYetShowsTheBoxToo) {
   int waits = 0;
