@@ -163,12 +163,17 @@ TEST_F(MessageBoxTest, TheAnsweringHookComesFirstAndNoWindowMeansNoDrawnBox) {
   EXPECT_EQ(MessageBoxA(hWnd, "a", "c", MB_ABORTRETRYIGNORE), IDRETRY);
   testing_hooks::SetMessageBoxHandler(nullptr);
   EXPECT_FALSE(driven);
-  // No window: SDL's box (nothing under the dummy driver), then the default answer.
+  // No window: SDL's box (nothing under the dummy driver), then the default answer. A window
+  // another test left is hidden meanwhile.
   ReleasePresenter(hWnd);
   DestroyWindow(hWnd);
   hWnd = nullptr;
+  HWND left = GetProcessMainWindow();
+  const bool leftShown = left && IsWindowVisible(left);
+  if (leftShown) ShowWindow(left, SW_HIDE);
   EXPECT_EQ(MessageBoxA(nullptr, "t", "c", MB_YESNO | MB_DEFBUTTON2), IDNO);
   EXPECT_FALSE(driven);
+  if (leftShown) ShowWindow(left, SW_SHOW);
 }
 
 // A box asked for while a dialog is drawn shows over the dialog, which stays afterwards.
