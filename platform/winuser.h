@@ -13,6 +13,8 @@
 
 #include "platform/win32types.h"
 
+#include <string>
+
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*WNDENUMPROC)(HWND, LPARAM);
 typedef WORD ATOM;
@@ -452,6 +454,11 @@ BOOL RequestWindowActivation(HWND hWnd);
 
 // True in the process's main thread, the only one that calls SDL.
 bool IsLayerMainThread();
+
+// False when no window can be shown to a person: no display could be opened and SDL fell
+// back to a driver that draws nowhere. A test that asks for SDL's dummy driver
+// (SDL_VIDEODRIVER) has a display. Main thread only; why says what is missing.
+bool DisplayAvailable(std::string* why = nullptr);
 
 // ---- painting and window order (the screen's repaint around the program's own windows)
 struct PAINTSTRUCT {

@@ -1,3 +1,4 @@
+#include "platform/ui_overlay.h"
 #include "platform/user/window_table.h"
 
 #include <cstring>
@@ -5,6 +6,15 @@
 using namespace winuser_internal;
 
 // The window layer: procedures.
+
+namespace {
+
+// Alt pressed and released with no other key between opens the window menu, and so does
+// F10; a release whose press the window never saw (the press closed the menu) does not.
+thread_local bool t_altAlone = false;
+thread_local bool t_f10Down = false;
+
+}  // namespace
 
 LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -16,11 +26,32 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_CLOSE: return SendMessageA(hWnd, WM_CLOSE, 0, 0);
         case SC_MINIMIZE: ShowWindow(hWnd, SW_MINIMIZE); return 0;
         case SC_RESTORE: ShowWindow(hWnd, SW_RESTORE); return 0;
+        case SC_KEYMENU: ui_overlay::MenuKeyboard(hWnd); return 0;
         default: return 0;
       }
     case WM_SYSKEYDOWN:
+      if (wParam == VK_MENU) {
+        if (!(lParam & (1 << 30))) t_altAlone = true;  // a first press, not a repeat
+        return 0;
+      }
+      t_altAlone = false;
+      t_f10Down = wParam == VK_F10;
       if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT))
         return SendMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_KEYDOWN:
+      t_altAlone = t_f10Down = false;
+      return 0;
+    case WM_SYSKEYUP:
+      if ((wParam == VK_F10 && t_f10Down) || (wParam == VK_MENU && t_altAlone)) {
+        t_altAlone = t_f10Down = false;
+        // Alt let go as the program lost the focus (Alt+Tab to another program) opens nothing.
+        {
+          std::lock_guard<std::recursive_mutex> lock(G().m);
+          if (!G().appActive) return 0;
+        }
+        return SendMessageA(hWnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
       return 0;
     case WM_PAINT:
       ValidateRect(hWnd, nullptr);

@@ -207,7 +207,7 @@ void SyncWindows() {
     }
     if (w.visible && !w.claimed && w.contentVersion != w.shownContent) {
       if (w.className == "LISTBOX")
-        sdl_video::DrawListBox(w.sdl, MenuHeight(w), (int)w.items.size(), w.cursel);
+        sdl_video::DrawListBox(w.sdl, MenuHeight(w), w.items, w.cursel);
       else
         sdl_video::DrawBlankWindow(w.sdl, MenuHeight(w));
       w.shownContent = w.contentVersion;
@@ -250,3 +250,10 @@ void SdlPump() {
 
 
 }  // namespace winuser_internal
+
+bool DisplayAvailable(std::string* why) {
+  std::string reason;
+  if (sdl_video::HasDisplay(&reason)) return true;
+  if (why) *why = reason;
+  return false;
+}

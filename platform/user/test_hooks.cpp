@@ -1,4 +1,5 @@
 #include "platform/sdl_video.h"
+#include "platform/ui_overlay.h"
 #include "platform/user/window_table.h"
 
 #include <cstring>
@@ -39,6 +40,8 @@ int CursorShowCount() {
   return G().cursorCount;
 }
 
+bool IsSystemCursorShown() { return IsLayerMainThread() && sdl_video::SystemCursorShown(); }
+
 bool IsImeEnabled() {
   std::lock_guard<std::recursive_mutex> lock(G().m);
   return G().imeEnabled;
@@ -78,5 +81,12 @@ bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8) 
   SDL_Window* s = SdlWindowOf(hWnd, false);
   return s && sdl_video::GetWindowInfo(s, width, height, titleUtf8);
 }
+
+bool ReadShownWindow(HWND hWnd, int* width, int* height, std::vector<uint32_t>* pixels) {
+  SDL_Window* s = SdlWindowOf(hWnd, false);
+  return s && sdl_video::ReadWindowSurface(s, width, height, pixels);
+}
+
+void SetModalDriver(std::function<bool()> driver) { ui_overlay::SetModalDriver(std::move(driver)); }
 
 }  // namespace testing_hooks
