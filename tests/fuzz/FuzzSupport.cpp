@@ -1,6 +1,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/FilePath.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdio>
@@ -50,6 +51,7 @@ void Setup() {
   static TempDir* dir = [] {
     auto* d = new TempDir;
     std::filesystem::current_path(d->path());
+    RefreshCurrentDir();
     const char* log = std::getenv("FUZZ_LOG");
     if (!log || std::string(log) != "1") ErrorLog.SetMode(0);
     return d;
