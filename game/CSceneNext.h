@@ -2,6 +2,7 @@
 // next scene of its table.
 #pragma once
 
+#include "engine/draw/CAbstractPlane.h"
 #include "engine/foundation/CRingPtr.h"
 #include "game/CScene.h"
 

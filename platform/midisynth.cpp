@@ -328,9 +328,10 @@ class MidiSynthEngine {
           s->m_onEnd = nullptr;
           continue;
         }
-        int until = (int)std::ceil((nextUsec - s->m_posUsec) / usPerFrame);
-        if (until < 1) until = 1;
-        chunk = std::min(chunk, until);
+        // In frames, compared before any conversion: a damaged file's next event may lie days
+        // (more frames than an int holds) ahead.
+        const double until = std::ceil((nextUsec - s->m_posUsec) / usPerFrame);
+        if (until < chunk) chunk = until < 1 ? 1 : (int)until;
       }
       float* out = stereo + 2 * done;
       fluid_synth_write_float(synth, chunk, out, 0, 2, out, 1, 2);
@@ -391,7 +392,7 @@ bool MidiSequence::IsPlaying() const {
 DWORD MidiSequence::PositionMs() const {
   MidiSynthEngine& e = MidiSynthEngine::Get();
   std::lock_guard<std::recursive_mutex> g(e.lock);
-  return (DWORD)(m_posUsec / 1000.0);
+  return UsecToMs(m_posUsec);
 }
 
 bool MidiSynthAvailable() {

@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 
+// Milliseconds of a time in microseconds, held at the largest DWORD: a damaged file's tempo
+// map can reach beyond it.
+inline DWORD UsecToMs(double usec) {
+  const double ms = usec / 1000.0;
+  return ms <= 0 ? 0 : ms >= 4294967295.0 ? 0xFFFFFFFFu : (DWORD)ms;
+}
+
 // A parsed standard MIDI file (formats 0, 1 and 2): every event of every track merged in
 // time order, with the tempo map that turns ticks into microseconds.
 class MidiSong {
@@ -33,7 +40,7 @@ class MidiSong {
   const BYTE* Blob(const Event& e) const { return m_blob.data() + e.blobOffset; }
   // Length of the song: the time of its last event (end-of-track included).
   double LengthUsec() const { return m_lengthUsec; }
-  DWORD LengthMs() const { return (DWORD)(m_lengthUsec / 1000.0); }
+  DWORD LengthMs() const { return UsecToMs(m_lengthUsec); }
   double TickToUsec(uint32_t tick) const;
 
  private:

@@ -172,7 +172,7 @@ int CPictureLoader::GetSize(int* width, int* height) {
     // The size is what the caller allocates: it is given only once the plug-in has handed
     // back a picture whose blocks hold that many pixels.
     if (DecodePlugin(w, h) != 0) {
-      ErrorLog.Out(SJ("CPictureLoaderでプラグインの画像データが不正"));
+      ErrorLog.Out(SJ("CPictureLoader::GetSizeでプラグインの画像データが不正"));
       return 1;
     }
   } else {

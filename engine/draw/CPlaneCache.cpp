@@ -25,7 +25,7 @@ CFastPlane* CPlaneCache::GetPlane(int n) {
     ErrorLog.Out(SJ("CPlaneCache::GetPlaneで、番号(%d)がリストの範囲外(%d個)"), n, m_nCount);
     return nullptr;
   }
-  // A picture that failed to load leaves no plane until its entry is released.
+  // A picture that failed to load is an empty plane until its entry is released.
   Load(n, -1);
   m_anIdle[n] = 0;
   return m_vEntries[(size_t)n].pPlane;
@@ -48,8 +48,8 @@ int CPlaneCache::InnerLoad(int n) {
   const int r = e.pPlane->Load(m_lpList[n].name, 1);
   if (r != 0) {
     // The plane does not log a file it cannot read; the cache names the entry either way.
+    // The entry keeps the empty plane: it is handed out (not loaded) until the release.
     ErrorLog.Out(SJ("CPlaneCache::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, m_lpList[n].name, r);
-    FreeEntry(e);
     return r;
   }
   // After the load, so that it replaces the key by position the load set.

@@ -32,6 +32,9 @@ class CRingPtr : public CRingPtrBase {
   ~CRingPtr() override { CRingPtr::Release(); }
 
   virtual void Release() {
+    // Deleting an incomplete type skips its destructor: where a holder is destroyed, the
+    // pointee's class must be known.
+    static_assert(sizeof(T) > 0, "CRingPtr<T> is destroyed where T is an incomplete type");
     T* doomed = nullptr;
     if (RingLeave(this)) doomed = m_p;
     m_p = nullptr;

@@ -14,7 +14,6 @@ namespace {
 struct DirCache {
   std::mutex mutex;
   std::string dir;
-  bool pinned = false;  // SetCurrentDir chose the directory
 };
 DirCache& Cache() {
   static auto* cache = new DirCache;
@@ -62,7 +61,9 @@ std::vector<std::string> Components(const std::string& s) {
 std::string GetCurrentDir() {
   DirCache& c = Cache();
   std::lock_guard<std::mutex> lock(c.mutex);
-  if (!c.pinned) c.dir = ProcessDir();
+  // Filled once: names keep resolving against the program's directory even if the process's
+  // directory changes later.
+  if (c.dir.empty()) c.dir = ProcessDir();
   return c.dir;
 }
 
@@ -70,7 +71,6 @@ void RefreshCurrentDir() {
   DirCache& c = Cache();
   std::lock_guard<std::mutex> lock(c.mutex);
   c.dir = ProcessDir();
-  c.pinned = false;
 }
 
 void SetCurrentDir(const std::string& dir) {
@@ -86,7 +86,6 @@ void SetCurrentDir(const std::string& dir) {
   DirCache& c = Cache();
   std::lock_guard<std::mutex> lock(c.mutex);
   c.dir = d;
-  c.pinned = true;
 }
 
 bool ToParentDir(std::string& path) {

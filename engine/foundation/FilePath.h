@@ -13,8 +13,8 @@ std::string GetPureFileName(const std::string& path);
 std::string GetSuffix(const std::string& path);
 void ToLower(std::string& s);
 
-// The program's working directory with a trailing "\". Until SetCurrentDir pins a directory
-// it follows the process's current directory (which the game never changes once started).
+// The program's working directory with a trailing "\": filled at start-up (RefreshCurrentDir)
+// or on first use, and unchanged afterwards even when the process's directory changes.
 std::string GetCurrentDir();
 void RefreshCurrentDir();
 void SetCurrentDir(const std::string& dir);

@@ -64,13 +64,8 @@ void CScenarioDraw::MoveEffects(CAbstractPlane* plane, int first) {
     if (!slot.m_bActive) continue;
     const int level = slot.m_Level.Get();
     slot.m_Level.PostInc();
-    if (m_vEffect[s]) {
-      // The background cache may have let the picture go and loaded it anew.
-      if (slot.m_nPicture != -1) {
-        if (CAbstractPlane* picture = CachePlane(m_lpBGLoader.get(), slot.m_nPicture)) m_vEffect[s]->SetSource(picture);
-      }
-      m_vEffect[s]->OnMove(plane, level);
-    }
+    // The effect got its picture once, from EFFECTBG: it keeps its own copy.
+    if (m_vEffect[s]) m_vEffect[s]->OnMove(plane, level);
   }
 }
 
@@ -99,8 +94,9 @@ void CScenarioDraw::DrawBG(CAbstractPlane* plane) {
     if (prev && prev->IsLoaded()) plane->BltOpaque(prev, 0, 0);
   }
   CAbstractPlane* bg = m_lpBGLoader->GetPlane(m_nBG);
-  if (!bg || !bg->IsLoaded()) {
-    // No stale frame stays behind a picture that is missing.
+  if (!bg) return;  // nothing fetched: the plane stays as it is
+  if (!bg->IsLoaded()) {
+    // No stale frame stays behind a picture that failed to load.
     plane->Clear();
     return;
   }

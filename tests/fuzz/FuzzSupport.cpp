@@ -1,7 +1,10 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/FilePath.h"
+#include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TqaWriter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,16 +48,33 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 namespace fuzz {
 
+namespace {
+
+// The run's program directory and the directory it was entered from.
+TempDir* g_dir = nullptr;
+std::string g_before;
+
+}  // namespace
+
 void Setup() {
-  // Never destroyed: libFuzzer leaves through exit() from many places.
-  static TempDir* dir = [] {
-    auto* d = new TempDir;
-    std::filesystem::current_path(d->path());
-    const char* log = std::getenv("FUZZ_LOG");
-    if (!log || std::string(log) != "1") ErrorLog.SetMode(0);
-    return d;
-  }();
-  (void)dir;
+  // Never destroyed in a fuzzing run: libFuzzer leaves through exit() from many places.
+  if (g_dir) return;
+  g_before = std::filesystem::current_path().string();
+  g_dir = new TempDir;
+  std::filesystem::current_path(g_dir->path());
+  RefreshCurrentDir();
+  const char* log = std::getenv("FUZZ_LOG");
+  if (!log || std::string(log) != "1") ErrorLog.SetMode(0);
+}
+
+void Teardown() {
+  if (!g_dir) return;
+  std::error_code ec;
+  std::filesystem::current_path(g_before, ec);
+  RefreshCurrentDir();
+  delete g_dir;
+  g_dir = nullptr;
+  ErrorLog.SetMode(1);
 }
 
 void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
@@ -67,6 +87,22 @@ void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
 void RemoveFile(const std::string& name) {
   std::error_code ec;
   std::filesystem::remove(name, ec);
+}
+
+void WriteSamplePictures() {
+  static const bool written = [] {
+    auto gradient = [](int x, int y) { return uint32_t(x * 16) << 16 | uint32_t(y * 20) << 8 | 0x40; };
+    std::vector<uint32_t> alpha;
+    for (int i = 0; i < 16 * 8; ++i) alpha.push_back(uint32_t(i * 2) << 24 | uint32_t(i) * 0x010203u);
+    for (const std::string dir : {"", "data/images/"}) {
+      if (!dir.empty()) std::filesystem::create_directories(dir);
+      WriteFile(dir + "a.bmp", MakeBmp24(16, 12, gradient));
+      WriteFile(dir + "b.bmp", MakeBmp24(640, 480, 0x203040));
+      WriteFile(dir + "t.tqa", TqaWriter::Build(16, 8, alpha, true));
+    }
+    return true;
+  }();
+  (void)written;
 }
 
 }  // namespace fuzz

@@ -11,10 +11,17 @@ namespace fuzz {
 // Makes the run's program directory current (once) and silences the error log, which
 // would otherwise grow by a line per rejected input. FUZZ_LOG=1 keeps it.
 void Setup();
+// Leaves the run's directory and removes it (the replay tests; a fuzzing run never ends so).
+// Files written once per run (WriteSamplePictures) are not written again after it.
+void Teardown();
 void WriteFile(const std::string& name, const uint8_t* data, size_t size);
 inline void WriteFile(const std::string& name, const std::string& bytes) {
   WriteFile(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 void RemoveFile(const std::string& name);
+// Writes (once per run) small pictures that the data under test may name: "a.bmp" (24 bits,
+// 16 x 12), "b.bmp" (24 bits, 640 x 480, for backgrounds), "t.tqa" (16 x 8 with alpha) and the
+// same under "data/images/".
+void WriteSamplePictures();
 
 }  // namespace fuzz

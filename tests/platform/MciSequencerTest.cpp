@@ -147,6 +147,31 @@ TEST_F(MciSequencerTest, ReportsLengthAndSoundsThroughTheSynthLine) {
   EXPECT_LT(Render(300), 64);
 }
 
+// Found by fuzzing: the slowest tempo and the longest delta put the next event days of frames
+// ahead, and a song longer than a DWORD of milliseconds; both are held at their limits.
+TEST_F(MciSequencerTest, EventsDaysAheadAndSongsBeyondADwordOfMilliseconds) {
+  const std::string head = MidiChunk("MThd", std::string("\x00\x00\x00\x01\x00\x01", 6));  // 1 tick a quarter
+  const std::string slow = MidiVlq(0) + std::string("\xFF\x51\x03\xFF\xFF\xFF", 6);        // 16.7 s a tick
+  const struct {
+    const char* what;
+    uint32_t delta;
+  } cases[] = {{"next event days ahead", 30000}, {"past a DWORD of milliseconds", 0x0FFFFFFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string track = slow + MidiVlq(0) + std::string("\x90\x3C\x64", 3) + MidiVlq(c.delta) +
+                              std::string("\x80\x3C\x40", 3) + MidiVlq(0) + std::string("\xFF\x2F\x00", 3);
+    dir.write("long.mid", head + MidiChunk("MTrk", track));
+    ASSERT_EQ(0u, Open(dir.file("long.mid")));
+    const DWORD length = Status(MCI_STATUS_LENGTH);
+    EXPECT_GT(length, 30000u * 16000u);
+    ASSERT_EQ(0u, PlayFrom(0));
+    testing_hooks::RenderAudio(4096);
+    EXPECT_LT(Status(MCI_STATUS_POSITION), 1000u);
+    mciSendCommandA(id, MCI_CLOSE, 0, 0);
+    id = 0;
+  }
+}
+
 TEST_F(MciSequencerTest, SeekMovesThePositionAndPlayGoesOnFromIt) {
   ASSERT_EQ(0u, Open(dir.file("song.mid")));
   MCI_SEEK_PARMS s{};

@@ -37,11 +37,21 @@ std::string TempDir::read(const std::string& name) const {
 ScopedCwd::ScopedCwd(const std::string& dir) {
   m_old = fs::current_path().string();
   fs::current_path(dir);
+  RefreshCurrentDirCache();
 }
 
 ScopedCwd::~ScopedCwd() {
   std::error_code ec;
   fs::current_path(m_old, ec);
+  RefreshCurrentDirCache();
+}
+
+// The engine's directory cache is filled once, as the game does at start-up; tests that move
+// to another directory fill it again. Test programs without the engine have no cache.
+void RefreshCurrentDir() __attribute__((weak));
+
+void RefreshCurrentDirCache() {
+  if (&RefreshCurrentDir != nullptr) RefreshCurrentDir();
 }
 
 std::string TestSourcePath(const std::string& relative) {

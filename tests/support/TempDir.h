@@ -22,6 +22,10 @@ class TempDir {
 };
 
 // Makes the process's current directory the given one until the guard goes.
+// Fills the engine's current-directory cache from the process's directory again (when the
+// test program has the engine).
+void RefreshCurrentDirCache();
+
 class ScopedCwd {
  public:
   explicit ScopedCwd(const std::string& dir);

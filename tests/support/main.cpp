@@ -1,3 +1,5 @@
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
   if (!testing::GTEST_FLAG(list_tests) && std::filesystem::create_directory(own, ec)) {
     std::filesystem::current_path(own, ec);
     moved = !ec;
+    RefreshCurrentDirCache();
   }
   const int result = RUN_ALL_TESTS();
   if (moved) {

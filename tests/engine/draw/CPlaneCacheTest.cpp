@@ -103,15 +103,20 @@ TEST_F(CPlaneCacheTest, NumbersOutsideTheListAreALogLineAndNoPlane) {
 TEST_F(CPlaneCacheTest, MissingPictureIsLoggedOnceAndTriedAgainOnlyAfterItsRelease) {
   const size_t before = LivePlanes();
   LogTail log;
-  // Fetched each frame: one search and one log line naming the file, not one per frame.
-  for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(cache.GetPlane(2), nullptr);
+  // Fetched each frame: one search and one log line naming the file, not one per frame. The
+  // entry holds an empty plane meanwhile.
+  CFastPlane* empty = cache.GetPlane(2);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_FALSE(empty->IsLoaded());
+  for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(cache.GetPlane(2), empty);
   const std::vector<std::string> lines = log.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("missing.bmp"), std::string::npos) << lines[0];
-  EXPECT_EQ(LivePlanes(), before);
+  EXPECT_EQ(LivePlanes(), before + 1);
   WriteFile("missing.bmp", MakeBmp(SamplePicture(3, 3), 24));
-  EXPECT_EQ(cache.GetPlane(2), nullptr);
+  EXPECT_FALSE(cache.GetPlane(2)->IsLoaded());
   cache.Release(2);
+  EXPECT_EQ(LivePlanes(), before);
   CFastPlane* p = cache.GetPlane(2);
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->IsLoaded());

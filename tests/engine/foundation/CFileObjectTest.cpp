@@ -333,6 +333,24 @@ TEST_F(PathTest, NamePartsAndLowerCase) {
   EXPECT_EQ(s, "abc\x83\x41z");
 }
 
+// The cache is filled once, as at start-up: a later change of the process's directory does
+// not move where names resolve (and where the game's files are read) until it is refreshed.
+TEST(CurrentDirCache, IsFilledOnceAndKeptWhenTheProcessMoves) {
+  TempDir a, b;
+  ScopedCwd inA(a.path());  // refreshes the cache, and puts both back at the end
+  const std::string first = GetCurrentDir();
+  EXPECT_EQ(MakeFullPath("x.txt"), first + "x.txt");
+  std::filesystem::current_path(b.path());
+  EXPECT_EQ(GetCurrentDir(), first);
+  EXPECT_EQ(MakeFullPath("x.txt"), first + "x.txt");
+  a.write("only-in-a.txt", "a");
+  CFileObject file;
+  EXPECT_EQ(0, file.Read("only-in-a.txt"));
+  RefreshCurrentDir();
+  EXPECT_NE(GetCurrentDir(), first);
+  EXPECT_NE(0, CFileObject().Read("only-in-a.txt"));
+}
+
 TEST_F(PathTest, SetCurrentDirTakesAQuotedProgramPath) {
   SetCurrentDir("\"C:\\games\\luno\\run.exe");
   EXPECT_EQ(GetCurrentDir(), "C:\\games\\luno\\");

@@ -576,6 +576,45 @@ TEST_F(ScenarioDrawTest, EffectSlotsMoveTheirLevelWithOrWithoutAnEffect) {
   EXPECT_FALSE(d.m_aEffectSlot[9].m_bActive);
 }
 
+// EFFECTBG hands the effect its picture once; the frames do not hand it again (the
+// cross-fade copies a whole screen each time it gets one).
+TEST_F(ScenarioDrawTest, EffectGetsItsBackgroundPictureOnlyFromEffectBG) {
+  struct Effect : CScreenEffect {
+    int OnDraw(CAbstractPlane*, int) override { return 0; }
+    int OnMove(CAbstractPlane*, int) override { return 0; }
+    void SetSource(CAbstractPlane* plane) override { sources.push_back(plane); }
+    std::vector<CAbstractPlane*> sources;
+  };
+  struct Factory : CScreenEffectFactory {
+    CScreenEffect* CreateEffect(int) override { return last = new Effect; }
+    Effect* last = nullptr;
+  };
+  auto* factory = new Factory;
+  d.SetEffectFactory(CRingPtr<CScreenEffectFactory>(factory));
+  ASSERT_EQ(Load("<EFFECTON 2 7 0 255 8><EFFECTBG 2 5>a<HR>"), 0);
+  ASSERT_NE(factory->last, nullptr);
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(factory->last->sources, (std::vector<CAbstractPlane*>{bg->planes[5].get()}));
+  EXPECT_EQ(d.m_aEffectSlot[2].m_nPicture, 5);
+}
+
+// A background that cannot be fetched leaves the plane as it is; one fetched but not loaded
+// clears it.
+TEST_F(ScenarioDrawTest, MissingBackgroundsLeaveOrClearThePlane) {
+  bg->planes[3].reset();
+  bg->planes[4]->loaded = false;
+  const struct {
+    const char* page;
+    int clears;
+  } cases[] = {{"<BGCG 3>a<HR>", 0}, {"<BGCG 4>a<HR>", 1}, {"<BGCG 2>a<HR>", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    ASSERT_EQ(Load(c.page), 0);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(target.Count('C'), c.clears);
+  }
+}
+
 TEST_F(ScenarioDrawTest, CacheAgeingFollowsItsEightPhases) {
   for (int i = 0; i < 64; ++i) d.AgeCache();
   EXPECT_EQ(bg->ages, 1);
