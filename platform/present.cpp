@@ -10,6 +10,10 @@
 
 #include <SDL.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -119,10 +123,87 @@ void ConvertToFrame(const DDSURFACEDESC& d, int w, int h, std::vector<uint32_t>&
   }
 }
 
+// 16- and 24-bit screens are widened to XRGB8888 on the way into the texture: renderers
+// take that format as it is, where a 16-bit texture would be converted again at every draw.
+bool WidenedOnUpload(const DDPIXELFORMAT& pf) { return pf.dwRGBBitCount == 16 || pf.dwRGBBitCount == 24; }
+
 Uint32 SdlFormatOf(const DDPIXELFORMAT& pf) {
   if (pf.dwRGBBitCount == 8) return SDL_PIXELFORMAT_RGB888;  // expanded through the palette
+  if (WidenedOnUpload(pf)) return SDL_PIXELFORMAT_RGB888;
   return SDL_MasksToPixelFormatEnum((int)pf.dwRGBBitCount, pf.dwRBitMask, pf.dwGBitMask,
                                     pf.dwBBitMask, 0);
+}
+
+// A 4- to 8-bit channel widened by repeating its top bits, as TakeChannel does.
+inline uint32_t Widen(uint32_t v, const ColorField& f) {
+  const uint32_t c = (v >> f.shift) & ((1u << f.bits) - 1);
+  return (c << (8 - f.bits)) | (c >> (2 * f.bits - 8));
+}
+
+#ifdef __SSE2__
+// Eight pixels' channel c, widened, in the low byte of each 16-bit lane.
+inline __m128i Widen8(__m128i v, __m128i shift, __m128i mask, __m128i up, __m128i down) {
+  const __m128i c = _mm_and_si128(_mm_srl_epi16(v, shift), mask);
+  return _mm_or_si128(_mm_sll_epi16(c, up), _mm_srl_epi16(c, down));
+}
+#endif
+
+// One row of 16-bit pixels to 0x00RRGGBB, eight at a time.
+void WidenRow16(uint32_t* out, const BYTE* in, int n, ColorField r, ColorField g, ColorField b) {
+  int x = 0;
+#ifdef __SSE2__
+  const ColorField f[3] = {r, g, b};
+  __m128i shift[3], mask[3], up[3], down[3];
+  for (int i = 0; i < 3; ++i) {
+    shift[i] = _mm_cvtsi32_si128(f[i].shift);
+    mask[i] = _mm_set1_epi16((short)((1 << f[i].bits) - 1));
+    up[i] = _mm_cvtsi32_si128(8 - f[i].bits);
+    down[i] = _mm_cvtsi32_si128(2 * f[i].bits - 8);
+  }
+  for (; x + 8 <= n; x += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x * 2));
+    const __m128i red = Widen8(v, shift[0], mask[0], up[0], down[0]);
+    const __m128i green = Widen8(v, shift[1], mask[1], up[1], down[1]);
+    const __m128i blue = Widen8(v, shift[2], mask[2], up[2], down[2]);
+    const __m128i gb = _mm_or_si128(_mm_slli_epi16(green, 8), blue);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(gb, red));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(gb, red));
+  }
+#endif
+  for (; x < n; ++x) {
+    const uint32_t v = in[x * 2] | ((uint32_t)in[x * 2 + 1] << 8);
+    out[x] = (Widen(v, r) << 16) | (Widen(v, g) << 8) | Widen(v, b);
+  }
+}
+
+// The primary's w x h pixels, widened, into the texture's memory.
+void WidenInto(const DDSURFACEDESC& d, int w, int h, BYTE* to, int toPitch) {
+  const DDPIXELFORMAT& pf = d.ddpfPixelFormat;
+  const ColorField r = ColorFieldOf(pf.dwRBitMask), g = ColorFieldOf(pf.dwGBitMask), b = ColorFieldOf(pf.dwBBitMask);
+  const BYTE* base = static_cast<const BYTE*>(d.lpSurface);
+  const bool plain16 = pf.dwRGBBitCount == 16 && r.bits >= 4 && r.bits <= 8 && g.bits >= 4 && g.bits <= 8 &&
+                       b.bits >= 4 && b.bits <= 8;
+  for (int y = 0; y < h; ++y) {
+    const BYTE* p = base + (ptrdiff_t)y * d.lPitch;
+    uint32_t* o = reinterpret_cast<uint32_t*>(to + (ptrdiff_t)y * toPitch);
+    if (plain16) {
+      WidenRow16(o, p, w, r, g, b);
+      continue;
+    }
+    const int bytes = (int)pf.dwRGBBitCount / 8;
+    if (bytes == 3 && r.bits == 8 && g.bits == 8 && b.bits == 8) {
+      for (int x = 0; x < w; ++x, p += 3) {
+        const uint32_t v = p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16);
+        o[x] = (((v >> r.shift) & 0xFF) << 16) | (((v >> g.shift) & 0xFF) << 8) | ((v >> b.shift) & 0xFF);
+      }
+      continue;
+    }
+    for (int x = 0; x < w; ++x, p += bytes) {
+      uint32_t v = p[0] | ((uint32_t)p[1] << 8);
+      if (bytes > 2) v |= (uint32_t)p[2] << 16;
+      o[x] = (TakeChannel(v, r) << 16) | (TakeChannel(v, g) << 8) | TakeChannel(v, b);
+    }
+  }
 }
 
 void DropPresenter(Presenter& p, bool windowAlive) {
@@ -198,10 +279,17 @@ bool ShowInSdl(HWND hWnd, const DDSURFACEDESC& d, int w, int h, const uint32_t* 
     p.textureH = h;
     if (!p.texture) return false;
   }
-  if (d.ddpfPixelFormat.dwRGBBitCount == 8)
+  if (d.ddpfPixelFormat.dwRGBBitCount == 8) {
     SDL_UpdateTexture(p.texture, nullptr, frame, kW * 4);
-  else
+  } else if (WidenedOnUpload(d.ddpfPixelFormat)) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(p.texture, nullptr, &pixels, &pitch) != 0) return false;
+    WidenInto(d, w, h, static_cast<BYTE*>(pixels), pitch);
+    SDL_UnlockTexture(p.texture);
+  } else {
     SDL_UpdateTexture(p.texture, nullptr, d.lpSurface, d.lPitch);
+  }
 
   // In a window the menu bar lies above the client area, inside the SDL window.
   int top = 0;
