@@ -1,7 +1,8 @@
 // The main thread's CPU time per frame on the title screen: the game's own main loop (input,
 // scene, objects, drawing, present into the window, frame wait) on the demo data, beside a
-// bare SDL2 program presenting a 640 x 480 texture at 30 frames a second. Both run in a
-// window of SDL's dummy driver; the time is the thread's CPU time between two frames (the
+// bare SDL2 program presenting a 640 x 480 texture at 30 frames a second. The game starts full
+// screen (a desktop-sized window showing the 640 x 480 picture scaled), so the bare program
+// shows its texture the same way. Both run in a window of SDL's dummy driver; the time is the thread's CPU time between two frames (the
 // frame wait sleeps, so it costs nothing), the median over the measured frames, reported as
 // the benchmark's (manual) time.
 #include "engine/draw/CPlaneLayer.h"
@@ -133,13 +134,14 @@ void BM_TitleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A bare SDL2 program: a 640 x 480 streaming texture updated, drawn and presented 30 times a
-// second, events polled between frames.
+// A bare SDL2 program: a 640 x 480 streaming texture updated, drawn scaled on a desktop-sized
+// full-screen window and presented 30 times a second, events polled between frames.
 void BM_SDL_TitleFrame(benchmark::State& state) {
   state.SetLabel("peer:main thread per frame, title screen");
   SDL_Init(SDL_INIT_VIDEO);
-  SDL_Window* win = SDL_CreateWindow("bench", 0, 0, 640, 480, 0);
+  SDL_Window* win = SDL_CreateWindow("bench", 0, 0, 640, 480, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
+  if (ren) SDL_RenderSetLogicalSize(ren, 640, 480);
   SDL_Texture* tex = ren ? SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
   if (!tex) {
     state.SkipWithError("no SDL window");
