@@ -1,82 +1,75 @@
+// The small-block pool against glibc malloc, both with real threads: each thread takes a
+// batch of small blocks, as the engine makes them (a RECT or an int behind a ring pointer),
+// and gives them back, last first. The threads run free on the machine's cores (nothing pins
+// them), and the time is wall time, so the rate is what all threads do together.
 #include "engine/foundation/CMemoryPool.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
-#include <vector>
-
-// Small blocks as the engine makes them: a RECT or an int behind a ring pointer.
-// Each pass takes a batch of blocks and gives them back, last first.
+#include <string>
 
 namespace {
 
 constexpr int kBatch = 64;
 
-void BM_PoolAllocFree16(benchmark::State& state) {
-  auto pool = std::make_unique<CMemoryPool>();
+std::string PathName(const benchmark::State& state, const char* what) {
+  return std::string(what) + ", " + std::to_string(state.threads()) + " thread" + (state.threads() > 1 ? "s" : "");
+}
+
+template <class Alloc, class Free>
+void RunBatches(benchmark::State& state, Alloc alloc, Free release) {
   void* blocks[kBatch];
   for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) blocks[i] = pool->Allocate(16);
+    for (int i = 0; i < kBatch; ++i) blocks[i] = alloc(16);
     benchmark::DoNotOptimize(blocks);
-    for (int i = kBatch - 1; i >= 0; --i) pool->Free(blocks[i]);
+    for (int i = kBatch - 1; i >= 0; --i) release(blocks[i]);
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(BM_PoolAllocFree16);
 
-void BM_MallocFree16(benchmark::State& state) {
-  void* blocks[kBatch];
-  for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) blocks[i] = std::malloc(16);
-    benchmark::DoNotOptimize(blocks);
-    for (int i = kBatch - 1; i >= 0; --i) std::free(blocks[i]);
-  }
-  state.SetItemsProcessed(state.iterations() * kBatch);
-}
-BENCHMARK(BM_MallocFree16);
+// One pool shared by every thread, as threads share the program's operator new.
+CMemoryPool* g_shared = nullptr;
 
-// The global operators, which are the pool in normal builds.
-void BM_GlobalNewDelete16(benchmark::State& state) {
-  void* blocks[kBatch];
-  for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) blocks[i] = ::operator new(16);
-    benchmark::DoNotOptimize(blocks);
-    for (int i = kBatch - 1; i >= 0; --i) ::operator delete(blocks[i]);
-  }
-  state.SetItemsProcessed(state.iterations() * kBatch);
-}
-BENCHMARK(BM_GlobalNewDelete16);
-
-// Contended: every thread shares the one pool, as threads share global new.
-void BM_PoolAllocFree16Threads(benchmark::State& state) {
-  static CMemoryPool* shared = nullptr;
-  if (state.thread_index() == 0) shared = new CMemoryPool;
-  void* blocks[kBatch];
-  for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) blocks[i] = shared->Allocate(16);
-    benchmark::DoNotOptimize(blocks);
-    for (int i = kBatch - 1; i >= 0; --i) shared->Free(blocks[i]);
-  }
-  state.SetItemsProcessed(state.iterations() * kBatch);
+void BM_Pool16(benchmark::State& state) {
   if (state.thread_index() == 0) {
-    delete shared;
-    shared = nullptr;
+    g_shared = new CMemoryPool;
+    state.SetLabel("ours:" + PathName(state, "small blocks"));
+  }
+  // Google Benchmark starts the timed loop of all threads together, after this set-up.
+  RunBatches(state, [](size_t n) { return g_shared->Allocate(n); }, [](void* p) { g_shared->Free(p); });
+  if (state.thread_index() == 0) {
+    delete g_shared;
+    g_shared = nullptr;
   }
 }
-BENCHMARK(BM_PoolAllocFree16Threads)->Threads(1)->Threads(4);
 
-void BM_MallocFree16Threads(benchmark::State& state) {
-  void* blocks[kBatch];
-  for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) blocks[i] = std::malloc(16);
-    benchmark::DoNotOptimize(blocks);
-    for (int i = kBatch - 1; i >= 0; --i) std::free(blocks[i]);
-  }
-  state.SetItemsProcessed(state.iterations() * kBatch);
+void BM_Malloc16(benchmark::State& state) {
+  if (state.thread_index() == 0) state.SetLabel("peer:" + PathName(state, "small blocks"));
+  RunBatches(state, [](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
 }
-BENCHMARK(BM_MallocFree16Threads)->Threads(1)->Threads(4);
+
+#ifdef LUNO_MEMORY_POOL
+// The program-wide operators, which are the pool in normal builds.
+void BM_GlobalNew16(benchmark::State& state) {
+  if (state.thread_index() == 0) state.SetLabel("ours:" + PathName(state, "operator new"));
+  RunBatches(state, [](size_t n) { return ::operator new(n); }, [](void* p) { ::operator delete(p); });
+}
+
+void BM_MallocForNew16(benchmark::State& state) {
+  if (state.thread_index() == 0) state.SetLabel("peer:" + PathName(state, "operator new"));
+  RunBatches(state, [](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
+}
+#endif
 
 }  // namespace
+
+BENCHMARK(BM_Pool16)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(BM_Malloc16)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
+#ifdef LUNO_MEMORY_POOL
+BENCHMARK(BM_GlobalNew16)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_MallocForNew16)->Threads(1)->Threads(4)->UseRealTime();
+#endif
 
 BENCHMARK_MAIN();

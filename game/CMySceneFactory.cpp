@@ -3,6 +3,7 @@
 #include "engine/foundation/CErrorLog.h"
 #include "game/CScene.h"
 #include "game/CSceneDebugMode.h"
+#include "game/CSceneGame.h"
 #include "game/CSceneGallery.h"
 #include "game/CSceneGallerySelect.h"
 #include "game/CSceneNext.h"
@@ -38,6 +39,9 @@ CScene* CMySceneFactory::CreateScene(int n) {
     case eScene_Option:
       scene = new CSceneOption;
       break;
+    case eScene_Game:
+      scene = new CSceneGame;
+      break;
     case eScene_DebugMode:
       scene = new CSceneDebugMode;
       break;
@@ -56,7 +60,6 @@ CScene* CMySceneFactory::CreateScene(int n) {
     case eScene_Voice:
       scene = new CSceneVoice;
       break;
-    // The game-play scene is not part of this build yet: its number makes no scene.
     default:
       break;
   }

@@ -3,5 +3,6 @@
 
 #include "platform/win32types.h"
 
-// Runs the game unless another copy of the program runs; always 0.
+// Runs the game unless another copy of the program runs: 0; 1 when there is no display to
+// show the game on (said on standard error and in the error log).
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, char* lpCmdLine, int nCmdShow);

@@ -383,6 +383,7 @@ bool RunDrawn(Dialog* d) {
   if (!shown && !source) return false;
   DrawnDialog view{d};
   view.Layout(0);
+  ui_overlay::ModalPointer pointer;
   DrawnDialog* outer = g_lpShownDialog;
   g_lpShownDialog = &view;
   if (shown) ui_overlay::SetModalPainter(parent, [&view](SDL_Renderer* r, int top) { view.Paint(r, top); });

@@ -44,6 +44,7 @@ void RescaleMouse(SDL_Event* e) {
   Uint32 id = 0;
   if (e->type == SDL_MOUSEMOTION) id = e->motion.windowID;
   else if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) id = e->button.windowID;
+  else if (e->type == SDL_MOUSEWHEEL) id = e->wheel.windowID;
   else return;
   int lw, lh;
   {
@@ -66,6 +67,11 @@ void RescaleMouse(SDL_Event* e) {
     e->motion.y = y;
     e->motion.xrel = x - px;
     e->motion.yrel = y - py;
+  } else if (e->type == SDL_MOUSEWHEEL) {
+    int x = e->wheel.mouseX, y = e->wheel.mouseY;
+    input_sdl::WindowToLogical(ww, wh, lw, lh, &x, &y);
+    e->wheel.mouseX = x;
+    e->wheel.mouseY = y;
   } else {
     int x = e->button.x, y = e->button.y;
     input_sdl::WindowToLogical(ww, wh, lw, lh, &x, &y);
@@ -390,6 +396,21 @@ bool InjectMouseEvent(HWND hWnd, int kind, int x, int y, int button) {
     e.button.x = x;
     e.button.y = y;
   }
+  return SDL_PushEvent(&e) == 1;
+}
+
+bool InjectMouseWheel(HWND hWnd, int x, int y, int notches) {
+  SDL_Window* w = GetSdlWindow(hWnd);
+  if (w == nullptr) return false;
+  input_sdl::EnsureEventWatch();
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = SDL_GetWindowID(w);
+  e.wheel.y = notches;
+  e.wheel.preciseY = (float)notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.mouseX = x;
+  e.wheel.mouseY = y;
   return SDL_PushEvent(&e) == 1;
 }
 

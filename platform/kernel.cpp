@@ -95,11 +95,16 @@ HANDLE CreateEventA(void*, BOOL manualReset, BOOL initialState, LPCSTR) {
 BOOL SetEvent(HANDLE h) {
   auto* e = dynamic_cast<EventObject*>(static_cast<KernelObject*>(h));
   if (!e) return FALSE;
+  // A waiter may close the event the moment its wait returns (a start-up handshake does): the
+  // object is held for the whole call and woken under its lock, so nothing here touches it
+  // after the waiter could have let it go.
+  e->refs.fetch_add(1);
   {
     std::lock_guard<std::mutex> lock(e->m);
     e->signalled = true;
+    e->cv.notify_all();
   }
-  e->cv.notify_all();
+  CloseHandle(h);
   return TRUE;
 }
 

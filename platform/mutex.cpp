@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -49,6 +52,63 @@ socklen_t MakeAddress(const std::string& name, sockaddr_un* addr) {
   // Abstract namespace: a leading NUL, and the length says where the name ends.
   std::memcpy(addr->sun_path + 1, text, (size_t)n);
   return (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + n);
+}
+
+// Every descriptor a named mutex opens. Close-on-exec keeps them out of programs started
+// with exec; a child made by fork alone (SDL's X11 message box does that) would still hold
+// the listening socket, and with it the name, after the game ends. So each fork closes them
+// in the child.
+struct GuardFds {
+  std::mutex m;
+  std::set<int> fds;
+};
+
+GuardFds& Fds() {
+  static GuardFds* g = new GuardFds;  // used by fork handlers until the process ends
+  return *g;
+}
+
+void ForkPrepare() { Fds().m.lock(); }
+void ForkParent() { Fds().m.unlock(); }
+void ForkChild() {
+  // The only thread in the child; the lock was taken before the fork, so the set is whole.
+  for (int fd : Fds().fds) close(fd);
+  Fds().fds.clear();
+  Fds().m.unlock();
+}
+
+void InstallForkHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] { pthread_atfork(ForkPrepare, ForkParent, ForkChild); });
+}
+
+// Made and recorded under the lock, so that no fork falls in between.
+int TrackedSocket() {
+  InstallForkHandlers();
+  std::lock_guard<std::mutex> lock(Fds().m);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd >= 0) Fds().fds.insert(fd);
+  return fd;
+}
+
+bool TrackedPipe(int fds[2]) {
+  InstallForkHandlers();
+  std::lock_guard<std::mutex> lock(Fds().m);
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  Fds().fds.insert(fds[0]);
+  Fds().fds.insert(fds[1]);
+  return true;
+}
+
+// Closes a descriptor made by Track. The entry goes first so that a fork in between never
+// closes a number that was reused.
+void CloseTracked(int fd) {
+  if (fd < 0) return;
+  {
+    std::lock_guard<std::mutex> lock(Fds().m);
+    Fds().fds.erase(fd);
+    close(fd);
+  }
 }
 
 bool WaitReadable(int fd, int ms) {
@@ -92,9 +152,9 @@ struct MutexObject : KernelObject {
       (void)!write(wake[1], &b, 1);
       listener.join();
     }
-    if (wake[0] >= 0) close(wake[0]);
-    if (wake[1] >= 0) close(wake[1]);
-    if (fd >= 0) close(fd);
+    CloseTracked(wake[0]);
+    CloseTracked(wake[1]);
+    CloseTracked(fd);
   }
 
   bool Wait(DWORD) override { return true; }
@@ -108,7 +168,12 @@ struct MutexObject : KernelObject {
       }
       if (p[1].revents) return;
       if (!(p[0].revents & POLLIN)) continue;
-      int c = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+      int c = -1;
+      {
+        std::lock_guard<std::mutex> lock(Fds().m);
+        c = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c >= 0) Fds().fds.insert(c);
+      }
       if (c < 0) continue;
       std::string line;
       std::string reply = "1\n";
@@ -116,7 +181,7 @@ struct MutexObject : KernelObject {
         if (RequestWindowActivation(GetProcessMainWindow())) reply = "0\n";
       }
       WriteAll(c, reply);
-      close(c);
+      CloseTracked(c);
     }
   }
 };
@@ -134,7 +199,7 @@ HANDLE CreateMutexA(void*, BOOL initialOwner, LPCSTR name) {
   m->name = name;
   sockaddr_un addr;
   socklen_t len = MakeAddress(m->name, &addr);
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = TrackedSocket();
   if (fd < 0) {
     delete m;
     SetLastError(ERROR_ACCESS_DENIED);
@@ -142,7 +207,7 @@ HANDLE CreateMutexA(void*, BOOL initialOwner, LPCSTR name) {
   }
   if (bind(fd, (sockaddr*)&addr, len) != 0) {
     int err = errno;
-    close(fd);
+    CloseTracked(fd);
     if (err == EADDRINUSE) {
       SetLastError(ERROR_ALREADY_EXISTS);
       return m;
@@ -151,8 +216,8 @@ HANDLE CreateMutexA(void*, BOOL initialOwner, LPCSTR name) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
-  if (listen(fd, 8) != 0 || pipe2(m->wake, O_CLOEXEC) != 0) {
-    close(fd);
+  if (listen(fd, 8) != 0 || !TrackedPipe(m->wake)) {
+    CloseTracked(fd);
     delete m;
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
@@ -178,7 +243,7 @@ int RequestMutexHolderActivation(LPCSTR name) {
   if (!name) return 1;
   sockaddr_un addr;
   socklen_t len = MakeAddress(name, &addr);
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = TrackedSocket();
   if (fd < 0) return 1;
   int result = 1;
   if (connect(fd, (sockaddr*)&addr, len) == 0) {
@@ -186,6 +251,6 @@ int RequestMutexHolderActivation(LPCSTR name) {
     std::string reply;
     if (ReadLine(fd, &reply, 8, 2000) && reply == "0") result = 0;
   }
-  close(fd);
+  CloseTracked(fd);
   return result;
 }

@@ -79,6 +79,30 @@ bool PngChunksFit(const BYTE* p, size_t n) {
   return true;
 }
 
+uint32_t Le16(const BYTE* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
+uint32_t Le32(const BYTE* p) { return Le16(p) | Le16(p + 2) << 16; }
+
+// The most pixels n bytes of each format can describe, so that a few bytes claiming a large
+// picture are refused instead of decoding to a black one (stb reads zeros past the end).
+// BMP (stb takes no run-length BMPs): the rows as stored. PNG: deflate gives at most 1032
+// bytes per byte and a pixel takes at least one bit. GIF: a code of at least 3 bits gives at
+// most 4096 pixels. JPEG: an 8 x 8 block takes at least one bit.
+bool PixelsFitBytes(const BYTE* p, size_t n, int w, int h) {
+  const uint64_t pixels = (uint64_t)w * (uint64_t)h;
+  if (n >= 2 && p[0] == 'B' && p[1] == 'M') {
+    if (n < 30) return false;
+    const uint32_t headerSize = Le32(p + 14);
+    const uint32_t bpp = headerSize == 12 ? Le16(p + 24) : Le16(p + 28);
+    if (bpp == 0 || bpp > 32) return false;
+    const uint64_t stride = ((uint64_t)w * bpp + 31) / 32 * 4;
+    const uint64_t headers = 14 + (uint64_t)headerSize;
+    return headers <= n && stride * (uint64_t)h <= n - headers;
+  }
+  if (n >= 8 && p[0] == 0x89 && p[1] == 'P') return pixels <= (uint64_t)n * 1032 * 8;
+  if (n >= 3 && std::memcmp(p, "GIF", 3) == 0) return pixels <= (uint64_t)n * 8 / 3 * 4096;
+  return pixels <= (uint64_t)n * 8 * 64;
+}
+
 class MemoryStream : public IStream {
  public:
   MemoryStream(const BYTE* data, size_t size) : m_data(data), m_size(size) {}
@@ -183,7 +207,7 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, REFIID iid, void** out)
   // pixel, so a few bytes claiming 16384 x 16384 would take gigabytes.
   if (!JpegHuffmanTablesFit(data.data(), read) || !PngChunksFit(data.data(), read) ||
       !stbi_info_from_memory(data.data(), (int)read, &w, &h, &n) || w <= 0 || h <= 0 ||
-      (int64_t)w * h > kMaxPicturePixels)
+      (int64_t)w * h > kMaxPicturePixels || !PixelsFitBytes(data.data(), read, w, h))
     return E_FAIL;
   BYTE* rgba = stbi_load_from_memory(data.data(), (int)read, &w, &h, &n, 4);
   if (!rgba) return E_FAIL;

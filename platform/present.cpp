@@ -6,6 +6,7 @@
 #include "platform/sdl_video.h"
 #include "platform/testing_present.h"
 #include "platform/ui_overlay.h"
+#include "platform/window_manager.h"
 #include "platform/winuser.h"
 
 #include <SDL.h>
@@ -418,6 +419,28 @@ bool DrawScreen(Presenter& p, SDL_Window* win, const DDSURFACEDESC& d, int w, in
   return true;
 }
 
+// What the window shows of the picture at dst, kept for the tests that read it back (only
+// where it is shown 1:1).
+void ReadBackShown(SDL_Renderer* r, const SDL_Rect& dst, bool fullScreen) {
+  {
+    std::lock_guard<std::mutex> lock(S().m);
+    if (!S().readBack) return;
+  }
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r, &ow, &oh);
+  std::vector<uint32_t> shown;
+  if (!fullScreen && ow >= dst.x + dst.w && oh >= dst.y + dst.h) {
+    std::vector<uint32_t> rows((size_t)dst.w * dst.h);
+    if (SDL_RenderReadPixels(r, &dst, SDL_PIXELFORMAT_RGB888, rows.data(), dst.w * 4) == 0) {
+      shown.assign((size_t)kW * kH, 0);
+      for (int y = 0; y < dst.h; ++y)
+        for (int x = 0; x < dst.w; ++x) shown[(size_t)y * kW + x] = rows[(size_t)y * dst.w + x] & 0xFFFFFF;
+    }
+  }
+  std::lock_guard<std::mutex> lock(S().m);
+  S().shown.swap(shown);
+}
+
 // Draws one picture into the window's SDL window; false when nothing could be shown.
 bool ShowInSdl(HWND hWnd, IDirectDrawSurface* primary, const DDSURFACEDESC& d, int w, int h, const uint32_t* frame,
                bool fullScreen, int menuBand, int* winW, int* winH, Uint32* shownFormat) {
@@ -444,7 +467,10 @@ bool ShowInSdl(HWND hWnd, IDirectDrawSurface* primary, const DDSURFACEDESC& d, i
     p.direct = SDL_GetRendererInfo(p.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   }
   if (p.fullScreen != (int)fullScreen) {
-    SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager nobody would act on SDL's full-screen request, yet SDL would
+    // take the window for desktop-sized: the layer covers the desktop itself below.
+    const bool managed = !fullScreen || window_manager::Runs(win);
+    SDL_SetWindowFullscreen(win, fullScreen && managed ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen && p.coversDesktop) SDL_SetWindowBordered(win, SDL_TRUE);
     p.coversDesktop = false;
     // Full screen: the 640 x 480 picture scaled and centred on the whole desktop (the
@@ -602,6 +628,7 @@ bool RepresentWindow(HWND hWnd) {
     }
   }
   ui_overlay::Paint(hWnd, p.renderer, fullScreen ? p.shownBand : p.shownTop);
+  ReadBackShown(p.renderer, SDL_Rect{0, p.shownTop, p.shownW, p.shownH}, fullScreen);
   SDL_RenderPresent(p.renderer);
   return true;
 }

@@ -1,10 +1,16 @@
 #include "platform/sdl_video.h"
 
+#include "platform/gdi.h"
+#include "platform/gdi_text.h"
+#include "platform/sjis.h"
 #include "platform/winuser.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +97,25 @@ bool IsDummyDriver() {
   return !d || std::strcmp(d, "dummy") == 0 || std::strcmp(d, "offscreen") == 0;
 }
 
+bool HasDisplay(std::string* why) {
+  if (!VideoAvailable()) {
+    if (why) *why = SDL_GetError();
+    return false;
+  }
+  if (!IsDummyDriver()) return true;
+  // SDL falls back to a driver that draws nowhere when no display opens; only a run that
+  // asked for it by name means it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && asked && std::strstr(asked, driver)) return true;
+  if (why) {
+    const char* display = std::getenv("DISPLAY");
+    *why = display && *display ? std::string("the X display \"") + display + "\" could not be opened"
+                               : "DISPLAY is not set";
+  }
+  return false;
+}
+
 void DesktopSize(int* width, int* height) {
   SDL_DisplayMode mode;
   if (VideoAvailable() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -140,6 +165,8 @@ void ShowSystemCursor(bool show) {
   if (VideoAvailable()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+bool SystemCursorShown() { return VideoAvailable() && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 void SetProgramIcon(SDL_Window* w) {
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;
@@ -157,27 +184,76 @@ void SetProgramIcon(SDL_Window* w) {
   SDL_FreeSurface(icon);
 }
 
-void DrawListBox(SDL_Window* w, int menuHeight, int lineCount, int selected) {
+void DrawListBox(SDL_Window* w, int menuHeight, const std::vector<std::string>& lines, int selected) {
   SDL_Surface* s = SDL_GetWindowSurface(w);
-  if (!s) return;
-  const Uint32 white = SDL_MapRGB(s->format, 255, 255, 255);
-  const Uint32 grey = SDL_MapRGB(s->format, 200, 200, 200);
-  const Uint32 dark = SDL_MapRGB(s->format, 0, 0, 128);
+  if (!s || s->w <= 0 || s->h <= menuHeight) return;
   const Uint32 menu = SDL_MapRGB(s->format, 212, 208, 200);
-  SDL_FillRect(s, nullptr, white);
   if (menuHeight > 0) {
     SDL_Rect bar{0, 0, s->w, menuHeight};
     SDL_FillRect(s, &bar, menu);
   }
-  const int pitch = 16;
-  const int visible = (s->h - menuHeight) / pitch;
-  int first = 0;
-  if (selected >= visible && visible > 0) first = selected - visible + 1;
-  for (int i = first; i < lineCount && i - first < visible + 1; ++i) {
-    SDL_Rect r{2, menuHeight + (i - first) * pitch + 4, s->w - 4, pitch - 8};
-    SDL_FillRect(s, &r, i == selected ? dark : grey);
+  // The list drawn as the system's list box draws it: white, a line of text every 16 pixels
+  // in the layer's Gothic face, the selected line white on dark blue, scrolled to show it.
+  constexpr int kPitch = 16;
+  const int width = s->w, height = s->h - menuHeight;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = dc ? CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  if (dc && bmp && bits) {
+    static HFONT font = CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
+                                    SJ("ＭＳ ゴシック"));
+    HGDIOBJ oldBmp = SelectObject(dc, bmp);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    uint32_t* px = (uint32_t*)bits;
+    std::fill(px, px + (size_t)width * height, 0xFFFFFFu);
+    SetBkMode(dc, TRANSPARENT);
+    const int visible = height / kPitch;
+    const int count = (int)lines.size();
+    int first = 0;
+    if (selected >= visible && visible > 0) first = selected - visible + 1;
+    for (int i = first; i < count && i - first <= visible; ++i) {
+      const int top = (i - first) * kPitch;
+      if (i == selected)
+        for (int y = top; y < std::min(height, top + kPitch); ++y) std::fill(px + (size_t)y * width, px + (size_t)(y + 1) * width, 0x000080u);
+      SetTextColor(dc, i == selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
+      const std::string& t = lines[(size_t)i];
+      TextOutA(dc, 2, top + 2, t.c_str(), (int)t.size());
+    }
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(bits, width, height, 32, width * 4, SDL_PIXELFORMAT_RGB888);
+    if (from) {
+      SDL_Rect to{0, menuHeight, width, height};
+      SDL_BlitSurface(from, nullptr, s, &to);
+      SDL_FreeSurface(from);
+    }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBmp);
   }
+  if (dc) DeleteDC(dc);
+  if (bmp) DeleteObject(bmp);
   SDL_UpdateWindowSurface(w);
+}
+
+bool ReadWindowSurface(SDL_Window* w, int* width, int* height, std::vector<uint32_t>* pixels) {
+  SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+  if (!s) return false;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+  if (!rgb) return false;
+  *width = rgb->w;
+  *height = rgb->h;
+  pixels->assign((size_t)rgb->w * rgb->h, 0);
+  for (int y = 0; y < rgb->h; ++y) {
+    const uint32_t* row = (const uint32_t*)((const uint8_t*)rgb->pixels + (ptrdiff_t)y * rgb->pitch);
+    for (int x = 0; x < rgb->w; ++x) (*pixels)[(size_t)y * rgb->w + x] = row[x] & 0xFFFFFF;
+  }
+  SDL_FreeSurface(rgb);
+  return true;
 }
 
 void DrawBlankWindow(SDL_Window* w, int menuHeight) {
@@ -249,6 +325,32 @@ void PollEvents(const std::function<void(const Event&)>& sink) {
         out.buttons = ButtonsFromState(SDL_GetMouseState(nullptr, nullptr));
         if (out.button == 0) continue;
         break;
+      case SDL_MOUSEWHEEL: {
+        out.kind = Event::kWheel;
+        out.windowId = e.wheel.windowID;
+        out.x = e.wheel.mouseX;
+        out.y = e.wheel.mouseY;
+        // The renderer maps motion and buttons into a scaled picture's pixels, but not the
+        // wheel's pointer.
+        if (SDL_Window* win = SDL_GetWindowFromID(e.wheel.windowID)) {
+          SDL_Renderer* r = SDL_GetRenderer(win);
+          int lw = 0, lh = 0;
+          if (r) SDL_RenderGetLogicalSize(r, &lw, &lh);
+          if (lw > 0 && lh > 0) {
+            float lx = 0, ly = 0;
+            SDL_RenderWindowToLogical(r, e.wheel.mouseX, e.wheel.mouseY, &lx, &ly);
+            out.x = (int)std::floor(lx);
+            out.y = (int)std::floor(ly);
+          }
+        }
+        // Touchpads scroll in fractions of a notch; the system reports those as smaller deltas.
+        const double notches = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : e.wheel.y;
+        out.wheel = (int)std::lround(notches * 120.0);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) out.wheel = -out.wheel;
+        out.buttons = ButtonsFromState(SDL_GetMouseState(nullptr, nullptr));
+        if (out.wheel == 0) continue;
+        break;
+      }
       default:
         continue;
     }

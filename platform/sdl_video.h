@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -17,6 +18,8 @@ namespace sdl_video {
 bool VideoAvailable();
 // True with SDL's dummy driver (headless runs): nothing is shown to a person.
 bool IsDummyDriver();
+// A display a person sees, or the dummy driver a test asked for by name.
+bool HasDisplay(std::string* why);
 void DesktopSize(int* width, int* height);
 
 SDL_Window* CreateSdlWindow(const std::string& titleUtf8, int x, int y, bool defaultPos,
@@ -30,11 +33,14 @@ void Minimize(SDL_Window* w);
 void Restore(SDL_Window* w);
 void Raise(SDL_Window* w);
 void ShowSystemCursor(bool show);
+bool SystemCursorShown();
 // The program's icon (the resource "MAIN"), drawn by the layer: a 32 x 32 emblem.
 void SetProgramIcon(SDL_Window* w);
-// Paints a list box: a white field with one grey bar per line and the selected line dark,
-// scrolled so that the selection shows, under a menu bar band when menuHeight > 0.
-void DrawListBox(SDL_Window* w, int menuHeight, int lineCount, int selected);
+// Paints a list box: its lines (Shift-JIS) as text on white, the selected line white on
+// dark blue, scrolled so that the selection shows, under a menu bar band when menuHeight > 0.
+void DrawListBox(SDL_Window* w, int menuHeight, const std::vector<std::string>& lines, int selected);
+// What the window's surface (the layer's own painting) shows, as 0x00RRGGBB.
+bool ReadWindowSurface(SDL_Window* w, int* width, int* height, std::vector<uint32_t>* pixels);
 // Paints a window nobody draws into yet: the menu bar band (when menuHeight > 0) over a
 // black client area.
 void DrawBlankWindow(SDL_Window* w, int menuHeight);
@@ -54,6 +60,7 @@ struct Event {
     kMouseMove,
     kMouseDown,
     kMouseUp,
+    kWheel,
   } kind;
   uint32_t windowId;
   int vk;          // keys
@@ -62,7 +69,8 @@ struct Event {
   bool repeat;     // keys
   int x, y;        // mouse, in SDL window coordinates
   int button;      // mouse: 1 left, 2 middle, 3 right
-  unsigned buttons;  // mouse: MK_* of the buttons held
+  unsigned buttons;  // mouse: MK_* of the buttons held (and of Shift and Ctrl)
+  int wheel;       // wheel: signed delta, 120 per notch, positive away from the user
 };
 // Drains SDL's queue (which also feeds SDL's keyboard state and every event watch).
 void PollEvents(const std::function<void(const Event&)>& sink);

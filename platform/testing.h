@@ -56,7 +56,7 @@ TimerPeriodCalls TakeTimerPeriodCalls();
 namespace testing_hooks {
 
 // Windows and message boxes. A message box handler answers every MessageBoxA (caption and
-// text as the Shift-JIS bytes given) instead of SDL; an empty function removes it.
+// text as the Shift-JIS bytes given) before any box is shown; an empty function removes it.
 using MessageBoxHandler =
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
@@ -67,6 +67,8 @@ bool ChooseMenuItem(HWND hWnd, UINT id);
 void SetResourcePresent(const char* type, const char* name, bool present);
 // The display counter of ShowCursor (the system cursor shows while it is 0 or more).
 int CursorShowCount();
+// Whether SDL shows the system pointer now (main thread).
+bool IsSystemCursorShown();
 bool IsImeEnabled();
 // One turn of the SDL side (main thread): SDL windows follow the records, SDL events
 // become messages.
@@ -80,6 +82,21 @@ bool SimulateWindowEvent(HWND hWnd, WindowEvent event);
 bool SimulateKey(HWND hWnd, int vk, bool down, bool alt);
 // Size and title (UTF-8) of the SDL window shown for a top-level window (main thread).
 bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8);
+// What the layer itself painted in a top-level window's SDL window (a list box, a window
+// nobody draws into yet), 0x00RRGGBB, top row first (main thread).
+bool ReadShownWindow(HWND hWnd, int* width, int* height, std::vector<uint32_t>* pixels);
+// Stands in for the person at the layer's drawn window menu and message boxes: while set,
+// they run even with SDL's dummy driver, and each time one waits for input it calls the
+// driver, which may put events into SDL's queue (SimulateKey, InjectMouseEvent) and look at
+// what is shown. The driver returning false closes the menu, or the box as Esc would. An
+// empty function removes it.
+void SetModalDriver(std::function<bool()> driver);
+// Where the drawn message box shown now has a button (by its ID* answer), its text
+// (kMessageBoxText) or its close box (kMessageBoxCloseBox), in window pixels; false when no
+// box is shown or it has no such part.
+constexpr int kMessageBoxText = -1;
+constexpr int kMessageBoxCloseBox = -2;
+bool GetMessageBoxRect(int id, RECT* rect);
 
 }  // namespace testing_hooks
 #include "platform/testing_display.h"

@@ -31,6 +31,9 @@ void DetachJoysticks();
 // up; button 1 left, 3 right. Goes through SDL's queue; the window layer turns it into
 // messages when it pumps. False when the window has no SDL window.
 bool InjectMouseEvent(HWND hWnd, int kind, int x, int y, int button);
+// The wheel turned by notches (positive away from the user) with the pointer at x, y in the
+// pixels of hWnd's SDL window, as InjectMouseEvent. False when the window has no SDL window.
+bool InjectMouseWheel(HWND hWnd, int x, int y, int notches);
 
 // Shows hWnd's SDL window at windowW x windowH pixels with its picture scaled to fit and
 // centred, as full screen does on a larger desktop: its mouse events are rescaled to the

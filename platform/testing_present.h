@@ -34,7 +34,8 @@ void ResetPresented();
 // renderer (before any scaling matters: only where the picture is shown 1:1).
 void SetReadBackShown(bool on);
 // The picture read back at the last present, 640 x 480 as GetPresentedFrame; false when
-// none was read (read-back off, no SDL window, or the picture was scaled).
+// none was read (read-back off, no SDL window, or the picture was scaled). When the window
+// was drawn again since with a menu, dialog or message box over its picture, that drawing.
 bool GetShownPicture(std::vector<uint32_t>* pixels);
 
 }  // namespace testing_hooks

@@ -42,8 +42,10 @@ struct OpenMenu {
 
 struct State {
   HWND menuWindow = nullptr;
+  int barHot = -1;  // the bar item whose menu is open (or, without a pop-up, highlighted)
   std::vector<OpenMenu> open;
   std::map<HWND, Painter> modal;
+  std::function<bool()> driver;  // a test's stand-in for the person
 };
 
 State& St() {
@@ -180,6 +182,170 @@ void Hover(size_t level, int item) {
     open.push_back({sub, open[level].x + PopupWidth(open[level].menu) - 2, open[level].y + 2 + item * kItemHeight});
 }
 
+bool IsSeparator(HMENU menu, int item) { return (GetMenuState(menu, (UINT)item, MF_BYPOSITION) & MF_SEPARATOR) != 0; }
+
+// The next item from 'from' in direction dir (+1 down, -1 up), round the end, passing over
+// separators; -1 when the menu has none other.
+int NextItem(HMENU menu, int from, int dir) {
+  const int n = std::max(0, GetMenuItemCount(menu));
+  if (from < 0) from = dir > 0 ? -1 : n;
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((from + dir * k) % n + n) % n;
+    if (!IsSeparator(menu, i)) return i;
+  }
+  return -1;
+}
+
+// Opens the bar item's pop-up (keyboard: with its first item highlighted).
+void OpenBarItem(HWND hWnd, int index, bool keyboard) {
+  State& s = St();
+  HMENU bar = GetMenu(hWnd);
+  const auto spans = BarLayout(bar);
+  s.open.clear();
+  s.barHot = index;
+  if (index < 0 || index >= (int)spans.size()) return;
+  if (HMENU sub = GetSubMenu(bar, index))
+    s.open.push_back({sub, spans[(size_t)index].first, kMenuBarHeight, keyboard ? NextItem(sub, -1, 1) : -1});
+}
+
+// An item a person picked: a pop-up opens, an enabled command is the choice (returned).
+UINT Pick(size_t level, int item, bool keyboard) {
+  auto& open = St().open;
+  if (level >= open.size() || item < 0) return 0;
+  open.resize(level + 1);
+  open[level].hot = item;
+  HMENU m = open[level].menu;
+  if (HMENU sub = GetSubMenu(m, item)) {
+    open.push_back({sub, open[level].x + PopupWidth(m) - 2, open[level].y + 2 + item * kItemHeight,
+                    keyboard ? NextItem(sub, -1, 1) : -1});
+    return 0;
+  }
+  if (GetMenuState(m, (UINT)item, MF_BYPOSITION) & (MF_GRAYED | MF_SEPARATOR)) return 0;
+  return GetMenuItemID(m, item);
+}
+
+// A key while the menu is open; true when it closes the menu (chosen set when a command was
+// picked).
+bool MenuKey(HWND hWnd, SDL_Keycode key, UINT* chosen) {
+  State& s = St();
+  HMENU bar = GetMenu(hWnd);
+  const int barCount = std::max(1, GetMenuItemCount(bar));
+  switch (key) {
+    case SDLK_ESCAPE:
+      // One level back; from the bar's own pop-up the menu closes.
+      if (s.open.size() > 1) {
+        s.open.pop_back();
+        return false;
+      }
+      return true;
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_F10:
+      return true;
+    case SDLK_UP:
+    case SDLK_DOWN: {
+      if (s.open.empty()) {
+        OpenBarItem(hWnd, s.barHot, true);
+        return false;
+      }
+      OpenMenu& m = s.open.back();
+      m.hot = NextItem(m.menu, m.hot, key == SDLK_DOWN ? 1 : -1);
+      return false;
+    }
+    case SDLK_LEFT:
+      if (s.open.size() > 1) {
+        s.open.pop_back();
+        return false;
+      }
+      OpenBarItem(hWnd, (s.barHot - 1 + barCount) % barCount, true);
+      return false;
+    case SDLK_RIGHT:
+      if (!s.open.empty()) {
+        const OpenMenu& m = s.open.back();
+        if (m.hot >= 0 && GetSubMenu(m.menu, m.hot)) {
+          Pick(s.open.size() - 1, m.hot, true);
+          return false;
+        }
+      }
+      OpenBarItem(hWnd, (s.barHot + 1) % barCount, true);
+      return false;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      if (s.open.empty()) {
+        // A bar item without a pop-up is a command of its own.
+        if (s.barHot >= 0 && !(GetMenuState(bar, (UINT)s.barHot, MF_BYPOSITION) & MF_GRAYED))
+          *chosen = GetMenuItemID(bar, s.barHot);
+        return *chosen != 0 && *chosen != (UINT)-1;
+      }
+      *chosen = Pick(s.open.size() - 1, s.open.back().hot, true);
+      return *chosen != 0;
+    default:
+      return false;
+  }
+}
+
+// Runs the open menu until an item is chosen or the menu is left.
+void RunMenu(HWND hWnd, int index, bool keyboard) {
+  State& s = St();
+  ModalPointer pointer;
+  s.menuWindow = hWnd;
+  OpenBarItem(hWnd, index, keyboard);
+  UINT chosen = 0;
+  bool done = false;
+  while (!done) {
+    if (!RepresentWindow(hWnd)) break;
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) {
+      if (s.driver) {
+        if (!s.driver()) break;
+        continue;
+      }
+      if (!SDL_WaitEventTimeout(&e, 100)) continue;
+    }
+    switch (e.type) {
+      case SDL_MOUSEMOTION: {
+        size_t level;
+        int item;
+        if (HitPopup(e.motion.x, e.motion.y, &level, &item) && s.open[level].hot != item) Hover(level, item);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN: {
+        size_t level;
+        int item;
+        if (!HitPopup(e.button.x, e.button.y, &level, &item)) {
+          done = true;  // a press outside closes the menu
+          break;
+        }
+        chosen = Pick(level, item, false);
+        done = chosen != 0;
+        break;
+      }
+      case SDL_KEYDOWN:
+        done = MenuKey(hWnd, e.key.keysym.sym, &chosen);
+        break;
+      case SDL_QUIT:
+        SDL_PushEvent(&e);  // the window layer still has to hear it
+        done = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          SDL_PushEvent(&e);
+          done = true;
+        }
+        break;
+    }
+  }
+  s.open.clear();
+  s.barHot = -1;
+  s.menuWindow = nullptr;
+  RepresentWindow(hWnd);
+  if (chosen && chosen != (UINT)-1) PostMessageA(hWnd, WM_COMMAND, chosen, 0);
+}
+
+// Nobody could see the menu or pick from it: it does not open.
+bool MenuCanRun() { return St().driver || !sdl_video::IsDummyDriver(); }
+
 }  // namespace
 
 void FillRect(SDL_Renderer* r, int x, int y, int w, int h, uint32_t rgb) {
@@ -227,13 +393,19 @@ int TextWidth(const std::string& sjis) {
 
 void Paint(HWND hWnd, SDL_Renderer* r, int top) {
   HMENU menu = GetMenu(hWnd);
-  if (menu && top > 0) {
+  const bool open = St().menuWindow == hWnd;
+  int band = top;
+  if (menu && open && band == 0) {
+    // Full screen with the bar not pulled down: an open menu brings it over the picture.
+    band = kMenuBarHeight;
+    FillRect(r, 0, 0, 640, band, kFace);
+  }
+  if (menu && band > 0) {
     const auto spans = BarLayout(menu);
-    const bool open = St().menuWindow == hWnd && !St().open.empty();
     for (size_t i = 0; i < spans.size(); ++i) {
-      const bool hot = open && St().open[0].x == spans[i].first;
-      if (hot) FillRect(r, spans[i].first, 0, spans[i].second - spans[i].first, top, kHighlight);
-      Text(r, ItemText(menu, (int)i), spans[i].first + kBarPad, (top - kTextHeight) / 2, hot ? 0xFFFFFF : 0x000000);
+      const bool hot = open && St().barHot == (int)i;
+      if (hot) FillRect(r, spans[i].first, 0, spans[i].second - spans[i].first, band, kHighlight);
+      Text(r, ItemText(menu, (int)i), spans[i].first + kBarPad, (band - kTextHeight) / 2, hot ? 0xFFFFFF : 0x000000);
     }
   }
   auto it = St().modal.find(hWnd);
@@ -249,72 +421,41 @@ void SetModalPainter(HWND hWnd, Painter painter) {
     St().modal.erase(hWnd);
 }
 
+ModalPointer::ModalPointer() : m_before(SDL_ShowCursor(SDL_QUERY)) { SDL_ShowCursor(SDL_ENABLE); }
+
+ModalPointer::~ModalPointer() { SDL_ShowCursor(m_before); }
+
+Painter GetModalPainter(HWND hWnd) {
+  auto it = St().modal.find(hWnd);
+  return it == St().modal.end() ? Painter{} : it->second;
+}
+
 void MenuBarPress(HWND hWnd, int x) {
   HMENU menu = GetMenu(hWnd);
-  if (!menu || !St().open.empty()) return;
+  if (!menu || St().menuWindow) return;
   const auto spans = BarLayout(menu);
   int index = -1;
   for (size_t i = 0; i < spans.size(); ++i)
     if (x >= spans[i].first && x < spans[i].second) index = (int)i;
   if (index < 0) return;
-  HMENU sub = GetSubMenu(menu, index);
-  if (!sub) {
+  if (!GetSubMenu(menu, index)) {
     if (!(GetMenuState(menu, (UINT)index, MF_BYPOSITION) & MF_GRAYED))
       PostMessageA(hWnd, WM_COMMAND, GetMenuItemID(menu, index), 0);
     return;
   }
-  // Nobody could see the menu or pick from it: it does not open.
-  if (sdl_video::IsDummyDriver()) return;
-  State& s = St();
-  s.menuWindow = hWnd;
-  s.open.push_back({sub, spans[(size_t)index].first, kMenuBarHeight});
-  UINT chosen = 0;
-  bool done = false;
-  while (!done) {
-    if (!RepresentWindow(hWnd)) break;
-    SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 100)) continue;
-    switch (e.type) {
-      case SDL_MOUSEMOTION: {
-        size_t level;
-        int item;
-        if (HitPopup(e.motion.x, e.motion.y, &level, &item) && s.open[level].hot != item) Hover(level, item);
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN: {
-        size_t level;
-        int item;
-        if (!HitPopup(e.button.x, e.button.y, &level, &item)) {
-          done = true;  // a press outside closes the menu
-          break;
-        }
-        Hover(level, item);
-        HMENU m = s.open[level].menu;
-        if (!GetSubMenu(m, item) && !(GetMenuState(m, (UINT)item, MF_BYPOSITION) & (MF_GRAYED | MF_SEPARATOR))) {
-          chosen = GetMenuItemID(m, item);
-          done = true;
-        }
-        break;
-      }
-      case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) done = true;
-        break;
-      case SDL_QUIT:
-        SDL_PushEvent(&e);  // the window layer still has to hear it
-        done = true;
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_CLOSE) {
-          SDL_PushEvent(&e);
-          done = true;
-        }
-        break;
-    }
-  }
-  s.open.clear();
-  s.menuWindow = nullptr;
-  RepresentWindow(hWnd);
-  if (chosen) PostMessageA(hWnd, WM_COMMAND, chosen, 0);
+  if (MenuCanRun()) RunMenu(hWnd, index, false);
 }
+
+void MenuKeyboard(HWND hWnd) {
+  HMENU menu = GetMenu(hWnd);
+  if (!menu || GetMenuItemCount(menu) <= 0 || St().menuWindow || !IsLayerMainThread()) return;
+  if (MenuCanRun()) RunMenu(hWnd, 0, true);
+}
+
+void SetModalDriver(std::function<bool()> driver) { St().driver = std::move(driver); }
+
+bool ModalDriven() { return (bool)St().driver; }
+
+bool RunModalDriver() { return St().driver ? St().driver() : false; }
 
 }  // namespace ui_overlay

@@ -20,9 +20,34 @@ void Paint(HWND hWnd, SDL_Renderer* renderer, int top);
 // WM_COMMAND; a pop-up opens and the menu runs until an item is chosen or it is left.
 void MenuBarPress(HWND hWnd, int x);
 
+// F10 or Alt: the menu opens on the bar's first item and is worked with the keys (arrows move,
+// Enter chooses, Esc closes) and the mouse.
+void MenuKeyboard(HWND hWnd);
+
+// A test's stand-in for the person (testing_hooks::SetModalDriver).
+void SetModalDriver(std::function<bool()> driver);
+bool ModalDriven();
+// Calls the driver; false when there is none or it gave up.
+bool RunModalDriver();
+
 // While set, the painter draws a modal part (a dialog) over the window's picture.
 using Painter = std::function<void(SDL_Renderer*, int top)>;
 void SetModalPainter(HWND hWnd, Painter painter);
+// The painter set now (empty when none), so that a box over a dialog can draw both.
+Painter GetModalPainter(HWND hWnd);
+
+// The system pointer shows while a menu, dialog or box of the layer is open (a program that
+// draws its own pointer cannot draw it then); the earlier state returns afterwards.
+class ModalPointer {
+ public:
+  ModalPointer();
+  ~ModalPointer();
+  ModalPointer(const ModalPointer&) = delete;
+  ModalPointer& operator=(const ModalPointer&) = delete;
+
+ private:
+  int m_before;
+};
 
 // Drawing helpers for the painters. Texts are Shift-JIS, drawn in a 12-pixel Gothic.
 void FillRect(SDL_Renderer* r, int x, int y, int w, int h, uint32_t rgb);

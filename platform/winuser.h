@@ -13,6 +13,8 @@
 
 #include "platform/win32types.h"
 
+#include <string>
+
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*WNDENUMPROC)(HWND, LPARAM);
 typedef WORD ATOM;
@@ -86,6 +88,9 @@ struct WNDCLASSEXA {
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSEWHEEL 0x020A
+// WM_MOUSEWHEEL: the signed delta in the high word of wParam, WHEEL_DELTA per notch.
+#define WHEEL_DELTA 120
+inline constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return (short)HIWORD(w); }
 #define WM_MOUSELAST 0x020A
 #define WM_USER 0x0400
 #define WM_APP 0x8000
@@ -449,6 +454,11 @@ BOOL RequestWindowActivation(HWND hWnd);
 
 // True in the process's main thread, the only one that calls SDL.
 bool IsLayerMainThread();
+
+// False when no window can be shown to a person: no display could be opened and SDL fell
+// back to a driver that draws nowhere. A test that asks for SDL's dummy driver
+// (SDL_VIDEODRIVER) has a display. Main thread only; why says what is missing.
+bool DisplayAvailable(std::string* why = nullptr);
 
 // ---- painting and window order (the screen's repaint around the program's own windows)
 struct PAINTSTRUCT {

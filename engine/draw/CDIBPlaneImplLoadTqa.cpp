@@ -50,7 +50,15 @@ int CDIBPlaneImpl::LoadTqa(const std::string& name) {
     return 1;
   }
   const DWORD stored = fileSize - kTqaHeaderSize;
-  if (!packed && dataSize > stored) {
+  // Checked before the picture is made: a few bytes claiming a large picture would otherwise
+  // allocate and clear it first. An LZSS group of one flag byte and eight two-byte references
+  // gives at most 144 bytes for 17, so packed data yields under 9 bytes per stored byte.
+  if (packed && dataSize == 0) {
+    ErrorLog.Out(SJ("CDIBPlaneImpl::LoadTqaで%sの圧縮データが空"), name.c_str());
+    return 3;
+  }
+  const unsigned long long held = packed ? (unsigned long long)stored * 9 : stored;
+  if (dataSize > held || pictureBytes > held) {
     ErrorLog.Out(SJ("CDIBPlaneImpl::LoadTqaで%sのデータが途切れている"), name.c_str());
     return 1;
   }
@@ -62,10 +70,6 @@ int CDIBPlaneImpl::LoadTqa(const std::string& name) {
   if (!packed) {
     if (dataSize) std::memcpy(pixels, image + kTqaHeaderSize, dataSize);
     return 0;
-  }
-  if (dataSize == 0) {
-    ErrorLog.Out(SJ("CDIBPlaneImpl::LoadTqaで%sの圧縮データが空"), name.c_str());
-    return 3;
   }
   CLZSSDecoder decoder;
   if (decoder.Decode(image + kTqaHeaderSize, stored, pixels, dataSize, false) != 0) {

@@ -50,10 +50,13 @@ bool InRange(const POINT* p) {
 }
 
 void RectCorners(const RECT& r, int inset, POINT* out) {
+  // An inset edge at INT_MIN would wrap to the far side; beyond kMaxCoord nothing is drawn.
+  const LONG right = LONG(std::max<int64_t>(int64_t(r.right) - inset, INT32_MIN));
+  const LONG bottom = LONG(std::max<int64_t>(int64_t(r.bottom) - inset, INT32_MIN));
   out[0] = {r.left, r.top};
-  out[1] = {r.right - inset, r.top};
-  out[2] = {r.left, r.bottom - inset};
-  out[3] = {r.right - inset, r.bottom - inset};
+  out[1] = {right, r.top};
+  out[2] = {r.left, bottom};
+  out[3] = {right, bottom};
 }
 
 }  // namespace
@@ -209,14 +212,24 @@ namespace {
 bool RotatedCorners(CDIBPlane* src, const RECT* srcRect, int x, int y, int angle, int zoom, int anchor,
                     POINT* out) {
   static CCosTable s_Cos;  // filled on first use
-  int w = 0, h = 0;
+  int64_t w = 0, h = 0;
   if (srcRect) {
-    w = srcRect->right - srcRect->left, h = srcRect->bottom - srcRect->top;
+    // Extreme rectangles are wider than an int: the size is taken in 64 bits and clamped to
+    // what the fill can reach anyway.
+    w = std::clamp<int64_t>(int64_t(srcRect->right) - srcRect->left, -kMaxCoord * 2, kMaxCoord * 2);
+    h = std::clamp<int64_t>(int64_t(srcRect->bottom) - srcRect->top, -kMaxCoord * 2, kMaxCoord * 2);
   } else {
     if (!src) return false;
-    src->GetSize(&w, &h);
+    int sw = 0, sh = 0;
+    src->GetSize(&sw, &sh);
+    w = sw, h = sh;
   }
-  const int64_t zw = MulDiv(w, zoom, 0x10000), zh = MulDiv(h, zoom, 0x10000);
+  // a * zoom / 0x10000 rounded half away from zero, as MulDiv does, without its int result.
+  auto zoomed = [zoom](int64_t a) {
+    const int64_t p = a * zoom, q = p / 0x10000, rem = p % 0x10000;
+    return 2 * (rem < 0 ? -rem : rem) >= 0x10000 ? q + (p < 0 ? -1 : 1) : q;
+  };
+  const int64_t zw = zoomed(w), zh = zoomed(h);
   int64_t px = 0, py = 0;
   switch (unsigned(anchor)) {
     case 1: px = zw; break;

@@ -69,7 +69,13 @@ int CPictureLoader::LoadMemory(const BYTE* data, size_t size, const std::string&
 
 int CPictureLoader::LoadBMPMemory(const BYTE* data, size_t size) {
   Release();
-  if (!data || size < 54 || data[0] != 'B' || data[1] != 'M') return 1;
+  if (!data || size < 2 || data[0] != 'B' || data[1] != 'M') return 1;
+  if (size < 54) {
+    // Shorter than its two headers: no other reader may make a picture of it either (the OLE
+    // reader would draw a few bytes claiming any size as a black picture).
+    ErrorLog.Out(SJ("CPictureLoader::LoadBMPで壊れたBMPを検出 (サイズ%u)"), (unsigned)size);
+    return kDamagedBMP;
+  }
   // Everything the drawing reads must lie inside the file: header, masks, colour table and
   // the rows from the bits offset on.
   DibLayout layout;
@@ -163,11 +169,41 @@ int CPictureLoader::GetSize(int* width, int* height) {
     }
     w = info.width;
     h = info.height;
+    // The size is what the caller allocates: it is given only once the plug-in has handed
+    // back a picture whose blocks hold that many pixels.
+    if (DecodePlugin(w, h) != 0) {
+      ErrorLog.Out(SJ("CPictureLoaderでプラグインの画像データが不正"));
+      return 1;
+    }
   } else {
     return 1;
   }
   if (width) *width = w;
   if (height) *height = h;
+  return 0;
+}
+
+int CPictureLoader::DecodePlugin(int w, int h) {
+  if (!m_hPluginBits) {
+    if (!m_pGetPicture ||
+        m_pGetPicture(reinterpret_cast<const char*>(m_lpFileImage), (int32_t)m_nFileSize, SUSIE_INPUT_MEMORY,
+                      &m_hPluginInfo, &m_hPluginBits, nullptr, 0) != 0) {
+      FreeDIB();
+      return 1;
+    }
+  }
+  // What the plug-in handed back is checked against the sizes of its blocks.
+  const BYTE* info = static_cast<const BYTE*>(LocalLock(m_hPluginInfo));
+  const BYTE* bits = static_cast<const BYTE*>(LocalLock(m_hPluginBits));
+  DibLayout layout;
+  const bool ok = info && bits && CopyDibHeader(info, LocalSize(m_hPluginInfo), m_vPluginHeader, &layout) &&
+                  layout.bitsBytes <= LocalSize(m_hPluginBits) && layout.width == w && layout.height == h;
+  if (m_hPluginInfo) LocalUnlock(m_hPluginInfo);
+  if (m_hPluginBits) LocalUnlock(m_hPluginBits);
+  if (!ok) {
+    FreeDIB();
+    return 1;
+  }
   return 0;
 }
 
@@ -186,40 +222,15 @@ int CPictureLoader::Render(HDC dc) {
     m_lpPicture->get_Height(&hmH);
     return m_lpPicture->Render(dc, 0, 0, w, h, 0, hmH, hmW, -hmH, nullptr) == S_OK ? 0 : 1;
   }
-  if (m_hPlugin && m_pGetPicture) {
-    FreeDIB();
-    if (m_pGetPicture(reinterpret_cast<const char*>(m_lpFileImage), (int32_t)m_nFileSize,
-                      SUSIE_INPUT_MEMORY, &m_hPluginInfo, &m_hPluginBits, nullptr, 0) != 0) {
-      Release();
-      return 1;
-    }
-    // What the plug-in handed back is checked against the sizes of its blocks before drawing.
-    const BYTE* info = static_cast<const BYTE*>(LocalLock(m_hPluginInfo));
+  if (m_hPlugin && m_hPluginBits) {
+    // GetSize has decoded and checked the picture.
     const BYTE* bits = static_cast<const BYTE*>(LocalLock(m_hPluginBits));
-    std::vector<DWORD> header;
-    DibLayout layout;
-    bool ok = info && bits && CopyDibHeader(info, LocalSize(m_hPluginInfo), header, &layout) &&
-              layout.bitsBytes <= LocalSize(m_hPluginBits) && layout.width == w && layout.height == h;
-    int lines = 0;
-    if (ok) {
-      lines = SetDIBitsToDevice(dc, 0, 0, (DWORD)w, (DWORD)h, 0, 0, 0, (UINT)h, bits,
-                                reinterpret_cast<const BITMAPINFO*>(header.data()), DIB_RGB_COLORS);
-    } else {
-      ErrorLog.Out(SJ("CPictureLoader::Renderでプラグインの画像データが不正"));
-    }
-    if (lines > 0) {
-      LocalUnlock(m_hPluginInfo);
-      LocalUnlock(m_hPluginBits);
-      FreeDIB();
-      return 0;
-    }
-    HLOCAL hInfo = m_hPluginInfo, hBits = m_hPluginBits;
-    m_hPluginInfo = m_hPluginBits = nullptr;
+    const int lines = SetDIBitsToDevice(dc, 0, 0, (DWORD)w, (DWORD)h, 0, 0, 0, (UINT)h, bits,
+                                        reinterpret_cast<const BITMAPINFO*>(m_vPluginHeader.data()), DIB_RGB_COLORS);
+    LocalUnlock(m_hPluginBits);
+    FreeDIB();
+    if (lines > 0) return 0;
     Release();
-    LocalUnlock(hInfo);
-    LocalUnlock(hBits);
-    if (hInfo) LocalFree(hInfo);
-    if (hBits) LocalFree(hBits);
     return 1;
   }
   return 1;
@@ -310,4 +321,5 @@ int CPictureLoader::Release() {
 void CPictureLoader::FreeDIB() {
   if (m_hPluginBits) m_hPluginBits = LocalFree(m_hPluginBits);
   if (m_hPluginInfo) m_hPluginInfo = LocalFree(m_hPluginInfo);
+  m_vPluginHeader.clear();
 }

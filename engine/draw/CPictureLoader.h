@@ -51,6 +51,10 @@ class CPictureLoader {
   static constexpr int kDamagedBMP = 2;
 
  private:
+  // Decodes the plug-in's picture (once) and checks that it is w x h and that its blocks hold
+  // it; 0 when it does, else 1 with nothing held.
+  int DecodePlugin(int w, int h);
+
   const BYTE* m_lpFileImage = nullptr;
   size_t m_nFileSize = 0;
   // The header with its masks and colour table, copied so that it is aligned.
@@ -64,4 +68,6 @@ class CPictureLoader {
   SusieGetPictureProc m_pGetPicture = nullptr;
   HLOCAL m_hPluginBits = nullptr;
   HLOCAL m_hPluginInfo = nullptr;
+  // The aligned copy of the plug-in's header, checked against its blocks.
+  std::vector<DWORD> m_vPluginHeader;
 };

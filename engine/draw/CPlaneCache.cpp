@@ -25,7 +25,7 @@ CFastPlane* CPlaneCache::GetPlane(int n) {
     ErrorLog.Out(SJ("CPlaneCache::GetPlaneで、番号(%d)がリストの範囲外(%d個)"), n, m_nCount);
     return nullptr;
   }
-  // A picture that fails to load leaves no plane, and the next request tries again.
+  // A picture that failed to load leaves no plane until its entry is released.
   Load(n, -1);
   m_anIdle[n] = 0;
   return m_vEntries[(size_t)n].pPlane;

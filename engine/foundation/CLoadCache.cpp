@@ -33,7 +33,11 @@ bool CLoadCache::IsValidEntry(int n, const char* who) const {
 int CLoadCache::SetListFile(const std::string& name) {
   if (m_nCount != 0 && !m_bReplaceable) return 0;
   CFileObject file;
-  if (file.Read(name) != 0) return 1;
+  if (file.Read(name) != 0) {
+    // Without this line a missing list shows only later, as numbers outside an empty list.
+    ErrorLog.Out(SJ("CLoadCache::SetListFileで%sの読み込みに失敗"), name.c_str());
+    return 1;
+  }
 
   char line[kLineBufferSize];
   int count = 0;
@@ -118,9 +122,10 @@ int CLoadCache::Load(int n, int number) {
     m_anIdle[n] = 0;
   }
   if (m_abLoaded[n]) return 0;
-  int r = InnerLoad(n);
-  m_abLoaded[n] = r == 0 ? 1 : 0;
-  return r;
+  // A failed entry stays marked too: a picture fetched every frame is tried (and logged) once,
+  // and again only after the entry is released.
+  m_abLoaded[n] = 1;
+  return InnerLoad(n);
 }
 
 int CLoadCache::Release(int n) {

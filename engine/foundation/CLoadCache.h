@@ -38,8 +38,9 @@ class CLoadCache {
   virtual int SetListFile(const std::string& name);
   // The table is used in place and must outlive the cache. 0.
   virtual int SetList(const LoadCacheEntry* list);
-  // 0 loaded (or already loaded); InnerLoad's failure otherwise, with the entry left unloaded
-  // so that the next fetch tries again; 1 for an index outside the list.
+  // 0 loaded (or already loaded); InnerLoad's failure otherwise. The entry counts as loaded
+  // either way, so a failed one is tried again only after it is released. 1 for an index
+  // outside the list.
   virtual int Load(int n, int number = -1);
   virtual int Release(int n);
   // Releases entries first..end-1 whose release number is at most bound.

@@ -8,7 +8,15 @@
 
 namespace {
 
-constinit CMemoryPool g_pool;
+// Held in a union whose destructor does nothing: the pool outlives every static object and
+// every thread that is still running at exit.
+union PoolHolder {
+  CMemoryPool pool;
+  constexpr PoolHolder() : pool() {}
+  ~PoolHolder() {}
+};
+constinit PoolHolder g_holder;
+constinit CMemoryPool& g_pool = g_holder.pool;
 
 // The throwing form must never hand back null: the compiler constructs into the result.
 void* AllocateOrThrow(std::size_t n) {

@@ -18,6 +18,7 @@ CMIDIOutputMCI::~CMIDIOutputMCI() {
 int CMIDIOutputMCI::Open(const char* fileName) {
   Close();
   std::string name = fileName ? fileName : "";
+  m_strSourceName = name;
   if (m_File.Read(name) != 0) {
     ErrorLog.Out(std::string(SJ("CMIDIOutputMCI::Openで読み込むファイルが無い")) + name);
     return 1;
@@ -38,6 +39,8 @@ int CMIDIOutputMCI::OpenDevice() {
   p.lpstrElementName = full.c_str();
   if (mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID | MCI_OPEN_ELEMENT, (DWORD_PTR)&p) != 0) {
     ErrorLog.Out(SJ("CMIDIOutput::MIDIデバイスがオープンできない。"));
+    // The line above is the one the player knows; this one says which file it was.
+    ErrorLog.Out(SJ("CMIDIOutputMCI::OpenDeviceで開けなかったファイル %s"), m_strSourceName.c_str());
     return 1;
   }
   m_uDeviceID = p.wDeviceID;

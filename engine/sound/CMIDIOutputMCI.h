@@ -44,6 +44,8 @@ class CMIDIOutputMCI : public ISound, public CWindowHook {
   long Status(DWORD item, const char* failure);
 
   CFileObject m_File;
+  // The name the file was opened by (m_File may name a temporary copy), for the error log.
+  std::string m_strSourceName;
   DWORD m_dwSavedPos;
   MCIDEVICEID m_uDeviceID;
   int m_nPauseCount;

@@ -169,8 +169,11 @@ class CSpriteChara::Loader {
       ErrorLog.Out(SJ("CSpriteChara::Load #Planeで(%s)はプログラムのフォルダの外"), file.c_str());
       return 0;
     }
-    if (plane->Load(file, 0) != 0)
+    if (plane->Load(file, 0) != 0) {
       ErrorLog.Out(SJ("CSpriteChara::Load #Planeで(%s)の読み込みに失敗"), file.c_str());
+      // The line above names only the picture; this one names the definition that asked for it.
+      ErrorLog.Out(SJ("CSpriteChara::Load #Planeは%sの%d行"), m_lpFileName, m_nLine);
+    }
     return 0;
   }
 

@@ -22,8 +22,11 @@ int CSpriteLoader::InnerLoad(int n) {
   if (!m_aChara.get() || !m_lpList) return 1;
   CSpriteChara& chara = m_aChara[(uint32_t)n];
   const int r = chara.Load(m_lpList[n].name);
-  // A failed load leaves nothing behind, so every fetch answers alike until a load works.
-  if (r != 0) chara.Release();
+  // A failed load leaves nothing behind, so every fetch answers alike until the release.
+  if (r != 0) {
+    ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, m_lpList[n].name, r);
+    chara.Release();
+  }
   return r;
 }
 

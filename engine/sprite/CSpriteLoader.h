@@ -14,8 +14,7 @@ class CSpriteLoader : public CLoadCache {
   CSpriteLoader& operator=(const CSpriteLoader&) = delete;
 
   // The motion table of entry n, loaded on first use; null when n is not an entry, the file
-  // fails to load (the entry then stays unloaded and is tried again next time) or it set no
-  // motion table.
+  // fails to load (tried again only after the entry is released) or it set no motion table.
   CSpriteMotion* GetSprite(int n);
   // Entry n, loaded or not; null when n is not an entry.
   CSpriteChara* GetSpriteChara(int n);

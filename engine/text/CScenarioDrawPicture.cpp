@@ -214,8 +214,9 @@ namespace {
 bool IsMissing(CPlaneCacheBase* cache, int n) {
   if (n == -1) return false;
   if (!cache || n < 0 || n >= cache->GetCount()) return true;
+  // A picture that failed to load has no plane at all.
   CFastPlane* p = cache->GetPlane(n);
-  return p && !p->IsLoaded();
+  return !p || !p->IsLoaded();
 }
 
 // One debug label in the default font at (x, y) of the plane.

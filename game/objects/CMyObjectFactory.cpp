@@ -2,8 +2,31 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "game/objects/CGameObject.h"
+#include "game/objects/CObjectCombo.h"
+#include "game/objects/CObjectCourt.h"
+#include "game/objects/CObjectCourtRecordList.h"
+#include "game/objects/CObjectCourtRecordType.h"
+#include "game/objects/CObjectCutIn.h"
+#include "game/objects/CObjectEXCEffect.h"
+#include "game/objects/CObjectEXPlayer.h"
+#include "game/objects/CObjectEXShot.h"
+#include "game/objects/CObjectEXWiz.h"
+#include "game/objects/CObjectFlashFollow.h"
+#include "game/objects/CObjectFlashSE.h"
+#include "game/objects/CObjectInterrogationStart.h"
+#include "game/objects/CObjectItemWindow.h"
 #include "game/objects/CObjectMessageWindow.h"
 #include "game/objects/CObjectNamePlate.h"
+#include "game/objects/CObjectNumber.h"
+#include "game/objects/CObjectRiseFade.h"
+#include "game/objects/CObjectSelect.h"
+#include "game/objects/CObjectSentiment.h"
+#include "game/objects/CObjectShake.h"
+#include "game/objects/CObjectSpriteScale.h"
+#include "game/objects/CObjectTestimonyStart.h"
+#include "game/objects/CObjectThrust.h"
+#include "game/objects/CObjectTrail.h"
+#include "game/objects/CObjectUnderTestimony.h"
 #include "game/objects/CObjectWindow.h"
 #include "platform/sjis.h"
 
@@ -16,37 +39,36 @@ template <class T>
   return new (std::nothrow) T;
 }
 
-// Indexed by type number. The interface and stage object classes fill their numbers
-// as they come into the game; an empty entry is refused like a number without a class.
+// Indexed by type number; 5 and 15 have no class and are refused like unknown numbers.
 const ObjectMaker kMakers[OBJECT_MAX] = {
-    nullptr,  // 0 CObjectEXPlayer
-    nullptr,  // 1 CObjectEXWiz
-    nullptr,  // 2 CObjectEXCEffect
-    nullptr,  // 3 CObjectEXShot
-    nullptr,  // 4 CObjectRiseFade
+    MakeObject<CObjectEXPlayer>,       // 0
+    MakeObject<CObjectEXWiz>,          // 1
+    MakeObject<CObjectEXCEffect>,      // 2
+    MakeObject<CObjectEXShot>,         // 3
+    MakeObject<CObjectRiseFade>,       // 4
     nullptr,  // 5 no class
-    nullptr,  // 6 CObjectFlashFollow
-    nullptr,  // 7 CObjectFlashSE
-    nullptr,  // 8 CObjectTrail
+    MakeObject<CObjectFlashFollow>,    // 6
+    MakeObject<CObjectFlashSE>,        // 7
+    MakeObject<CObjectTrail>,          // 8
     MakeObject<CObjectWindow>,         // 9
     MakeObject<CObjectMessageWindow>,  // 10
     MakeObject<CObjectNamePlate>,      // 11
-    nullptr,  // 12 CObjectCombo
-    nullptr,  // 13 CObjectNumber
-    nullptr,  // 14 CObjectSpriteScale
+    MakeObject<CObjectCombo>,          // 12
+    MakeObject<CObjectNumber>,         // 13
+    MakeObject<CObjectSpriteScale>,    // 14
     nullptr,  // 15 no class
-    nullptr,  // 16 CObjectTestimonyStart
-    nullptr,  // 17 CObjectUnderTestimony
-    nullptr,  // 18 CObjectInterrogationStart
-    nullptr,  // 19 CObjectCutIn
-    nullptr,  // 20 CObjectCourtRecordType
-    nullptr,  // 21 CObjectCourtRecordList
-    nullptr,  // 22 CObjectCourt
-    nullptr,  // 23 CObjectShake
-    nullptr,  // 24 CObjectThrust
-    nullptr,  // 25 CObjectSentiment
-    nullptr,  // 26 CObjectItemWindow
-    nullptr,  // 27 CObjectSelect
+    MakeObject<CObjectTestimonyStart>,      // 16
+    MakeObject<CObjectUnderTestimony>,      // 17
+    MakeObject<CObjectInterrogationStart>,  // 18
+    MakeObject<CObjectCutIn>,               // 19
+    MakeObject<CObjectCourtRecordType>,     // 20
+    MakeObject<CObjectCourtRecordList>,     // 21
+    MakeObject<CObjectCourt>,               // 22
+    MakeObject<CObjectShake>,               // 23
+    MakeObject<CObjectThrust>,              // 24
+    MakeObject<CObjectSentiment>,           // 25
+    MakeObject<CObjectItemWindow>,          // 26
+    MakeObject<CObjectSelect>,              // 27
 };
 
 void LogFailure(int nType) {

@@ -2,6 +2,7 @@
 
 #include "game/CScene.h"
 #include "game/CSceneDebugMode.h"
+#include "game/CSceneGame.h"
 #include "game/CSceneGallery.h"
 #include "game/CSceneGallerySelect.h"
 #include "game/CSceneNext.h"
@@ -42,7 +43,7 @@ TEST(CMySceneFactoryTest, MakesTheSceneOfEachNumberWithTheCentralObject) {
   const Case cases[] = {
       {eScene_Logo, Is<CSeneLogo>},       {eScene_OpeningDemo, Is<CSceneOpeningDemo>},
       {eScene_Title, Is<CSceneTitle>},    {eScene_Staff, Is<CSceneStaff>},
-      {eScene_Option, Is<CSceneOption>},  {eScene_Game, nullptr},
+      {eScene_Option, Is<CSceneOption>},  {eScene_Game, Is<CSceneGame>},
       {eScene_DebugMode, Is<CSceneDebugMode>}, {eScene_Next, Is<CSceneNext>},
       {eScene_Telop, Is<CSceneTelop>},    {eScene_GallerySelect, Is<CSceneGallerySelect>},
       {eScene_Gallery, Is<CSceneGallery>}, {eScene_Voice, Is<CSceneVoice>},

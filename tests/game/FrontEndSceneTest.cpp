@@ -337,9 +337,9 @@ TEST_F(SceneLogicTest, FivePassesThroughTheNextSceneChooserStartTheGameAndTheSix
     control.OnFrame(nullptr);
     scenario.push_back(app.m_nScenarioNo);
     EXPECT_EQ(app.GetScreenTransition()->GetTransitionNo(), 48);
-    // The game-play scene is not built here: the controller is left without a scene.
-    EXPECT_EQ(control.GetSceneNo(), pass < 5 ? eScene_Next : eScene_Title) << pass;
-    EXPECT_EQ(control.IsEnd(), pass < 5);
+    // Scenario 5 has no file: the game-play scene ends at once and stays without a picture.
+    EXPECT_EQ(control.GetSceneNo(), pass < 5 ? eScene_Game : eScene_Title) << pass;
+    EXPECT_FALSE(control.IsEnd());
   }
   EXPECT_THAT(scenario, ElementsAre(5, 5, 5, 5, 5, 5));
   // The title starts the chooser's table anew.

@@ -11,9 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -71,6 +79,56 @@ TEST(WinMainTest, ASecondStartRaisesTheRunningCopyAndEndsWhileAFirstStartRunsThe
   EXPECT_EQ(GetStartupInstance(), Instance());
   testing_hooks::ResetDisplay();
   testing_hooks::UseRealClock();
+}
+
+// Run by the test below in a process of its own, without a display.
+TEST(WinMainNoDisplayHelper, Role) {
+  if (!std::getenv("LUNO_NODISPLAY_ROLE")) GTEST_SKIP() << "plays a role only when started by the no-display test";
+  char cmdLine[] = "";
+  std::_Exit(WinMain(Instance(), nullptr, cmdLine, SW_SHOWNORMAL));
+}
+
+// With no display the game says so on standard error and in the error log and ends with a
+// failure, instead of running on unseen: whether no video driver starts at all, or SDL falls
+// back to one that draws nowhere.
+TEST(WinMainTest, WithoutADisplayTheGameSaysSoAndFails) {
+  std::vector<std::string> drivers = {"x11"};
+  // Empty: SDL tries every driver it has; where a console display exists one may work.
+  if (!std::filesystem::exists("/dev/dri")) drivers.push_back("");
+  for (const std::string& driver : drivers) {
+    TempDir dir;
+    const std::string err = dir.file("stderr.txt");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || chdir(dir.path().c_str()) != 0) _exit(90);
+      dup2(fd, 2);
+      setenv("DISPLAY", "", 1);
+      setenv("WAYLAND_DISPLAY", "", 1);
+      setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+      setenv("LUNO_NODISPLAY_ROLE", "1", 1);
+      execl("/proc/self/exe", "test_game", "--gtest_filter=WinMainNoDisplayHelper.Role", (char*)nullptr);
+      _exit(91);
+    }
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the game ran on without a display (driver \"" << driver << "\")";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_LT(WEXITSTATUS(status), 90);
+    EXPECT_NE(dir.read("stderr.txt").find("no display"), std::string::npos) << dir.read("stderr.txt");
+    // The test program runs in a folder of its own under the one it starts in.
+    EXPECT_NE(dir.read("run-" + std::to_string(pid) + "/ErrorLog.txt").find("no display"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/present.h"
 #include "platform/testing.h"
 #include "platform/testing_display.h"
+#include "platform/testing_input.h"
 #include "platform/winuser.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,50 @@ TEST_F(InputScreenTest, WindowedMouseIsInClientPixels) {
   ScreenToClient(hWnd, &pt);
   EXPECT_EQ(pt.x, 123);
   EXPECT_EQ(pt.y, 45);
+}
+
+// The wheel reaches the window itself, as the system sends it: the delta in the high word of
+// wParam (120 a notch, positive away from the user), the key state in the low word, the
+// pointer in screen coordinates.
+TEST_F(InputScreenTest, WheelArrivesAsMouseWheelMessages) {
+  Present(false);
+  RECT wr;
+  ASSERT_TRUE(GetWindowRect(hWnd, &wr));
+  struct Case {
+    int notches, x, y;
+  } cases[] = {{1, 10, 20}, {-1, 300, 200}, {3, 0, 0}, {-2, 639, 479}};
+  for (const Case& c : cases) {
+    MSG drain;
+    while (PeekMessageA(&drain, hWnd, 0, 0, PM_REMOVE)) {
+    }
+    ASSERT_TRUE(testing_hooks::InjectMouseWheel(hWnd, c.x, c.y, c.notches));
+    testing_hooks::PumpVideo();
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, hWnd, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_REMOVE)) << c.notches;
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(msg.wParam), c.notches * WHEEL_DELTA);
+    EXPECT_EQ(LOWORD(msg.wParam) & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON), 0);
+    EXPECT_EQ((short)LOWORD(msg.lParam), wr.left + c.x);
+    EXPECT_EQ((short)HIWORD(msg.lParam), wr.top + c.y);
+    POINT pt{};
+    GetCursorPos(&pt);
+    EXPECT_EQ(pt.x, wr.left + c.x);
+    EXPECT_EQ(pt.y, wr.top + c.y);
+  }
+}
+
+TEST_F(InputScreenTest, FullScreenWheelCarriesTheLogicalPoint) {
+  Present(true);
+  int ww = 0, wh = 0;
+  ASSERT_TRUE(testing_hooks::GetShownWindow(hWnd, &ww, &wh, nullptr));
+  if (ww == 640 && wh == 480) GTEST_SKIP() << "the desktop is as large as the picture";
+  const double s = std::min(ww / 640.0, wh / 480.0);
+  const double offX = (ww - 640 * s) / 2, offY = (wh - 480 * s) / 2;
+  ASSERT_TRUE(testing_hooks::InjectMouseWheel(hWnd, (int)(offX + 100.5 * s), (int)(offY + 50.5 * s), -1));
+  testing_hooks::PumpVideo();
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, hWnd, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_REMOVE));
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(msg.wParam), -WHEEL_DELTA);
+  EXPECT_EQ(msg.lParam, MAKELPARAM(100, 50));
 }
 
 }  // namespace

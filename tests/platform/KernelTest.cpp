@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 TEST(Kernel, FakeClockRecordsSleepsAndAdvances) {
   testing_hooks::UseFakeClock(1000);
@@ -25,6 +26,30 @@ TEST(Kernel, AutoResetEventWakesOneWaitThenResets) {
   EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_OBJECT_0);
   EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_TIMEOUT);
   CloseHandle(e);
+}
+
+// The waiter may close the event the moment its wait returns, as a thread start-up handshake
+// does: the setting thread must not touch the event after the waiter can see it set (the
+// address sanitizer reports a use after free otherwise).
+TEST(Kernel, EventMayBeClosedAsSoonAsTheWaitReturns) {
+  std::atomic<HANDLE> slot{nullptr};
+  std::atomic<bool> done{false};
+  std::thread setter([&] {
+    while (!done.load()) {
+      HANDLE e = slot.exchange(nullptr);
+      if (e) SetEvent(e);
+    }
+  });
+  for (int i = 0; i < 20000; ++i) {
+    HANDLE e = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    slot.store(e);
+    // Every few rounds the waiter comes late and finds the event already set.
+    if (i % 3 == 0) std::this_thread::yield();
+    ASSERT_EQ(WaitForSingleObject(e, INFINITE), WAIT_OBJECT_0);
+    CloseHandle(e);
+  }
+  done.store(true);
+  setter.join();
 }
 
 namespace {

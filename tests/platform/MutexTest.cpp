@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -82,4 +83,48 @@ TEST(NamedMutexTest, ActivationRequestRestoresAndRaisesTheHoldersMainWindow) {
   EXPECT_EQ(GetForegroundWindow(), main2);
   DestroyWindow(main);
   CloseHandle(m);
+}
+
+// A child process never keeps the name: neither one made by fork alone (as SDL's X11 message
+// box is) nor one that runs another program. Once the game lets the name go, the next start
+// owns it although the child still runs.
+TEST(NamedMutexTest, ChildProcessesHoldNoPartOfTheName) {
+  for (const bool exec : {false, true}) {
+    const std::string n = Name(exec ? "child-exec" : "child-fork");
+    HANDLE m = CreateMutexA(nullptr, TRUE, n.c_str());
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
+    int go[2], ready[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(go[1]);
+      close(ready[0]);
+      // The child runs on its own from here (fork handlers included) before the game lets go.
+      (void)!write(ready[1], "r", 1);
+      close(ready[1]);
+      if (exec) {
+        dup2(go[0], 0);
+        execl("/bin/cat", "cat", (char*)nullptr);  // holds on until the pipe closes
+        _exit(2);
+      }
+      char b;
+      (void)!read(go[0], &b, 1);
+      _exit(0);
+    }
+    close(go[0]);
+    close(ready[1]);
+    char r = 0;
+    ASSERT_EQ(read(ready[0], &r, 1), 1);
+    close(ready[0]);
+    CloseHandle(m);
+    HANDLE again = CreateMutexA(nullptr, TRUE, n.c_str());
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS) << (exec ? "exec" : "fork");
+    CloseHandle(again);
+    close(go[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
 }

@@ -273,9 +273,10 @@ TEST_F(DemoDataTest, SpriteSetsHoldTheMotionsTheGameUses) {
   s_PlaneFactory.Reset(new DibFactory);
   const std::vector<std::string> files = List("data/interface/sprite_define.txt");
   ASSERT_EQ(100u, files.size());
-  // Motion counts the title menu (0), the window pieces (1), the lettering (2), the cut-ins
-  // (3) and the option, gallery and effect parts (99) need.
-  const std::map<int, int> need = {{0, 4}, {1, 27}, {2, 21}, {3, 2}, {99, 24}};
+  // Motion counts the title menu (0), the window pieces (1: marks, plates, panels and
+  // buttons 0 to 26, then the message window's tiles 27 to 48), the lettering (2), the
+  // cut-ins (3) and the option, gallery and effect parts (99) need.
+  const std::map<int, int> need = {{0, 4}, {1, 49}, {2, 21}, {3, 2}, {99, 24}};
   std::set<std::string> checked;
   for (int n = 0; n < 100; ++n) {
     if (!checked.insert(files[n]).second && !need.count(n)) continue;
@@ -299,7 +300,31 @@ TEST_F(DemoDataTest, SpriteSetsHoldTheMotionsTheGameUses) {
       }
     }
   }
+  // The message window lays its frame out in 32-pixel tiles (motions 27 to 48 of set 1).
+  CSpriteChara window;
+  ASSERT_EQ(0, window.Load(files[1].c_str()));
+  for (int m = 27; m <= 48; ++m) {
+    const SpriteFrame* frame = window.GetMotion(m)->GetFrame(0);
+    EXPECT_EQ(32, frame->rcSrc.right - frame->rcSrc.left) << "motion " << m;
+    EXPECT_EQ(32, frame->rcSrc.bottom - frame->rcSrc.top) << "motion " << m;
+  }
   s_PlaneFactory.Reset(nullptr, false);
+  EXPECT_EQ("", NewLog());
+}
+
+// The shooting-stage objects: combo digits (motions 4 to 13), its label (14) and the rising
+// number's digits (18 to 27) in the effect set; the player's shouts and cries (sounds 1 to 8);
+// its sound effects 11 to 18.
+TEST_F(DemoDataTest, ShootingStageFindsItsSpritesAndSounds) {
+  s_PlaneFactory.Reset(new DibFactory);
+  const std::vector<std::string> files = List("data/interface/sprite_define.txt");
+  ASSERT_EQ(100u, files.size());
+  CSpriteChara chara;
+  ASSERT_EQ(0, chara.Load(files[99].c_str()));
+  EXPECT_GE(chara.GetSpriteMax(), 28);
+  s_PlaneFactory.Reset(nullptr, false);
+  EXPECT_GE(List("data/interface/sound_define.txt").size(), 9u);
+  EXPECT_GE(List("data/interface/se_define.txt").size(), 19u);
   EXPECT_EQ("", NewLog());
 }
 

@@ -252,6 +252,20 @@ TEST(DIBPlanePolygon, DegenerateAndHugeCoordinatesDrawSafely) {
     for (int zoom : {0, 1, INT_MAX, INT_MIN})
       EXPECT_EQ(0, dst->GetImpl()->RotateBltOpaque(src.get(), nullptr, 3, 3, angle, zoom, 4, nullptr));
   EXPECT_EQ(0, dst->GetImpl()->RotateBltTransparent(src.get(), nullptr, INT_MAX, INT_MIN, 64, 0x10000, 3, nullptr));
+  // Rectangles whose sizes and inset corners do not fit an int (the sanitizer watches).
+  const RECT rects[] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+                        {0, 0, INT_MIN, INT_MIN}, {INT_MIN, 0, 0, INT_MIN}};
+  for (const RECT& r : rects) {
+    for (int zoom : {0x10000, INT_MAX, INT_MIN})
+      for (int anchor : {0, 3, 4}) {
+        EXPECT_EQ(0, dst->GetImpl()->RotateBltOpaque(src.get(), &r, 3, 3, 77, zoom, anchor, nullptr));
+        EXPECT_EQ(0, dst->GetImpl()->RotateBltTransparent(src.get(), &r, 3, 3, 0, zoom, anchor, nullptr));
+      }
+    EXPECT_EQ(0, dst->GetImpl()->PolygonBltTransparentToRect(src.get(), sp, &r, nullptr));
+    EXPECT_EQ(0, dst->GetImpl()->PolygonBltTransparentFromRect(src.get(), &r, sp, nullptr));
+    EXPECT_EQ(0, dst->GetImpl()->PolygonBltOpaqueToRect(src.get(), sp, &r, nullptr));
+    EXPECT_EQ(0, dst->GetImpl()->RuleAlphaBlt(dst.get(), INT_MIN, INT_MAX, 0, 255, &r));
+  }
 }
 
 TEST(DIBPlanePolygon, WaveBltDisplacesEachPixel) {

@@ -334,12 +334,12 @@ TEST(CFastPlaneTest, LoadFailureCodes) {
     for (int i = 0; i < 4; ++i) spi.push_back((char)((v >> (8 * i)) & 0xFF));
   spi.resize(4096, '\0');
   WriteFile("noinfo.tst", spi);
-  spi[12] = 1;  // rows missing
+  spi[12] = 1;  // rows missing: found before the plane is made, as a size failure
   WriteFile("norows.tst", spi);
   struct Case {
     const char* name;
     int code;
-  } cases[] = {{"missing.bmp", 1}, {"noise.bmp", 2}, {"cut.bmp", 2}, {"noinfo.tst", 3}, {"norows.tst", 6}};
+  } cases[] = {{"missing.bmp", 1}, {"noise.bmp", 2}, {"cut.bmp", 2}, {"noinfo.tst", 3}, {"norows.tst", 3}};
   for (const Case& c : cases) {
     CFastPlane plane;
     EXPECT_EQ(plane.Load(c.name), c.code) << c.name;

@@ -120,14 +120,61 @@ TEST(CPictureLoaderTest, EveryBmpDepthRendersIntoEveryFormatByTruncation) {
   }
 }
 
-TEST(CPictureLoaderTest, A53ByteBmGoesOnToTheOtherReaders) {
-  std::string bytes(53, '\0');
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  ExactBytes file(bytes);
+std::string Le16(unsigned v) { return std::string{(char)(v & 0xFF), (char)(v >> 8)}; }
+std::string Le32(unsigned v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Be32(unsigned v) { return std::string{(char)(v >> 24), (char)(v >> 16), (char)(v >> 8), (char)v}; }
+
+// A BMP shorter than its two headers is damaged: refused with a log line, and no other reader
+// gets to make a black picture of it.
+TEST(CPictureLoaderTest, BmpsShorterThanTheirHeadersAreDamaged) {
+  // 38 bytes with a 12-byte header that claims 1280 x 11264 pixels at 24 bits.
+  const std::string small = "BM" + Le32(38) + Le32(0) + Le32(26) + Le32(12) + Le16(1280) + Le16(11264) +
+                            Le16(1) + Le16(24) + std::string(12, '\0');
+  std::string blank(53, '\0');
+  blank[0] = 'B';
+  blank[1] = 'M';
+  for (const std::string& bytes : {small, blank, std::string("BM")}) {
+    SCOPED_TRACE(bytes.size());
+    ExactBytes file(bytes);
+    CPictureLoader loader;
+    ErrorLog.Out("marker");
+    EXPECT_EQ(loader.LoadBMPMemory(file.data.data(), file.data.size()), CPictureLoader::kDamagedBMP);
+    EXPECT_NE(ErrorLog.GetLastMessage(), "marker");
+    EXPECT_EQ(loader.LoadMemory(file.data.data(), file.data.size(), "bmp"), 1);
+    int w = 0, h = 0;
+    EXPECT_EQ(loader.GetSize(&w, &h), 1);
+  }
+}
+
+// Whatever the format, the OLE reader takes no picture that claims more pixels than its bytes
+// can hold.
+TEST(CPictureLoaderTest, OleReaderRefusesPicturesLargerThanTheirBytes) {
+  const std::string core = "BM" + Le32(38) + Le32(0) + Le32(26) + Le32(12) + Le16(1280) + Le16(11264) +
+                           Le16(1) + Le16(24) + std::string(12, '\0');
+  const std::string info = "BM" + Le32(90) + Le32(0) + Le32(54) + Le32(40) + Le32(1280) + Le32(11264) + Le16(1) +
+                           Le16(24) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + std::string(36, '\0');
+  const std::string gif = std::string("GIF89a") + Le16(4000) + Le16(4000) + std::string{0, 0, 0} + "," + Le16(0) +
+                          Le16(0) + Le16(1) + Le16(1) + std::string{0, 2, 2, 0x4C, 0x01, 0, ';'};
+  // A baseline JPEG frame header of 4000 x 4000 grey pixels and nothing after it.
+  const std::string jpeg = std::string{(char)0xFF, (char)0xD8, (char)0xFF, (char)0xC0, 0, 11, 8} +
+                           std::string{(char)(4000 >> 8), (char)(4000 & 0xFF), (char)(4000 >> 8), (char)(4000 & 0xFF)} +
+                           std::string{1, 1, 0x11, 0, (char)0xFF, (char)0xD9};
+  const std::string ihdr = "IHDR" + Be32(4000) + Be32(4000) + std::string{8, 2, 0, 0, 0};
+  const std::string png = std::string("\x89PNG\r\n\x1a\n") + Be32(13) + ihdr + Be32(0) + Be32(0) + "IEND" + Be32(0);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"bmp core header", core}, {"bmp info header", info}, {"gif", gif}, {"jpeg", jpeg}, {"png", png}};
+  for (const auto& c : cases) {
+    ExactBytes file(c.bytes);
+    CPictureLoader loader;
+    EXPECT_EQ(loader.LoadOLEMemory(file.data.data(), file.data.size()), 2) << c.what;
+  }
+  // A real picture of a few bytes still loads.
+  const TestPicture pic = SamplePicture(6, 4);
+  ExactBytes good(MakeBmp(pic, 24));
   CPictureLoader loader;
-  EXPECT_EQ(loader.LoadBMPMemory(file.data.data(), file.data.size()), 1);
-  EXPECT_EQ(loader.LoadMemory(file.data.data(), file.data.size(), "bmp"), 1);
+  EXPECT_EQ(loader.LoadOLEMemory(good.data.data(), good.data.size()), 0);
 }
 
 // Each of these claims to be a BMP and lies about its sizes: the load fails with a log line
@@ -337,10 +384,15 @@ TEST(CPictureLoaderTest, PluginRulesAndLyingPlugins) {
   // No plug-in for the type.
   ExactBytes good(PluginPicture(pic, 0));
   EXPECT_EQ(loader.LoadMemory(good.data.data(), good.data.size(), "zzz"), 1);
-  // Rows missing from what the plug-in hands back, or a size other than reported.
+  // Rows missing from what the plug-in hands back, or a size other than reported: no size
+  // either, so that no plane is made for pixels the plug-in does not deliver.
   for (unsigned mode : {1u, 3u}) {
     ExactBytes file(PluginPicture(pic, mode));
     ASSERT_EQ(loader.LoadMemory(file.data.data(), file.data.size(), "tst"), 0) << mode;
+    ErrorLog.Out("marker");
+    int w = 0, h = 0;
+    EXPECT_EQ(loader.GetSize(&w, &h), 1) << mode;
+    EXPECT_NE(ErrorLog.GetLastMessage(), "marker") << mode;
     TargetDC target(eSurface_XRGB8888, 4, 4);
     ErrorLog.Out("marker");
     EXPECT_EQ(loader.Render(target.dc), 1) << mode;

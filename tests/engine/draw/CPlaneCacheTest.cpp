@@ -100,16 +100,22 @@ TEST_F(CPlaneCacheTest, NumbersOutsideTheListAreALogLineAndNoPlane) {
   }
 }
 
-TEST_F(CPlaneCacheTest, MissingPictureGivesNoPlaneAndIsTriedAgainLater) {
+TEST_F(CPlaneCacheTest, MissingPictureIsLoggedOnceAndTriedAgainOnlyAfterItsRelease) {
   const size_t before = LivePlanes();
   LogTail log;
-  EXPECT_EQ(cache.GetPlane(2), nullptr);
-  EXPECT_FALSE(log.Lines().empty());
+  // Fetched each frame: one search and one log line naming the file, not one per frame.
+  for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(cache.GetPlane(2), nullptr);
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("missing.bmp"), std::string::npos) << lines[0];
   EXPECT_EQ(LivePlanes(), before);
   WriteFile("missing.bmp", MakeBmp(SamplePicture(3, 3), 24));
+  EXPECT_EQ(cache.GetPlane(2), nullptr);
+  cache.Release(2);
   CFastPlane* p = cache.GetPlane(2);
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->IsLoaded());
+  EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST_F(CPlaneCacheTest, ColourKeyGoesToPicturesLoadedAfterItIsSet) {

@@ -4,6 +4,7 @@
 #include "engine/draw/CPUKind.h"
 #include "engine/foundation/CErrorLog.h"
 #include "PlaneTestSupport.h"
+#include "tests/support/AllocationWatch.h"
 #include "tests/support/ArchiveWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TqaWriter.h"
@@ -150,6 +151,36 @@ TEST_P(TqaLoad, DamagedFilesFailCleanly) {
   ErrorLog.Out("marker");
   EXPECT_EQ(1, plane.Load("missing.tqa"));
   EXPECT_NE("marker", ErrorLog.GetLastMessage());
+}
+
+// A few bytes claiming a large picture are refused before the picture is made: a 71-byte
+// packed file of 16384 x 3776 pixels must not allocate (and clear) 247 MB first.
+TEST_P(TqaLoad, SmallFilesClaimingLargePicturesAllocateNothingLarge) {
+  const std::string packed = TqaWriter::Build(2, 2, Picture(2, 2), true);
+  std::string tiny = packed + std::string(71 - packed.size(), '\0');
+  TqaWriter::Put(tiny, TqaWriter::kWidth, 16384);
+  TqaWriter::Put(tiny, TqaWriter::kHeight, 3776);
+  struct Case {
+    const char* what;
+    uint32_t packedFlag, dataSize;
+    int code;
+  } cases[] = {
+      {"packed, stream far too short", 1, 16384u * 3776 * 4, 1},
+      {"packed, no data", 1, 0, 3},
+      {"packed, small data size", 1, 64, 1},
+      {"raw, no data", 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = tiny;
+    TqaWriter::Put(bytes, TqaWriter::kPacked, c.packedFlag);
+    TqaWriter::Put(bytes, TqaWriter::kDataSize, c.dataSize);
+    ErrorLog.Out("marker");
+    AllocationWatch watch;
+    EXPECT_EQ(c.code, Load(bytes, "big.tqa")) << c.what;
+    if (AllocationWatch::Available()) EXPECT_LT(watch.LargestBlock(), 1u << 20) << c.what;
+    EXPECT_TRUE(Empty()) << c.what;
+    EXPECT_NE(std::string::npos, ErrorLog.GetLastMessage().find("big.tqa")) << c.what;
+  }
 }
 
 // A packed picture whose stream decodes exactly is accepted even with bytes after it.

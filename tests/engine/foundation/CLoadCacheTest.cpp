@@ -1,4 +1,5 @@
 #include "engine/foundation/CLoadCache.h"
+#include "engine/foundation/CErrorLog.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,9 @@ TEST_F(LoadCacheTest, AFailingListKeepsThePreviousOne) {
   ASSERT_TRUE(cache.Get(0));
   EXPECT_EQ(SetFile(cache, "c\r\n" + std::string(256, 'x') + "\r\n"), 1);
   EXPECT_EQ(cache.Entries(), (Entries{{"a", 1}, {"b", 2}}));
+  ErrorLog.Out("marker");
   EXPECT_EQ(cache.SetListFile("missing.txt"), 1);
+  EXPECT_NE(ErrorLog.GetLastMessage().find("missing.txt"), std::string::npos) << ErrorLog.GetLastMessage();
   EXPECT_EQ(cache.GetCount(), 2);
   EXPECT_TRUE(cache.freedNames.empty());
 }
@@ -140,18 +143,23 @@ TEST_F(LoadCacheTest, ReleaseNumbersAndIdleCounts) {
   EXPECT_TRUE(cache.live.empty());
 }
 
-TEST_F(LoadCacheTest, AFailedLoadIsAFailureAndIsTriedAgain) {
+TEST_F(LoadCacheTest, AFailedLoadCountsAsLoadedUntilItsRelease) {
   RecordingCache cache;
   static const LoadCacheEntry table[] = {{"good", 0}, {"bad", 0}, {nullptr, 0}};
   cache.SetList(table);
   cache.failing = {"bad"};
   EXPECT_NE(cache.Load(1), 0);
-  EXPECT_FALSE(cache.Get(1));
-  EXPECT_EQ(cache.loads, (std::vector<std::string>{"bad", "bad"}));
+  // Fetched every frame, a failed entry is not tried again.
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(cache.Load(1), 0);
+  EXPECT_EQ(cache.loads, (std::vector<std::string>{"bad"}));
   cache.failing.clear();
-  EXPECT_TRUE(cache.Get(1));
+  EXPECT_EQ(cache.Load(1), 0);
+  EXPECT_EQ(cache.loads, (std::vector<std::string>{"bad"}));
+  // Released (a failed entry is released like a loaded one), it is tried again.
   cache.ReleaseAllByNumber(2147483647);
   EXPECT_EQ(cache.releases, std::vector<std::string>{"bad"});
+  EXPECT_TRUE(cache.Get(1));
+  EXPECT_EQ(cache.loads, (std::vector<std::string>{"bad", "bad"}));
 }
 
 TEST_F(LoadCacheTest, NumbersOutsideTheListAreRefusedAndLogged) {

@@ -132,7 +132,78 @@ TEST_F(CMemoryPoolTest, ThreadsNeverShareABlock) {
   EXPECT_EQ(pool->GetFreeCount(), CMemoryPool::kBlockCount);
 }
 
+// Blocks change threads: made in one, freed in another, where they serve that thread next; a
+// thread's blocks all come back when it ends.
+TEST_F(CMemoryPoolTest, BlocksFreedInAnotherThreadAreServedAgain) {
+  constexpr int kCount = 1000;
+  std::vector<void*> made;
+  for (int i = 0; i < kCount; ++i) made.push_back(pool->Allocate(16));
+  std::thread freer([&] {
+    for (void* p : made) pool->Free(p);
+    // Last freed, first reused, in the freeing thread too.
+    EXPECT_EQ(pool->Allocate(8), made.back());
+    pool->Free(made.back());
+  });
+  freer.join();
+  EXPECT_EQ(pool->GetFreeCount(), CMemoryPool::kBlockCount);
+  // Double frees across threads are still caught.
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  std::thread twice([&] { pool->Free(made.front()); });
+  twice.join();
+  EXPECT_NE(ErrorLog.GetLastMessage().find("CMemoryPool::Free"), std::string::npos);
+  EXPECT_EQ(pool->GetFreeCount(), CMemoryPool::kBlockCount);
+}
+
+// A pool made after another one at the same place starts afresh in a thread that used both.
+TEST(CMemoryPoolLifetime, ANewPoolAtAnOldAddressStartsFull) {
+  alignas(CMemoryPool) static unsigned char place[sizeof(CMemoryPool)];
+  for (int round = 0; round < 3; ++round) {
+    auto* pool = new (place) CMemoryPool;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 100; ++i) blocks.push_back(pool->Allocate(16));
+    EXPECT_EQ(pool->GetFreeCount(), CMemoryPool::kBlockCount - 100) << round;
+    EXPECT_EQ(blocks.front(), static_cast<void*>(place + CMemoryPool::kAreaSize - 16)) << round;
+    for (void* p : blocks) pool->Free(p);
+    pool->~CMemoryPool();
+  }
+}
+
 #ifdef LUNO_MEMORY_POOL
+// The program-wide operators under threads that make and free small objects at once, some of
+// them freed by the next thread.
+TEST(GlobalNewDelete, ThreadsShareThePoolWithoutClashes) {
+  constexpr int kThreads = 6;
+  constexpr int kRounds = 20000;
+  std::vector<std::vector<int*>> handOver(kThreads);
+  std::atomic<int> clashes{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::vector<int*> mine;
+      for (int i = 0; i < kRounds; ++i) {
+        int* p = new int[3]{t, i, t};
+        mine.push_back(p);
+        if (mine.size() == 64) {
+          for (int* q : mine) {
+            if (q[0] != t || q[2] != t) ++clashes;
+            delete[] q;
+          }
+          mine.clear();
+        }
+      }
+      handOver[t] = std::move(mine);
+    });
+  }
+  for (auto& th : threads) th.join();
+  std::thread last([&] {
+    for (auto& v : handOver)
+      for (int* q : v) delete[] q;
+  });
+  last.join();
+  EXPECT_EQ(clashes.load(), 0);
+}
+
 // Only with the pool in place: the sanitizers' own operators abort on huge requests.
 TEST(GlobalNewDelete, NeverReturnsNullFromTheThrowingForm) {
   const size_t huge = SIZE_MAX / 4;

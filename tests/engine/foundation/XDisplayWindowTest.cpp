@@ -1,3 +1,5 @@
+#include "platform/ddraw.h"
+#include "platform/present.h"
 #include "platform/testing.h"
 #include "platform/winuser.h"
 #include "tests/engine/foundation/FrameTestSupport.h"
@@ -7,9 +9,12 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 namespace hp = helper_process;
 
@@ -51,7 +56,194 @@ int RunWindowCopy() {
   return code;
 }
 
+HMENU BuildOneItemMenu() {
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_STRING, 1, "Quit");
+  return bar;
+}
+
+// The game's window in full screen showing a picture of four coloured quarters (red, green,
+// blue, white from the top left); LUNO_XWINDOW_OUT is written once it shows. Once
+// LUNO_XFULL_MENU exists, F10 opens the window menu and LUNO_XFULL_MENU ".open" is
+// written; the menu stays until LUNO_XFULL_DONE exists, and so does the window.
+int RunFullScreenCopy() {
+  RegisterMenuResource("IDR_MENU", BuildOneItemMenu);
+  frame_test::TestApp app;
+  app.className = "KVT";
+  app.caption = "lunoverte";
+  const char* out = std::getenv("LUNO_XWINDOW_OUT");
+  const char* done = std::getenv("LUNO_XFULL_DONE");
+  const char* menu = std::getenv("LUNO_XFULL_MENU");
+  int code = 3;
+  app.body = [&](frame_test::TestApp& a) {
+    HWND h = a.GetHWnd();
+    IDirectDraw* dd = nullptr;
+    IDirectDrawSurface* primary = nullptr;
+    if (CreateDirectDrawInstance(&dd) != S_OK || dd->Initialize(nullptr) != DD_OK) return 0;
+    dd->SetCooperativeLevel(h, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+    dd->SetDisplayMode(640, 480, 16);
+    ApplyScreenMode(h, true, 640, 480);
+    DDSURFACEDESC d{};
+    d.dwSize = sizeof(d);
+    d.dwFlags = DDSD_CAPS;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    if (dd->CreateSurface(&d, &primary, nullptr) != DD_OK) return 0;
+    DDSURFACEDESC l{};
+    l.dwSize = sizeof(l);
+    if (primary->Lock(nullptr, &l, DDLOCK_WAIT, nullptr) == DD_OK) {
+      // In the display mode's own pixel format.
+      const uint32_t r = l.ddpfPixelFormat.dwRBitMask, g = l.ddpfPixelFormat.dwGBitMask, b = l.ddpfPixelFormat.dwBBitMask;
+      const int bytes = (int)l.ddpfPixelFormat.dwRGBBitCount / 8;
+      for (int y = 0; y < 480; ++y) {
+        uint8_t* row = (uint8_t*)l.lpSurface + (ptrdiff_t)y * l.lPitch;
+        for (int x = 0; x < 640; ++x) {
+          const uint32_t v = y < 240 ? (x < 320 ? r : g) : (x < 320 ? b : r | g | b);
+          for (int i = 0; i < bytes; ++i) row[x * bytes + i] = (uint8_t)(v >> (8 * i));
+        }
+      }
+      primary->Unlock(nullptr);
+    }
+    bool written = false;
+    const DWORD until = timeGetTime() + 30000;
+    while (timeGetTime() < until && a.PumpMessages()) {
+      PresentPrimarySurface(h, primary, true, 0);
+      if (!written && timeGetTime() + 29000 > until) {
+        // Shown for a moment: the display has settled.
+        int w = 0, hh = 0;
+        testing_hooks::GetShownWindow(h, &w, &hh, nullptr);
+        if (out) hp::WriteFile(out, std::to_string(w) + " " + std::to_string(hh));
+        written = true;
+        code = 0;
+      }
+      if (done && std::filesystem::exists(done)) break;
+      if (written && menu && std::filesystem::exists(menu)) {
+        testing_hooks::SetModalDriver([&] {
+          hp::WriteFile(std::string(menu) + ".open", "");
+          Sleep(20);
+          return !(done && std::filesystem::exists(done));
+        });
+        testing_hooks::SimulateKey(h, VK_F10, true, false);
+        testing_hooks::SimulateKey(h, VK_F10, false, false);
+        a.PumpMessages();  // the menu runs in here until the driver lets go
+        a.PumpMessages();
+        testing_hooks::SetModalDriver(nullptr);
+        menu = nullptr;
+      }
+      Sleep(20);
+    }
+    ReleasePresenter(h);
+    primary->Release();
+    dd->Release();
+    return 0;
+  };
+  app.Run();
+  return code;
+}
+
+// Colours as the display shows them: narrow channels widen by a few steps either way.
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = (int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF);
+    if (d < -8 || d > 8) return false;
+  }
+  return true;
+}
+
+// The whole X screen as 0x00RRGGBB, read through xwd (ZPixmap, 24 or 32 bits a pixel).
+bool ReadXScreen(int* width, int* height, std::vector<uint32_t>* pixels) {
+  const std::string file = std::filesystem::absolute("xscreen-" + std::to_string(getpid()) + ".xwd").string();
+  const std::string cmd = "xwd -root -silent > '" + file + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return false;
+  const std::string b = hp::ReadFile(file);
+  std::filesystem::remove(file);
+  auto u32 = [&](size_t at) -> uint32_t {
+    if (at + 4 > b.size()) return 0;
+    return (uint32_t)(uint8_t)b[at] << 24 | (uint32_t)(uint8_t)b[at + 1] << 16 | (uint32_t)(uint8_t)b[at + 2] << 8 |
+           (uint8_t)b[at + 3];
+  };
+  // The header: 25 big-endian numbers, then the window name, then the colour map.
+  const uint32_t headerSize = u32(0), format = u32(8), w = u32(16), h = u32(20), byteOrder = u32(28),
+                 bitsPerPixel = u32(44), bytesPerLine = u32(48), colours = u32(76);
+  if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || w == 0 || h == 0) return false;
+  const size_t data = headerSize + (size_t)colours * 12;
+  if (b.size() < data + (size_t)bytesPerLine * h) return false;
+  const int bpp = (int)bitsPerPixel / 8;
+  pixels->assign((size_t)w * h, 0);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint8_t* p = (const uint8_t*)b.data() + data + (size_t)y * bytesPerLine + (size_t)x * bpp;
+      uint32_t v = 0;
+      for (int i = 0; i < bpp; ++i) v |= (uint32_t)p[i] << (byteOrder == 0 ? 8 * i : 8 * (bpp - 1 - i));
+      (*pixels)[(size_t)y * w + x] = v & 0xFFFFFF;
+    }
+  *width = (int)w;
+  *height = (int)h;
+  return true;
+}
+
 }  // namespace
+
+TEST(HelperXFullScreen, Role) {
+  if (hp::Role() == "xfullscreen") std::_Exit(RunFullScreenCopy());
+  GTEST_SKIP() << "plays a role only when started by the X display test";
+}
+
+// Full screen shows the whole 640 x 480 picture scaled to the screen and centred, also on a
+// bare X server with no window manager (as xvfb-run starts it).
+TEST(XDisplayFullScreenTest, TheWholePictureFillsTheScreenScaledAndCentred) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+  if (std::system("command -v xwd >/dev/null 2>&1") != 0) GTEST_SKIP() << "xwd is missing (x11-apps)";
+  const std::string stem = std::filesystem::absolute("xfull-" + std::to_string(getpid())).string();
+  const std::string out = stem + ".txt", done = stem + ".done", menu = stem + ".menu";
+  for (const std::string& f : {out, done, menu, menu + ".open"}) std::filesystem::remove(f);
+  pid_t pid = hp::Spawn(hp::SelfPath(), {{"LUNO_HELPER_ROLE", "xfullscreen"},
+                                         {"SDL_VIDEODRIVER", "x11"},
+                                         {"LUNO_XWINDOW_OUT", out},
+                                         {"LUNO_XFULL_DONE", done},
+                                         {"LUNO_XFULL_MENU", menu}});
+  ASSERT_GT(pid, 0);
+  const bool shown = hp::WaitForFile(out, 30000);
+  int sw = 0, sh = 0, mw = 0, mh = 0;
+  std::vector<uint32_t> screen, withMenu;
+  const bool read = shown && ReadXScreen(&sw, &sh, &screen);
+  // Then the window menu, opened with F10.
+  hp::WriteFile(menu, "");
+  const bool opened = read && hp::WaitForFile(menu + ".open", 30000);
+  if (opened) Sleep(300);  // drawn at least once
+  const bool readMenu = opened && ReadXScreen(&mw, &mh, &withMenu);
+  hp::WriteFile(done, "");
+  const int code = hp::WaitExit(pid, 30000);
+  for (const std::string& f : {out, done, menu, menu + ".open"}) std::filesystem::remove(f);
+  if (code == 3) GTEST_SKIP() << "the X display could not show a window";
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(read) << "xwd gave no picture";
+  const double s = std::min(sw / 640.0, sh / 480.0);
+  const int ox = (int)((sw - 640 * s) / 2), oy = (int)((sh - 480 * s) / 2);
+  struct Probe {
+    double px, py;  // in picture pixels
+    uint32_t rgb;
+  } probes[] = {
+      {160, 120, 0xFF0000}, {480, 120, 0x00FF00}, {160, 360, 0x0000FF}, {480, 360, 0xFFFFFF},
+      {4, 4, 0xFF0000},     {635, 4, 0x00FF00},   {4, 475, 0x0000FF},   {635, 475, 0xFFFFFF},
+  };
+  for (const Probe& p : probes) {
+    const int x = ox + (int)(p.px * s), y = oy + (int)(p.py * s);
+    ASSERT_TRUE(x >= 0 && x < sw && y >= 0 && y < sh);
+    EXPECT_PRED2(Near, screen[(size_t)y * sw + x], p.rgb) << "picture " << p.px << "," << p.py << " at screen " << x << "," << y
+                                                 << " of " << sw << "x" << sh;
+  }
+  // Black bars beside the picture where the screen's shape differs.
+  if (oy > 2) EXPECT_EQ(screen[(size_t)(oy / 2) * sw + sw / 2], 0u);
+  if (ox > 2) EXPECT_EQ(screen[(size_t)(sh / 2) * sw + ox / 2], 0u);
+
+  // The open menu brings its bar over the top of the picture; below it the picture stays.
+  ASSERT_TRUE(readMenu) << "the menu did not open";
+  ASSERT_EQ(mw, sw);
+  const int barY = oy + (int)(kMenuBarHeight / 2 * s), right = ox + (int)(600 * s);
+  EXPECT_PRED2(Near, withMenu[(size_t)barY * sw + right], 0xD4D0C8u);
+  EXPECT_PRED2(Near, withMenu[(size_t)(oy + (int)(100 * s)) * sw + right], 0x00FF00u);
+}
 
 TEST(HelperXWindow, Role) {
   if (hp::Role() == "xwindow") std::_Exit(RunWindowCopy());

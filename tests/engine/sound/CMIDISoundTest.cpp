@@ -202,9 +202,11 @@ TEST_F(CMIDISoundTest, FailuresAreLogged) {
   ASSERT_EQ(0, m.Open("bad.mid"));
   EXPECT_EQ(1, m.Play());
   auto lines = log.Lines();
-  ASSERT_EQ(2u, lines.size());
+  ASSERT_EQ(3u, lines.size());
   EXPECT_EQ("CMIDIOutputMCI::Openで読み込むファイルが無いmissing.mid", lines[0]);
   EXPECT_EQ("CMIDIOutput::MIDIデバイスがオープンできない。", lines[1]);
+  // The fixed line does not say which file; the next one does.
+  EXPECT_EQ("CMIDIOutputMCI::OpenDeviceで開けなかったファイル bad.mid", lines[2]);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST(CWaveLoaderTest, FetchesByNumberAndRefusesMissingFiles) {
   EXPECT_EQ(a, loader.GetSound(0));
   EXPECT_EQ(10, a->GetLength());
   EXPECT_EQ(nullptr, loader.GetSound(1));
-  EXPECT_EQ(nullptr, loader.GetSound(1));  // tried again, still missing
+  EXPECT_EQ(nullptr, loader.GetSound(1));  // not tried again until released
   EXPECT_EQ(nullptr, loader.GetSound(2));
   EXPECT_EQ(nullptr, loader.GetSound(-1));
 }

@@ -233,6 +233,40 @@ TEST_F(CStreamSoundTest, StopWhilePlayingEndsTheThreadAndTheOutput) {
   for (short s : testing_hooks::RenderAudio(kRate / 10)) ASSERT_EQ(0, s);
 }
 
+// Start, stop, play again while playing, release and destroy in quick turns, with another
+// thread asking for the state meanwhile: every start-up handshake and every feeder ends
+// cleanly (the sanitizers watch the event and the buffers).
+TEST_F(CStreamSoundTest, StartStopAndReleaseInQuickTurns) {
+  src.frames = kRate / 4;
+  std::atomic<bool> done{false};
+  std::thread watcher([&] {
+    while (!done.load()) {
+      stream.IsPlay();
+      stream.GetCurrentPos();
+      std::this_thread::yield();
+    }
+  });
+  for (int round = 0; round < 40; ++round) {
+    ASSERT_TRUE(stream.Open("ramp", round % 2 == 0)) << round;
+    ASSERT_TRUE(stream.Play()) << round;
+    if (round % 3 == 0) {
+      testing_hooks::RenderAudio(64);
+      ASSERT_TRUE(stream.Play()) << round;  // again while playing: the feeder starts anew
+    }
+    if (round % 4 != 1) EXPECT_TRUE(stream.Stop()) << round;
+    EXPECT_EQ(0, stream.Release()) << round;
+  }
+  done.store(true);
+  watcher.join();
+  for (int round = 0; round < 10; ++round) {
+    CStreamSound other;
+    other.SetReaderFactory(CRingPtr<CPCMReaderFactory>(new RampFactory(&src)));
+    ASSERT_TRUE(other.Open("ramp", true));
+    ASSERT_TRUE(other.Play());  // destroyed while it plays
+  }
+  EXPECT_FALSE(stream.IsPlay());
+}
+
 TEST_F(CStreamSoundTest, RefusalsAndClosedState) {
   EXPECT_FALSE(stream.Stop());  // never opened
   EXPECT_FALSE(stream.Play());

@@ -145,12 +145,21 @@ TEST_F(SpriteLoaderTest, FetchLoadsOnceAndReleaseEmpties) {
   EXPECT_EQ(nullptr, chara->GetSpriteBase());
 }
 
-TEST_F(SpriteLoaderTest, FailedFileAnswersNullEveryTimeUntilItLoads) {
+TEST_F(SpriteLoaderTest, FailedFileAnswersNullEveryTimeUntilItsRelease) {
+  LogTail log;
   EXPECT_EQ(nullptr, loader.GetSprite(1));
   EXPECT_EQ(nullptr, loader.GetSprite(1));
+  EXPECT_EQ(nullptr, loader.GetSprite(2));
+  // One line per failed file, naming it (a missing file is not logged by the reader itself).
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_NE(std::string::npos, lines[1].find("bad.txt")) << lines[1];
+  EXPECT_NE(std::string::npos, lines[2].find("missing.txt")) << lines[2];
   EXPECT_EQ(0, loader.GetSpriteChara(1)->GetSpriteMax());
   EXPECT_EQ(nullptr, loader.GetSprite(2));
   env.Write("bad.txt", "#SpriteMax 1\r\n");
+  EXPECT_EQ(nullptr, loader.GetSprite(1));  // not tried again while it counts as loaded
+  loader.Release(1);
   EXPECT_NE(nullptr, loader.GetSprite(1));
 }
 

@@ -182,8 +182,11 @@ TEST_F(SpriteCharaTest, PictureThatDoesNotLoadIsLoggedAndLeftEmpty) {
   LogTail log;
   ASSERT_EQ(0, Load(Text({"#SpriteMax 1", "#Plane 0 \"missing.bmp\"", "#Plane 1 noquote", "#Rect 0 0 0 0 4 4",
                           "#Sprite 0 0"})));
+  // Each fixed line names the picture; the next one names the definition file and its line.
   EXPECT_EQ((std::vector<std::string>{"CSpriteChara::Load #Planeで(missing.bmp)の読み込みに失敗",
+                                      "CSpriteChara::Load #Planeはchara.txtの2行",
                                       "CSpriteChara::Load #Planeで()の読み込みに失敗",
+                                      "CSpriteChara::Load #Planeはchara.txtの3行",
                                       "CSpriteChara::Load #Rectで矩形がPlaneのサイズをオーバー(4 4 No=0)"}),
             log.Lines());
   ASSERT_EQ(2, chara.GetPlaneCount());

@@ -94,6 +94,9 @@ bool ClipToSurface(const SurfaceInfo* info, const RECT* rc, RECT* out) {
 void MosaicSurface(const SurfaceInfo* pInfo, int type, int step, const RECT* rc) {
   RECT r;
   if (step <= 0 || !ClipToSurface(pInfo, rc, &r)) return;
+  // A block larger than the area is the whole area; a step near INT_MAX would overflow the
+  // block loop.
+  step = std::min(step, std::max(r.right - r.left, r.bottom - r.top));
   ByType<Mosaic>(type, pInfo, step, r);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -134,6 +135,32 @@ TEST_F(EffectSlots, InterfaceSlotsForwardToTheBlends) {
   Fill(dst, {0, 0});
   EXPECT_EQ(0, dst.BlendBltAlpha(&src, 0, 0, 0));
   EXPECT_EQ((std::vector<BYTE>{0, 0}), At(dst, 0, 0, 2));
+}
+
+// A block far larger than the plane is the whole area: the block loop must not step past
+// INT_MAX (it crashed in release builds; the sanitizer reports the overflow).
+TEST_F(EffectSlots, MosaicWithAHugeStepFillsTheAreaFromItsCorner) {
+  for (int step : {INT_MAX - 3, INT_MAX, 11, 10}) {
+    SCOPED_TRACE(step);
+    CFastPlane p;
+    ASSERT_EQ(0, p.CreateMemorySurface(10, 10, eSurface_RGB555));
+    SurfaceInfo* si = p.GetSurfaceInfo();
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) si->pSurface[y * si->lPitch + 2 * x] = BYTE(y * 10 + x + 1);
+    EXPECT_EQ(0, p.MosaicBlt(step));
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) ASSERT_EQ(1, si->pSurface[y * si->lPitch + 2 * x]) << x << "," << y;
+    const RECT rc{4, 5, INT_MAX, INT_MAX};
+    EXPECT_EQ(0, p.MosaicBlt(step, &rc));
+  }
+  // The rule ramp over rectangles and ramp ends at the limits of an int.
+  CFastPlane a, rule;
+  ASSERT_EQ(0, a.CreateMemorySurface(10, 10, eSurface_RGB555A4));
+  ASSERT_EQ(0, rule.CreateMemorySurface(10, 10, eSurface_RGB555));
+  const RECT rects[] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX - 1, 0, INT_MAX, 5}, {0, 0, INT_MIN, 3}};
+  for (const RECT& r : rects)
+    for (int len : {INT_MIN, -1, 0, 255, INT_MAX})
+      for (int end : {INT_MIN, 0, 256, INT_MAX}) EXPECT_EQ(0, a.RuleAlphaBltRect(&rule, len, end, 0, 255, &r));
 }
 
 TEST_F(EffectSlots, MosaicAndNegationThroughThePlane) {

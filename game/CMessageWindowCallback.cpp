@@ -1,0 +1,11 @@
+#include "game/CMessageWindowCallback.h"
+
+#include "game/CMyScenarioDraw.h"
+
+void CMessageWindowCallback::OnSet(int* picture, int* position) {
+  if (m_lpTarget && picture && position) m_lpTarget->SetMessageWindow(*picture, *position);
+}
+
+void CMessageWindowCallback::OnClear(int* picture, int* position) {
+  if (m_lpTarget && picture && position) m_lpTarget->ClearMessageWindow(*picture, *position);
+}

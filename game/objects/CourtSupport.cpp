@@ -1,0 +1,77 @@
+#include "game/objects/CourtSupport.h"
+
+#include "engine/draw/CPlaneCache.h"
+#include "engine/sprite/CSpriteAnimation.h"
+#include "engine/sprite/CSpriteLoader.h"
+#include "engine/sprite/SpriteDraw.h"
+#include "game/CAppMain.h"
+#include "game/CAudioManager.h"
+#include "game/CGameMouse.h"
+
+namespace court {
+
+Click ReadClick(CAppMain* lpApp) {
+  Click click;
+  CGameMouse* lpMouse = lpApp ? lpApp->GetGameMouse() : nullptr;
+  if (!lpMouse) return click;
+  lpMouse->GetXY(&click.x, &click.y);
+  bool right = false;
+  lpMouse->GetButtonPushed(&click.pushed, &right);
+  return click;
+}
+
+void PlaySE(CAppMain* lpApp, int n) {
+  if (CAudioManager* lpAudio = lpApp ? lpApp->GetAudioManager() : nullptr) lpAudio->SEPlay(n);
+}
+
+void PlayVoice(CAppMain* lpApp, int n) {
+  if (CAudioManager* lpAudio = lpApp ? lpApp->GetAudioManager() : nullptr) lpAudio->VoicePlay(n);
+}
+
+CSpriteMotion* FetchSprite(CAppMain* lpApp, int n) {
+  CSpriteLoader* lpLoader = lpApp ? lpApp->GetSpriteLoader() : nullptr;
+  return lpLoader ? lpLoader->GetSprite(n) : nullptr;
+}
+
+void SetAnim(CSpriteAnimation& anim, CSpriteMotion* lpTable, int n) {
+  anim.SetChara(lpTable);
+  if (lpTable) anim.SetMotion(n);
+}
+
+CFastPlane* GetDataPicture(CAppMain* lpApp, int n) {
+  if (!lpApp || n < 0) return nullptr;
+  return lpApp->GetDataLoader()->GetPlane(n);
+}
+
+RECT AnimRect(CSpriteAnimation& anim, int x, int y) {
+  int w = 0, h = 0;
+  GetSpriteSize(&anim, &w, &h);
+  return RECT{x, y, x + w, y + h};
+}
+
+bool IsInside(const RECT& rc, int x, int y) {
+  return rc.left < x && x < rc.right && rc.top < y && y < rc.bottom;
+}
+
+}  // namespace court
+
+namespace court {
+
+void DrawButton(CSpriteAnimation& shadow, CSpriteAnimation& button, CSpriteAnimation& label, int x, int y) {
+  BlendBltSpriteNoKey(&shadow, x + 8, y + 8, 128);
+  shadow.Next();
+  BltSprite(&button, x, y);
+  button.Next();
+  AlphaBltSprite(&label, x + 20, y + 12, 255, 0);
+  label.Next();
+}
+
+void Slide(int& counter, int& value, int step, int bound) {
+  if (counter <= 0) return;
+  --counter;
+  value += step;
+  if (step > 0 && value > bound) value = bound;
+  if (step < 0 && value < bound) value = bound;
+}
+
+}  // namespace court

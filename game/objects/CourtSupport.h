@@ -1,0 +1,53 @@
+// Pieces the courtroom interface objects share: the mouse of the frame, sound, sprite sets,
+// data pictures and the click test. Every helper takes the object's application and does
+// nothing (or answers "none") when it or the service is missing.
+#pragma once
+
+#include "platform/win32types.h"
+
+class CAppMain;
+class CFastPlane;
+class CSpriteAnimation;
+class CSpriteMotion;
+
+namespace court {
+
+// The pointer position and whether the left button went down this frame.
+struct Click {
+  int x = 0;
+  int y = 0;
+  bool pushed = false;
+};
+Click ReadClick(CAppMain* lpApp);
+
+void PlaySE(CAppMain* lpApp, int n);
+void PlayVoice(CAppMain* lpApp, int n);
+
+// The motion table of sprite set n of the application's sprite cache, or null.
+CSpriteMotion* FetchSprite(CAppMain* lpApp, int n);
+// Attaches the table and selects motion n (no motion without a table).
+void SetAnim(CSpriteAnimation& anim, CSpriteMotion* lpTable, int n);
+
+// Picture n of the data picture cache, or null.
+CFastPlane* GetDataPicture(CAppMain* lpApp, int n);
+
+// The animation's current frame placed at (x, y); an empty rectangle at (x, y) when it has
+// no frame.
+RECT AnimRect(CSpriteAnimation& anim, int x, int y);
+// The click test of every interface button: the point lies strictly inside the rectangle,
+// not on its edge.
+bool IsInside(const RECT& rc, int x, int y);
+
+}  // namespace court
+
+namespace court {
+
+// A button as the shake and thrust buttons draw it: half-strength shadow 8 pixels down and
+// right, the button, its lettering 20 and 12 pixels in; each animation advanced.
+void DrawButton(CSpriteAnimation& shadow, CSpriteAnimation& button, CSpriteAnimation& label, int x, int y);
+
+// Slides a value by step per frame while counter runs (counting it down), clamped to the
+// bound it moves toward.
+void Slide(int& counter, int& value, int step, int bound);
+
+}  // namespace court

@@ -1,0 +1,160 @@
+// The window menu worked from the keyboard: F10 or Alt alone opens it on the bar's first
+// item, the arrows move, Enter chooses and Esc closes.
+#include "platform/ddraw.h"
+#include "platform/present.h"
+#include "platform/testing.h"
+#include "platform/testing_display.h"
+#include "platform/winuser.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// File: New 11, separator, Quit 12 | Go 20 | Options: A 31 (grayed), Sub: X 41, B 32
+HMENU BuildKeysMenu() {
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 11, "New");
+  AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(file, MF_STRING, 12, "Quit");
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(sub, MF_STRING, 41, "X");
+  HMENU options = CreatePopupMenu();
+  AppendMenuA(options, MF_STRING | MF_GRAYED, 31, "A");
+  AppendMenuA(options, MF_POPUP, (UINT_PTR)sub, "Sub");
+  AppendMenuA(options, MF_STRING, 32, "B");
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)file, "File");
+  AppendMenuA(bar, MF_STRING, 20, "Go");
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)options, "Options");
+  return bar;
+}
+
+class WindowMenuKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_hooks::ResetDisplay();
+    RegisterMenuResource("KEYS_MENU", BuildKeysMenu);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "WindowMenuKeysTest";
+    wc.lpszMenuName = "KEYS_MENU";
+    RegisterClassExA(&wc);  // already there after the first test
+    hWnd = CreateWindowExA(0, "WindowMenuKeysTest", "keys", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 640,
+                           480 + kMenuBarHeight, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    ASSERT_NE(GetMenu(hWnd), nullptr);
+    // The menu is drawn over the window's picture: show one.
+    ASSERT_EQ(CreateDirectDrawInstance(&dd), S_OK);
+    ASSERT_EQ(dd->Initialize(nullptr), DD_OK);
+    ASSERT_EQ(dd->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);
+    DDSURFACEDESC d{};
+    d.dwSize = sizeof(d);
+    d.dwFlags = DDSD_CAPS;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    ASSERT_EQ(dd->CreateSurface(&d, &primary, nullptr), DD_OK);
+    PresentPrimarySurface(hWnd, primary, false, 0);
+    testing_hooks::PumpVideo();
+  }
+  void TearDown() override {
+    testing_hooks::SetModalDriver(nullptr);
+    if (primary) primary->Release();
+    if (hWnd) ReleasePresenter(hWnd);
+    if (dd) dd->Release();
+    if (hWnd) DestroyWindow(hWnd);
+    testing_hooks::PumpVideo();
+    RegisterMenuResource("KEYS_MENU", nullptr);
+    testing_hooks::ResetDisplay();
+  }
+  void Key(int vk, bool alt = false) {
+    ASSERT_TRUE(testing_hooks::SimulateKey(hWnd, vk, true, alt));
+    ASSERT_TRUE(testing_hooks::SimulateKey(hWnd, vk, false, alt));
+  }
+  // Opens the menu with the keys given (as the window sees them), then works it with the
+  // keys of 'inMenu', one each time it waits; the commands it posted.
+  std::vector<UINT> Run(const std::vector<std::pair<int, bool>>& opening, const std::vector<int>& inMenu) {
+    size_t next = 0;
+    waits = 0;
+    testing_hooks::SetModalDriver([&] {
+      ++waits;
+      if (next >= inMenu.size()) return false;
+      Key(inMenu[next++]);
+      return true;
+    });
+    for (auto [vk, down] : opening) testing_hooks::SimulateKey(hWnd, vk, down, vk != VK_MENU && altHeld);
+    std::vector<UINT> commands;
+    for (int turn = 0; turn < 4; ++turn) {
+      testing_hooks::PumpVideo();
+      MSG msg;
+      while (PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_COMMAND)
+          commands.push_back((UINT)msg.wParam);
+        else
+          DispatchMessageA(&msg);
+      }
+    }
+    used = next;
+    return commands;
+  }
+
+  HWND hWnd = nullptr;
+  IDirectDraw* dd = nullptr;
+  IDirectDrawSurface* primary = nullptr;
+  bool altHeld = false;
+  int waits = 0;
+  size_t used = 0;
+};
+
+const std::vector<std::pair<int, bool>> kF10 = {{VK_F10, true}, {VK_F10, false}};
+const std::vector<std::pair<int, bool>> kAlt = {{VK_MENU, true}, {VK_MENU, false}};
+
+TEST_F(WindowMenuKeysTest, ArrowsMoveAndEnterChooses) {
+  struct Case {
+    const char* what;
+    const std::vector<std::pair<int, bool>>& opening;
+    std::vector<int> keys;
+    std::vector<UINT> commands;
+  } cases[] = {
+      {"down past the separator", kF10, {VK_DOWN, VK_RETURN}, {12}},
+      {"up round the top", kAlt, {VK_UP, VK_UP, VK_RETURN}, {11}},
+      {"a bar item of its own", kAlt, {VK_RIGHT, VK_RETURN}, {20}},
+      {"left round to the last menu, into a sub-menu", kF10, {VK_LEFT, VK_DOWN, VK_RIGHT, VK_RETURN}, {41}},
+      {"back out of a sub-menu", kF10, {VK_LEFT, VK_DOWN, VK_RIGHT, VK_LEFT, VK_DOWN, VK_RETURN}, {32}},
+      {"a grayed item is not chosen", kF10, {VK_LEFT, VK_RETURN, VK_ESCAPE}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.opening, c.keys), c.commands) << c.what;
+    // Every key was read, and the menu closed on its own before the driver ran dry.
+    EXPECT_EQ(used, c.keys.size()) << c.what;
+    EXPECT_EQ(waits, (int)c.keys.size()) << c.what;
+  }
+}
+
+TEST_F(WindowMenuKeysTest, EscapeClosesALevelAtATime) {
+  EXPECT_TRUE(Run(kF10, {VK_ESCAPE}).empty());
+  EXPECT_EQ(waits, 1);
+  EXPECT_TRUE(Run(kF10, {VK_LEFT, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}).empty());
+  EXPECT_EQ(waits, 5);
+  // F10 again closes it too.
+  EXPECT_TRUE(Run(kAlt, {VK_F10}).empty());
+  EXPECT_EQ(waits, 1);
+}
+
+TEST_F(WindowMenuKeysTest, AltWithAnotherKeyOpensNothing) {
+  altHeld = true;
+  EXPECT_TRUE(Run({{VK_MENU, true}, {'X', true}, {'X', false}, {VK_MENU, false}}, {VK_RETURN}).empty());
+  EXPECT_EQ(waits, 0);
+  altHeld = false;
+  // Alt alone still does.
+  EXPECT_EQ(Run(kAlt, {VK_RETURN}), std::vector<UINT>{11});
+  // Alt let go as the program loses the focus (Alt+Tab) does not.
+  testing_hooks::SimulateWindowEvent(hWnd, testing_hooks::WindowEvent::kFocusLose);
+  EXPECT_TRUE(Run(kAlt, {VK_RETURN}).empty());
+  EXPECT_EQ(waits, 0);
+  testing_hooks::SimulateWindowEvent(hWnd, testing_hooks::WindowEvent::kFocusGain);
+  EXPECT_EQ(Run(kAlt, {VK_RETURN}), std::vector<UINT>{11});
+}
+
+}  // namespace
