@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,11 +59,17 @@ void RunEngine(benchmark::State& state, PolygonFamily family, int dstType, int s
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(dst.Bytes()));
 }
 
-void BM_Engine_RotateBlend(benchmark::State& state, int d, int s) { RunEngine(state, PolygonFamily::BlendKey, d, s, 128); }
+std::string RotateName(int dstType) { return dstType == eSurface_RGB565 ? "rotate blend RGB565" : "rotate blend ARGB to XRGB"; }
+
+void BM_Engine_RotateBlend(benchmark::State& state, int d, int s) {
+  state.SetLabel("ours:" + RotateName(d));
+  RunEngine(state, PolygonFamily::BlendKey, d, s, 128);
+}
 void BM_Engine_RotateKeyCopy(benchmark::State& state, int d, int s) { RunEngine(state, PolygonFamily::Key, d, s, 255); }
 void BM_Engine_RotateAdd(benchmark::State& state, int d, int s) { RunEngine(state, PolygonFamily::Add, d, s, 128); }
 
 void BM_Pixman_RotateOver(benchmark::State& state, int dstType, int srcType) {
+  state.SetLabel("peer:" + RotateName(dstType));
   Plane src(srcType, 1), dst(dstType, 2);
   auto format = [](int t) {
     return t == eSurface_RGB565 ? PIXMAN_r5g6b5 : t == eSurface_ARGB8888 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;

@@ -5,11 +5,15 @@
 #include "engine/draw/ARGBImport.h"
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/CDIBPlane.h"
+#include "engine/draw/CFastDraw.h"
+#include "engine/draw/CFastPlane.h"
 #include "engine/draw/CPUKind.h"
 #include "engine/draw/ClearSurface.h"
 #include "engine/draw/OpaqueBltLoop.h"
 #include "engine/draw/SurfaceType.h"
 #include "engine/draw/TransparentBltLoop.h"
+
+#include "platform/testing.h"
 
 #include "bench/BenchSupport.h"
 
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,7 +43,26 @@ constexpr uint32_t kKey32 = 0x00FF00FF;
 
 // ---- this engine ----
 
+// The path name of a surface-type pair, for the pairing labels.
+std::string PairName(const char* what, int dt, int st) {
+  auto type = [](int t) -> std::string {
+    switch (t) {
+      case eSurface_RGB565: return "RGB565";
+      case eSurface_XRGB8888: return "XRGB";
+      case eSurface_ARGB8888: return "ARGB";
+      case eSurface_RGB555: return "RGB555";
+      case eSurface_RGB888: return "RGB888";
+      case eSurface_Palette8: return "8-bit";
+      case eSurface_RGB565A4: return "RGB565A4";
+      case eSurface_RGB555A4: return "RGB555A4";
+      default: return std::to_string(t);
+    }
+  };
+  return std::string(what) + " " + type(st) + (st == dt ? "" : " to " + type(dt));
+}
+
 void BM_Engine_Opaque(benchmark::State& state, int dt, int st) {
+  state.SetLabel("ours:" + PairName("surface copy", dt, st));
   Plane src(st), dst(dt);
   FillPicture(src, 0);
   TimeSteps(state, [&] { BltOpaqueSurface(&dst.info, dt, &src.info, st, 0, 0, nullptr, nullptr, nullptr); });
@@ -46,6 +70,7 @@ void BM_Engine_Opaque(benchmark::State& state, int dt, int st) {
 }
 
 void BM_Engine_Keyed(benchmark::State& state, int dt, int st, uint32_t key) {
+  state.SetLabel("ours:" + PairName("surface keyed copy", dt, st));
   Plane src(st), dst(dt);
   FillPicture(src, key);
   TimeSteps(state, [&] { BltTransparentSurface(&dst.info, dt, &src.info, st, key, 0, 0, nullptr, nullptr, nullptr); });
@@ -53,6 +78,7 @@ void BM_Engine_Keyed(benchmark::State& state, int dt, int st, uint32_t key) {
 }
 
 void BM_Engine_Stretch(benchmark::State& state, int dt, int st) {
+  state.SetLabel("ours:" + PairName("surface stretch x2", dt, st));
   Plane src(st, kW / 2, kH / 2), dst(dt);
   FillPicture(src, 0);
   int size[2] = {kW, kH};
@@ -61,6 +87,7 @@ void BM_Engine_Stretch(benchmark::State& state, int dt, int st) {
 }
 
 void BM_Engine_Clear(benchmark::State& state, int t) {
+  state.SetLabel("ours:" + PairName("clear", t, t));
   Plane dst(t);
   TimeSteps(state, [&] { ClearSurface(&dst.info, t, 0x1234, nullptr); });
   SetBytes(state, dst);
@@ -85,6 +112,7 @@ BENCHMARK_CAPTURE(BM_Engine_Clear, XRGB, eSurface_XRGB8888);
 
 // A 32-bit ARGB picture (a software plane's pixels, every alpha) imported into a surface type.
 void BM_Engine_ImportARGB(benchmark::State& state, int dt, bool alpha) {
+  state.SetLabel("ours:" + PairName("ARGB import", dt, eSurface_ARGB8888));
   Plane src(eSurface_ARGB8888), dst(dt);
   FillPicture(src, 0);
   TimeSteps(state, [&] { ImportARGB32Surface(&src.info, alpha, &dst.info, dt, 0, 0, nullptr, nullptr, nullptr); });
@@ -219,6 +247,7 @@ BENCHMARK(BM_Pixman_Blend50);
 // ---- SDL2 ----
 
 void BM_SDL_Blit(benchmark::State& state, int t, Uint32 format, bool keyed) {
+  state.SetLabel("peer:" + PairName(keyed ? "surface keyed copy" : "surface copy", t, t));
   Plane src(t), dst(t);
   const uint32_t key = t == eSurface_RGB565 ? kKey565 : kKey32;
   FillPicture(src, keyed ? key : 0);
@@ -231,6 +260,7 @@ void BM_SDL_Blit(benchmark::State& state, int t, Uint32 format, bool keyed) {
 }
 
 void BM_SDL_Stretch(benchmark::State& state, int t, Uint32 format) {
+  state.SetLabel("peer:" + PairName("surface stretch x2", t, t));
   Plane src(t, kW / 2, kH / 2), dst(t);
   FillPicture(src, 0);
   SDL_Surface* s = SdlSurface(src, format);
@@ -241,6 +271,7 @@ void BM_SDL_Stretch(benchmark::State& state, int t, Uint32 format) {
 }
 
 void BM_SDL_Fill(benchmark::State& state, int t, Uint32 format) {
+  state.SetLabel("peer:" + PairName("clear", t, t));
   Plane dst(t);
   SDL_Surface* d = SdlSurface(dst, format);
   TimeSteps(state, [&] { SDL_FillRect(d, nullptr, 0x1234); });
@@ -257,17 +288,74 @@ BENCHMARK_CAPTURE(BM_SDL_Stretch, XRGB_x2, eSurface_XRGB8888, SDL_PIXELFORMAT_RG
 BENCHMARK_CAPTURE(BM_SDL_Fill, RGB565, eSurface_RGB565, SDL_PIXELFORMAT_RGB565);
 BENCHMARK_CAPTURE(BM_SDL_Fill, XRGB, eSurface_XRGB8888, SDL_PIXELFORMAT_RGB888);
 
-// SDL's blended blit of the same ARGB picture onto RGB565, beside the ARGB import.
-void BM_SDL_BlendARGB_to_RGB565(benchmark::State& state) {
-  Plane src(eSurface_ARGB8888), dst(eSurface_RGB565);
+// SDL's unblended conversion of the same ARGB picture, beside the ARGB import.
+void BM_SDL_ConvertARGB(benchmark::State& state, int dt, Uint32 format) {
+  state.SetLabel("peer:" + PairName("ARGB import", dt, eSurface_ARGB8888));
+  Plane src(eSurface_ARGB8888), dst(dt);
   FillPicture(src, 0);
   SDL_Surface* s = SdlSurface(src, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* d = SdlSurface(dst, SDL_PIXELFORMAT_RGB565);
-  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  SDL_Surface* d = SdlSurface(dst, format);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
   TimeSdlBlit(state, s, d);
   SetBytes(state, dst);
 }
-BENCHMARK(BM_SDL_BlendARGB_to_RGB565);
+BENCHMARK_CAPTURE(BM_SDL_ConvertARGB, ARGB_to_RGB565, eSurface_RGB565, SDL_PIXELFORMAT_RGB565);
+BENCHMARK_CAPTURE(BM_SDL_ConvertARGB, ARGB_to_XRGB, eSurface_XRGB8888, SDL_PIXELFORMAT_RGB888);
+
+// ---- the keyed copy through the plane's public path, on planes of the screen's format ----
+
+struct ScreenPlanes {
+  CFastDraw draw;
+  CFastPlane src, dst;
+  explicit ScreenPlanes(int bpp) {
+    testing_hooks::UseFakeClock();
+    testing_hooks::ResetDisplay();
+    draw.SetDisplay(true, kW, kH, bpp);
+    src.CreateSurface(kW, kH);
+    dst.CreateSurface(kW, kH);
+    src.Lock();
+    const SurfaceInfo* info = src.GetSurfaceInfo();
+    const int bytes = bpp / 8;
+    const uint32_t key = bpp == 16 ? kKey565 : kKey32;
+    std::mt19937 rng(7);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint32_t v = ((x / 16) + (y / 16)) % 4 == 0 ? key : (rng() & (bpp == 16 ? 0xFFFFu : 0xFFFFFFu));
+        std::memcpy(info->pSurface + y * info->lPitch + x * bytes, &v, bytes);
+      }
+    src.Unlock();
+    src.SetColorKeyPos(0, 0);
+  }
+  ~ScreenPlanes() {
+    testing_hooks::ResetDisplay();
+    testing_hooks::UseRealClock();
+  }
+};
+
+void BM_PlaneKeyed(benchmark::State& state, int bpp) {
+  state.SetLabel("ours:keyed copy through BltTransparent, screen plane " + std::to_string(bpp));
+  ScreenPlanes p(bpp);
+  TimeSteps(state, [&] { p.dst.BltTransparent(&p.src, 0, 0); });
+  state.SetBytesProcessed(state.iterations() * int64_t(kW) * kH * (bpp / 8));
+}
+BENCHMARK_CAPTURE(BM_PlaneKeyed, 16, 16);
+BENCHMARK_CAPTURE(BM_PlaneKeyed, 32, 32);
+
+void BM_SDL_PlaneKeyed(benchmark::State& state, int bpp) {
+  state.SetLabel("peer:keyed copy through BltTransparent, screen plane " + std::to_string(bpp));
+  const int t = bpp == 16 ? eSurface_RGB565 : eSurface_XRGB8888;
+  Plane src(t), dst(t);
+  const uint32_t key = bpp == 16 ? kKey565 : kKey32;
+  FillPicture(src, key);
+  SDL_Surface* s = SdlSurface(src, bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* d = SdlSurface(dst, bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  SDL_SetColorKey(s, SDL_TRUE, key);
+  TimeSdlBlit(state, s, d);
+  SetBytes(state, dst);
+}
+BENCHMARK_CAPTURE(BM_SDL_PlaneKeyed, 16, 16);
+BENCHMARK_CAPTURE(BM_SDL_PlaneKeyed, 32, 32);
 
 }  // namespace
 

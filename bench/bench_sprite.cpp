@@ -1,6 +1,7 @@
 // The sprite front end's share of a frame: 32 keyed 64 x 64 sprites drawn through DrawSprite
-// (and blended through the drawable part) onto a 640 x 480 RGB555 plane, against the same
-// plane operations called directly. The difference is the cost of choosing and placing.
+// (and blended through the drawable part) onto a 640 x 480 RGB555 plane, against SDL2 doing
+// the same 32 colour-keyed blits (and alpha-modulated keyed blits), and against the same
+// plane operations called directly (the difference is the cost of choosing and placing).
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/effects/shape/DrawTarget.h"
@@ -8,10 +9,12 @@
 #include "engine/sprite/CSpriteDrawable.h"
 #include "engine/sprite/SpriteDraw.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -45,6 +48,7 @@ struct Scene {
 };
 
 void BM_DrawSprite(benchmark::State& state) {
+  state.SetLabel("ours:sprites, 32 keyed 64 x 64");
   Scene s;
   for (auto _ : state)
     for (int i = 0; i < kSprites; ++i)
@@ -61,6 +65,7 @@ void BM_DirectKeyedCopy(benchmark::State& state) {
 }
 
 void BM_DrawableBlend(benchmark::State& state) {
+  state.SetLabel("ours:sprites, 32 keyed 64 x 64 blended");
   Scene s;
   CSpriteChara chara;
   CSpriteDrawable drawable;
@@ -78,8 +83,35 @@ void BM_DirectBlend(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
+// SDL2 drawing the same sprite sheet at the same places onto a surface over the same plane.
+void BM_SDL_Sprites(benchmark::State& state, bool blended) {
+  state.SetLabel(std::string("peer:sprites, 32 keyed 64 x 64") + (blended ? " blended" : ""));
+  Scene s;
+  const SurfaceInfo* t = s.target.GetSurfaceInfo();
+  const SurfaceInfo* f = s.sheet.GetSurfaceInfo();
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(t->pSurface, 640, 480, 16, t->lPitch, SDL_PIXELFORMAT_RGB555);
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(f->pSurface, 64, 64, 16, f->lPitch, SDL_PIXELFORMAT_RGB555);
+  SDL_SetColorKey(from, SDL_TRUE, reinterpret_cast<const uint16_t*>(f->pSurface)[0]);
+  if (blended) {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(from, 160);
+  } else {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+  }
+  for (auto _ : state)
+    for (int i = 0; i < kSprites; ++i) {
+      SDL_Rect at{Scene::X(i), Scene::Y(i), 64, 64};
+      benchmark::DoNotOptimize(SDL_BlitSurface(from, nullptr, to, &at));
+    }
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_SDL_Sprites, keyed, false);
+BENCHMARK_CAPTURE(BM_SDL_Sprites, blended, true);
 BENCHMARK(BM_DrawSprite);
 BENCHMARK(BM_DirectKeyedCopy);
 BENCHMARK(BM_DrawableBlend);

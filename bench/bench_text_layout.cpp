@@ -1,12 +1,16 @@
 // Costs of the scenario text engine: reading a page of markup item by item (every page is
 // read once more for each rendering and each label search), and laying out a message page
-// without rendering (every character measured through a font of its own).
+// without rendering (every character measured through a font of its own), the layout beside
+// FreeType alone measuring the page's characters. The markup reader has no library peer.
 #include "engine/text/CTextDraw.h"
 #include "platform/sjis.h"
+
+#include "bench/FreeTypePeer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,7 @@ void BM_ReadMarkupPage(benchmark::State& state) {
 BENCHMARK(BM_ReadMarkupPage);
 
 void BM_LayoutMessagePage(benchmark::State& state) {
+  state.SetLabel("ours:text, lay out a message page");
   const std::string page = MessagePage();
   BenchTextDraw d;
   for (auto _ : state) {
@@ -46,6 +51,17 @@ void BM_LayoutMessagePage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LayoutMessagePage);
+
+// The page's shown characters measured at the message size (the name at its own).
+void BM_FreeType_MeasurePage(benchmark::State& state) {
+  state.SetLabel("peer:text, lay out a message page");
+  bench::FreeTypePeer ft;
+  if (!ft.Ok()) return state.SkipWithError("no IPA Gothic");
+  const std::vector<uint32_t> name = bench::CodePoints("成歩堂");
+  const std::vector<uint32_t> text = bench::CodePoints("被告人は、事件の夜どこにいたのですか？　正直に答えてください。いいえ。");
+  for (auto _ : state) benchmark::DoNotOptimize(ft.Measure(name, 24) + ft.Measure(text, 24));
+}
+BENCHMARK(BM_FreeType_MeasurePage);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,19 @@ void FillRow(BYTE* row, const BYTE* pixel, int bytes, int n) {
     std::memcpy(row + done, row, chunk);
     done += chunk;
   }
+}
+
+// A run of `total` bytes from a 2- or 4-byte pixel: eight bytes of the pattern per store,
+// which the compiler widens to vector stores; the pattern's period divides eight, so the tail
+// is its start.
+void FillRun(BYTE* p, const BYTE* pixel, int bytes, size_t total) {
+  BYTE pattern[8];
+  for (int i = 0; i < 8; i += bytes) std::memcpy(pattern + i, pixel, bytes);
+  uint64_t word;
+  std::memcpy(&word, pattern, 8);
+  size_t i = 0;
+  for (; i + 8 <= total; i += 8) std::memcpy(p + i, &word, 8);
+  std::memcpy(p + i, pattern, total - i);
 }
 
 }  // namespace
@@ -70,6 +84,18 @@ void ClearSurface(const SurfaceInfo* pInfo, int type, DWORD fill, const RECT* rc
       break;
     default:
       return;
+  }
+
+  if (!keepByte3 && (bytes == 2 || bytes == 4)) {
+    const size_t rowBytes = size_t(n) * bytes;
+    BYTE* first = pInfo->pSurface + ptrdiff_t(r.top) * pitch + ptrdiff_t(r.left) * bytes;
+    // Whole rows without padding between them are one run.
+    if (ptrdiff_t(rowBytes) == pitch) {
+      FillRun(first, pixel, bytes, rowBytes * size_t(r.bottom - r.top));
+      return;
+    }
+    for (int y = r.top; y < r.bottom; ++y) FillRun(first + ptrdiff_t(y - r.top) * pitch, pixel, bytes, rowBytes);
+    return;
   }
 
   for (int y = r.top; y < r.bottom; ++y) {
