@@ -1,0 +1,165 @@
+// The plain and the SSE2 forms of the 32-bit blend, alpha, add/subtract-at-ratio and fade rows
+// give the same bytes: both run over the same random pictures (rows of every length around
+// the four-pixel groups, rows starting at every byte offset) and every byte is compared.
+#include "engine/draw/BlendTables.h"
+#include "engine/draw/KernelForm.h"
+#include "engine/draw/SurfaceType.h"
+#include "engine/draw/effects/addsub/AddSubBltLoop.h"
+#include "engine/draw/effects/addsub/FadeLoop.h"
+#include "engine/draw/effects/alpha/AlphaBlendSurface.h"
+#include "engine/draw/effects/blend/RatioBlendSurface.h"
+#include "engine/draw/effects/blend/Rows32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Pic {
+  int w, h, pitch, offset;
+  std::vector<uint8_t> bytes;
+  Pic(int width, int height, int off, std::mt19937& rng) : w(width), h(height), pitch(width * 4 + 8), offset(off) {
+    bytes.resize(size_t(pitch) * h + 16);
+    for (auto& b : bytes) {
+      // Many bytes at the ends, where the arithmetic saturates or a weight is 0 or 255.
+      const uint32_t r = rng();
+      b = (r & 7) == 0 ? 0 : (r & 7) == 1 ? 255 : uint8_t(r >> 8);
+    }
+  }
+  SurfaceInfo Info() { return SurfaceInfo{1, bytes.data() + offset, pitch, {0, 0, w, h}}; }
+};
+
+// Runs op over copies of the pictures in each form; the destinations must match byte for byte.
+void ExpectFormsAgree(const std::string& what, const Pic& dst, const Pic& src,
+                      const std::function<void(SurfaceInfo*, SurfaceInfo*)>& op) {
+  Pic d[2] = {dst, dst}, s[2] = {src, src};
+  for (int form : {eKernel_Plain, eKernel_SSE2}) {
+    const int before = SetKernelForm(form);
+    SurfaceInfo di = d[form].Info(), si = s[form].Info();
+    op(&di, &si);
+    SetKernelForm(before);
+  }
+  ASSERT_EQ(d[0].bytes, d[1].bytes) << what;
+  ASSERT_EQ(s[0].bytes, s[1].bytes) << what;
+}
+
+class KernelForms : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { BuildBlendTables(); }
+  void SetUp() override {
+    if (!HasSSE2Kernels()) GTEST_SKIP() << "this build has the plain form only";
+  }
+};
+
+struct Pair {
+  int d, s;
+};
+const Pair kBlendPairs32[] = {{7, 7}, {8, 8}, {12, 12}, {13, 13}, {7, 12}, {8, 13}};
+const int kRatios[] = {0, 1, 2, 64, 127, 128, 129, 200, 254, 255};
+
+// Widths around the groups of four, at every byte offset of the first pixel.
+template <class Fn>
+void ForShapes(std::mt19937& rng, Fn fn) {
+  for (int w : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 64})
+    for (int off : {0, 1, 4, 7}) {
+      Pic dst(w, 3, off, rng), src(w, 3, (off * 3) & 7, rng);
+      fn(dst, src, "width " + std::to_string(w) + " offset " + std::to_string(off));
+    }
+}
+
+TEST_F(KernelForms, RatioAndAlphaBlendsAgree) {
+  std::mt19937 rng(7);
+  ForShapes(rng, [&](const Pic& dst, const Pic& src, const std::string& shape) {
+    for (Pair p : kBlendPairs32) {
+      const std::string pair = std::to_string(p.d) + " <- " + std::to_string(p.s) + " " + shape;
+      for (int r : kRatios) {
+        ExpectFormsAgree("RatioBlend " + pair + " ratio " + std::to_string(r), dst, src,
+                         [&](SurfaceInfo* di, SurfaceInfo* si) {
+                           RatioBlendSurface(RatioBlendKind::Plain, di, p.d, si, p.s, 0, r, 0, 0, nullptr, nullptr,
+                                             nullptr);
+                         });
+        if (p.d != p.s)
+          ExpectFormsAgree("AlphaRatioBlend " + pair + " ratio " + std::to_string(r), dst, src,
+                           [&](SurfaceInfo* di, SurfaceInfo* si) {
+                             RatioBlendSurface(RatioBlendKind::Alpha, di, p.d, si, p.s, 0, r, 0, 0, nullptr,
+                                               nullptr, nullptr);
+                           });
+      }
+      ExpectFormsAgree("AlphaBlend " + pair, dst, src, [&](SurfaceInfo* di, SurfaceInfo* si) {
+        AlphaBlendSurface(di, p.d, si, p.s, 0, 0, nullptr, nullptr, nullptr);
+      });
+    }
+  });
+}
+
+TEST_F(KernelForms, RatioAddAndSubtractAgree) {
+  std::mt19937 rng(11);
+  ForShapes(rng, [&](const Pic& dst, const Pic& src, const std::string& shape) {
+    for (Pair p : kBlendPairs32)
+      for (int r : kRatios) {
+        const std::string what = std::to_string(p.d) + " <- " + std::to_string(p.s) + " ratio " +
+                                 std::to_string(r) + " " + shape;
+        const auto add = GetAddSubBltLoop<kAddRatioFamily>(p.d, p.s);
+        const auto sub = GetAddSubBltLoop<kSubRatioFamily>(p.d, p.s);
+        ASSERT_TRUE(add && sub) << what;
+        ExpectFormsAgree("add " + what, dst, src, [&](SurfaceInfo* di, SurfaceInfo* si) {
+          add(di, si, 0, unsigned(r), 0, 0, nullptr, nullptr, nullptr);
+        });
+        ExpectFormsAgree("subtract " + what, dst, src, [&](SurfaceInfo* di, SurfaceInfo* si) {
+          sub(di, si, 0, unsigned(r), 0, 0, nullptr, nullptr, nullptr);
+        });
+      }
+  });
+}
+
+TEST_F(KernelForms, FadeAgrees) {
+  std::mt19937 rng(13);
+  ForShapes(rng, [&](const Pic& dst, const Pic& src, const std::string& shape) {
+    for (int type : {7, 8, 12, 13})
+      for (int level : {0, 1, 77, 128, 254, 255})
+        ExpectFormsAgree("fade " + std::to_string(type) + " level " + std::to_string(level) + " " + shape, dst, src,
+                         [&](SurfaceInfo* di, SurfaceInfo*) { FadeLoop(di, type, level, nullptr); });
+  });
+}
+
+// Every destination and source byte at every weight: the SSE2 division by 255 is exact.
+TEST_F(KernelForms, RatioBlendAgreesOnEveryByteAndWeight) {
+  std::mt19937 rng(17);
+  Pic dst(256, 256, 0, rng), src(256, 256, 0, rng);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      uint8_t* d = dst.bytes.data() + size_t(y) * dst.pitch + size_t(x) * 4;
+      uint8_t* s = src.bytes.data() + size_t(y) * src.pitch + size_t(x) * 4;
+      d[0] = d[1] = d[2] = uint8_t(x);
+      s[0] = s[1] = s[2] = uint8_t(y);
+      s[3] = uint8_t(x ^ y);
+    }
+  for (int r = 0; r < 256; r += 1) {
+    ExpectFormsAgree("ratio " + std::to_string(r), dst, src, [&](SurfaceInfo* di, SurfaceInfo* si) {
+      RatioBlendSurface(RatioBlendKind::Plain, di, 7, si, 7, 0, r, 0, 0, nullptr, nullptr, nullptr);
+      RatioBlendSurface(RatioBlendKind::Alpha, di, 7, si, 12, 0, r, 0, 0, nullptr, nullptr, nullptr);
+    });
+    if (HasFailure()) return;
+  }
+}
+
+TEST(KernelForm, SetKernelFormSwitchesAndReportsTheFormBefore) {
+  const int start = GetKernelForm();
+  EXPECT_EQ(start, HasSSE2Kernels() ? eKernel_SSE2 : eKernel_Plain);
+  EXPECT_EQ(SetKernelForm(eKernel_Plain), start);
+  EXPECT_EQ(GetKernelForm(), eKernel_Plain);
+  EXPECT_EQ(GetRows32(), nullptr);
+  // An unknown form counts as plain.
+  EXPECT_EQ(SetKernelForm(99), eKernel_Plain);
+  EXPECT_EQ(GetKernelForm(), eKernel_Plain);
+  SetKernelForm(start);
+  EXPECT_EQ(GetKernelForm(), start);
+  EXPECT_EQ(GetRows32() != nullptr, start == eKernel_SSE2);
+}
+
+}  // namespace
