@@ -14,8 +14,10 @@ constexpr int kSpiralOut[16] = {6, 7, 8, 9, 5, 0, 1, 10, 4, 3, 2, 11, 15, 14, 13
 void Dither(const Frame& f, int block, const int (&pattern)[16]) {
   if (f.H <= 0) return;
   const int s = f.p >> 4;
+  // Blocks are 1, 2, 4 or 8 pixels, and x and y never negative: a shift divides.
+  const int shift = block == 1 ? 0 : block == 2 ? 1 : block == 4 ? 2 : 3;
   ForBlocks(f, block, block, [&](int x, int y, int bw, int bh) {
-    if (s >= pattern[((y / block) & 3) * 4 + ((x / block) & 3)])
+    if (s >= pattern[((y >> shift) & 3) * 4 + ((x >> shift) & 3)])
       f.Piece(f.X + x, f.Y + y, x, y, x + bw, y + bh);
   });
 }
