@@ -15,6 +15,10 @@ struct Rows32 {
   int (*ratio)(BYTE* d, const BYTE* s, int n, int w, int top);
   // The same with each pixel's weight floor(source byte 3 * r / 255).
   int (*ratioAlpha)(BYTE* d, const BYTE* s, int n, int r, int top);
+  // Both, leaving whole every destination pixel whose source pixel, masked by keyMask, equals
+  // the key.
+  int (*ratioKey)(BYTE* d, const BYTE* s, int n, int w, int top, DWORD key, DWORD keyMask);
+  int (*ratioAlphaKey)(BYTE* d, const BYTE* s, int n, int r, int top, DWORD key, DWORD keyMask);
   // Bytes 0-2: d plus or minus floor(s * r / 255), saturating at 0 and 255; the alpha forms
   // scale that term again by the source's byte 3.
   int (*addRatio)(BYTE* d, const BYTE* s, int n, int r, int top);
@@ -32,6 +36,10 @@ const Rows32* GetRows32();
 template <int D, int S>
 inline constexpr bool kRows32Pair =
     PixelFormat<D>::kLayout == PixelLayout::Bytes32 && PixelFormat<S>::kLayout == PixelLayout::Bytes32;
+
+// The bits of a source pixel that its colour-key test compares.
+template <int S>
+inline constexpr DWORD kKeyMask32 = PixelFormat<S>::kKey == KeyWidth::K32 ? 0xFFFFFFFFu : 0x00FFFFFFu;
 
 // Byte 3 after a blend: 255 in the alpha types, 0 in the others.
 template <int D>

@@ -49,25 +49,42 @@ inline bool Unsafe(const BYTE* d, const BYTE* s) {
   return gap != 0 && gap < 16;
 }
 
-int RatioRow(BYTE* d, const BYTE* s, int n, int w, int top) {
+// Source pixels whose masked value equals the key leave the destination pixel whole.
+struct Key {
+  __m128i value, mask;
+  bool on;
+  Key(DWORD key, DWORD keyMask, bool keyed)
+      : value(_mm_set1_epi32(int(key & keyMask))), mask(_mm_set1_epi32(int(keyMask))), on(keyed) {}
+  __m128i operator()(__m128i result, __m128i before, __m128i source) const {
+    if (!on) return result;
+    const __m128i hit = _mm_cmpeq_epi32(_mm_and_si128(source, mask), value);
+    return _mm_or_si128(_mm_and_si128(hit, before), _mm_andnot_si128(hit, result));
+  }
+};
+
+template <bool Keyed>
+int RatioRowOf(BYTE* d, const BYTE* s, int n, int w, int top, DWORD key, DWORD keyMask) {
   if (Unsafe(d, s)) return 0;
   const __m128i vw = _mm_set1_epi16(short(w));
   const Top t(top);
+  const Key k(key, keyMask, Keyed);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i dv = Load(d + 4 * i), sv = Load(s + 4 * i);
     const __m128i r = _mm_packus_epi16(Toward(Lo(dv), Lo(sv), vw), Toward(Hi(dv), Hi(sv), vw));
-    Store(d + 4 * i, t(r, dv));
+    Store(d + 4 * i, k(t(r, dv), dv, sv));
   }
   return i;
 }
 
-int RatioAlphaRow(BYTE* d, const BYTE* s, int n, int ratio, int top) {
+template <bool Keyed>
+int RatioAlphaRowOf(BYTE* d, const BYTE* s, int n, int ratio, int top, DWORD key, DWORD keyMask) {
   if (Unsafe(d, s)) return 0;
   const __m128i vr = _mm_set1_epi16(short(ratio));
   const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
   const bool full = ratio == 255;
   const Top t(top);
+  const Key k(key, keyMask, Keyed);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i dv = Load(d + 4 * i), sv = Load(s + 4 * i);
@@ -75,11 +92,11 @@ int RatioAlphaRow(BYTE* d, const BYTE* s, int n, int ratio, int top) {
     // need no arithmetic: the bodies and surrounds of sprites.
     const __m128i a = _mm_and_si128(sv, alpha);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) {
-      Store(d + 4 * i, t(dv, dv));
+      Store(d + 4 * i, k(t(dv, dv), dv, sv));
       continue;
     }
     if (full && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
-      Store(d + 4 * i, t(sv, dv));
+      Store(d + 4 * i, k(t(sv, dv), dv, sv));
       continue;
     }
     const __m128i sl = Lo(sv), sh = Hi(sv);
@@ -87,9 +104,14 @@ int RatioAlphaRow(BYTE* d, const BYTE* s, int n, int ratio, int top) {
     const __m128i wl = full ? AlphaLanes(sl) : Div255(_mm_mullo_epi16(AlphaLanes(sl), vr));
     const __m128i wh = full ? AlphaLanes(sh) : Div255(_mm_mullo_epi16(AlphaLanes(sh), vr));
     const __m128i r = _mm_packus_epi16(Toward(Lo(dv), sl, wl), Toward(Hi(dv), sh, wh));
-    Store(d + 4 * i, t(r, dv));
+    Store(d + 4 * i, k(t(r, dv), dv, sv));
   }
   return i;
+}
+
+int RatioRow(BYTE* d, const BYTE* s, int n, int w, int top) { return RatioRowOf<false>(d, s, n, w, top, 0, 0); }
+int RatioAlphaRow(BYTE* d, const BYTE* s, int n, int r, int top) {
+  return RatioAlphaRowOf<false>(d, s, n, r, top, 0, 0);
 }
 
 // The term floor(s * r / 255) (then floor(term * a / 255) with the source's alpha a), byte 3
@@ -132,6 +154,8 @@ int FadeRow(BYTE* p, int n, int level, int top) {
 constexpr Rows32 kSSE2Rows = {
     RatioRow,
     RatioAlphaRow,
+    RatioRowOf<true>,
+    RatioAlphaRowOf<true>,
     AddSubRow<false, false>,
     AddSubRow<true, false>,
     AddSubRow<false, true>,

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -33,6 +34,19 @@ struct Pic {
   }
   SurfaceInfo Info() { return SurfaceInfo{1, bytes.data() + offset, pitch, {0, 0, w, h}}; }
 };
+
+// Every third pixel in the key colour; its byte 3 kept, so that a test of the colour alone
+// matches it and a test of the whole pixel mostly does not, and every seventh wholly the key.
+Pic WithKeys(const Pic& src, uint32_t key) {
+  Pic out = src;
+  for (int y = 0; y < out.h; ++y)
+    for (int x = 0; x < out.w; ++x) {
+      uint8_t* px = out.bytes.data() + out.offset + size_t(y) * out.pitch + size_t(x) * 4;
+      if ((x + y) % 7 == 0) std::memcpy(px, &key, 4);
+      else if ((x + 2 * y) % 3 == 0) std::memcpy(px, &key, 3);
+    }
+  return out;
+}
 
 // Runs op over copies of the pictures in each form; the destinations must match byte for byte.
 void ExpectFormsAgree(const std::string& what, const Pic& dst, const Pic& src,
@@ -81,6 +95,12 @@ TEST_F(KernelForms, RatioAndAlphaBlendsAgree) {
         ExpectFormsAgree("RatioBlend " + pair + " ratio " + std::to_string(r), dst, src,
                          [&](SurfaceInfo* di, SurfaceInfo* si) {
                            RatioBlendSurface(RatioBlendKind::Plain, di, p.d, si, p.s, 0, r, 0, 0, nullptr, nullptr,
+                                             nullptr);
+                         });
+        const uint32_t key = 0x5A3C1E77u;
+        ExpectFormsAgree("RatioBlendKey " + pair + " ratio " + std::to_string(r), dst, WithKeys(src, key),
+                         [&](SurfaceInfo* di, SurfaceInfo* si) {
+                           RatioBlendSurface(RatioBlendKind::Key, di, p.d, si, p.s, key, r, 0, 0, nullptr, nullptr,
                                              nullptr);
                          });
         if (p.d != p.s)
