@@ -47,7 +47,8 @@ void FillVariedAlpha(Plane& p) {
   for (auto& b : p.data) b = uint8_t(rng());
 }
 
-// ---- this engine, in the form in use, and in the plain form for comparison ----
+// ---- this engine, in the form in use (the widest the processor runs), and in the SSE2 and
+// plain forms for comparison ----
 
 template <class Step>
 void TimeInForm(benchmark::State& state, int form, Step step) {
@@ -93,6 +94,8 @@ BENCHMARK_CAPTURE(BM_Engine_AlphaBlend, ARGB_to_XRGB, eSurface_XRGB8888, eSurfac
                   "ours:alpha sprite ARGB onto XRGB", kInUse);
 BENCHMARK_CAPTURE(BM_Engine_AlphaBlend, ARGB_to_XRGB_varied, eSurface_XRGB8888, eSurface_ARGB8888, true,
                   "ours:alpha ARGB onto XRGB, varied alpha", kInUse);
+BENCHMARK_CAPTURE(BM_Engine_AlphaBlend, ARGB_to_XRGB_varied_SSE2_form, eSurface_XRGB8888, eSurface_ARGB8888, true,
+                  nullptr, eKernel_SSE2);
 BENCHMARK_CAPTURE(BM_Engine_AlphaBlend, ARGB_to_XRGB_plain_form, eSurface_XRGB8888, eSurface_ARGB8888, false,
                   nullptr, eKernel_Plain);
 BENCHMARK_CAPTURE(BM_Engine_AlphaBlend, ARGB_to_XRGB_varied_plain_form, eSurface_XRGB8888, eSurface_ARGB8888, true,
@@ -103,6 +106,7 @@ BENCHMARK_CAPTURE(BM_Engine_AlphaRatioBlend, RGB565A4_to_RGB565_at_128, eSurface
 BENCHMARK_CAPTURE(BM_Engine_AlphaRatioBlend, ARGB_to_XRGB_at_128, eSurface_XRGB8888, eSurface_ARGB8888);
 BENCHMARK_CAPTURE(BM_Engine_RatioBlend, RGB565_at_128, eSurface_RGB565, nullptr, kInUse);
 BENCHMARK_CAPTURE(BM_Engine_RatioBlend, XRGB_at_128, eSurface_XRGB8888, "ours:50% blend XRGB", kInUse);
+BENCHMARK_CAPTURE(BM_Engine_RatioBlend, XRGB_at_128_SSE2_form, eSurface_XRGB8888, nullptr, eKernel_SSE2);
 BENCHMARK_CAPTURE(BM_Engine_RatioBlend, XRGB_at_128_plain_form, eSurface_XRGB8888, nullptr, eKernel_Plain);
 
 // ---- pixman ----

@@ -1,8 +1,8 @@
-// The SSE2 form of the 32-bit rows of the blend, alpha, add/subtract-at-ratio and fade
-// kernels. Each works four pixels at a time over the leading whole groups of a row and
-// returns how many pixels it did; the kernel's plain per-pixel form does the rest (and all
-// of the row in the plain form). Both forms give the same bytes: every product divided by
-// 255 is the exact floor of the tables.
+// The vector forms (SSE2, AVX2) of the 32-bit rows of the blend, alpha, add/subtract-at-ratio
+// and fade kernels. Each works four or eight pixels at a time over the leading whole groups of
+// a row and returns how many pixels it did; the kernel's plain per-pixel form does the rest
+// (and all of the row in the plain form). Every form gives the same bytes: every product
+// divided by 255 is the exact floor of the tables.
 //
 // "top" is what byte 3 of each written pixel becomes: 0 or 255, or -1 to keep it.
 #pragma once
@@ -31,6 +31,8 @@ struct Rows32 {
 
 // The rows of the form in use, or null in the plain form.
 const Rows32* GetRows32();
+// The AVX2 rows, or null in a build without them.
+const Rows32* GetRows32AVX2();
 
 // Pairs whose pixels are both four bytes with a colour byte each in bytes 0-2.
 template <int D, int S>

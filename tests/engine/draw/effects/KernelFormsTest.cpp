@@ -48,25 +48,29 @@ Pic WithKeys(const Pic& src, uint32_t key) {
   return out;
 }
 
-// Runs op over copies of the pictures in each form; the destinations must match byte for byte.
+// Runs op over a copy of the pictures in each form this machine runs; every destination must
+// match the plain form's byte for byte.
 void ExpectFormsAgree(const std::string& what, const Pic& dst, const Pic& src,
                       const std::function<void(SurfaceInfo*, SurfaceInfo*)>& op) {
-  Pic d[2] = {dst, dst}, s[2] = {src, src};
-  for (int form : {eKernel_Plain, eKernel_SSE2}) {
+  std::vector<uint8_t> plain;
+  for (int form : {eKernel_Plain, eKernel_SSE2, eKernel_AVX2}) {
+    if (!CanRunKernelForm(form)) continue;
+    Pic d = dst, s = src;
     const int before = SetKernelForm(form);
-    SurfaceInfo di = d[form].Info(), si = s[form].Info();
+    SurfaceInfo di = d.Info(), si = s.Info();
     op(&di, &si);
     SetKernelForm(before);
+    ASSERT_EQ(src.bytes, s.bytes) << what << ": the source is only read";
+    if (form == eKernel_Plain) plain = d.bytes;
+    else ASSERT_EQ(plain, d.bytes) << what << " in form " << form;
   }
-  ASSERT_EQ(d[0].bytes, d[1].bytes) << what;
-  ASSERT_EQ(s[0].bytes, s[1].bytes) << what;
 }
 
 class KernelForms : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { BuildBlendTables(); }
   void SetUp() override {
-    if (!HasSSE2Kernels()) GTEST_SKIP() << "this build has the plain form only";
+    if (!CanRunKernelForm(eKernel_SSE2)) GTEST_SKIP() << "this build has the plain form only";
   }
 };
 
@@ -170,16 +174,22 @@ TEST_F(KernelForms, RatioBlendAgreesOnEveryByteAndWeight) {
 
 TEST(KernelForm, SetKernelFormSwitchesAndReportsTheFormBefore) {
   const int start = GetKernelForm();
-  EXPECT_EQ(start, HasSSE2Kernels() ? eKernel_SSE2 : eKernel_Plain);
+  EXPECT_EQ(start, CanRunKernelForm(eKernel_AVX2)   ? eKernel_AVX2
+                   : CanRunKernelForm(eKernel_SSE2) ? eKernel_SSE2
+                                                    : eKernel_Plain);
   EXPECT_EQ(SetKernelForm(eKernel_Plain), start);
   EXPECT_EQ(GetKernelForm(), eKernel_Plain);
   EXPECT_EQ(GetRows32(), nullptr);
   // An unknown form counts as plain.
   EXPECT_EQ(SetKernelForm(99), eKernel_Plain);
   EXPECT_EQ(GetKernelForm(), eKernel_Plain);
+  for (int form : {eKernel_SSE2, eKernel_AVX2}) {
+    SetKernelForm(form);
+    EXPECT_EQ(GetKernelForm(), CanRunKernelForm(form) ? form : eKernel_Plain) << form;
+    EXPECT_EQ(GetRows32() != nullptr, CanRunKernelForm(form)) << form;
+  }
   SetKernelForm(start);
   EXPECT_EQ(GetKernelForm(), start);
-  EXPECT_EQ(GetRows32() != nullptr, start == eKernel_SSE2);
 }
 
 }  // namespace
