@@ -1,5 +1,5 @@
-// The vector forms (SSE2, AVX2) of the 32-bit rows of the blend, alpha, add/subtract-at-ratio
-// and fade kernels. Each works four or eight pixels at a time over the leading whole groups of
+// The vector forms (SSE2, AVX2) of the 32-bit rows of the blend, alpha, add/subtract and fade
+// kernels. Each works four or eight pixels at a time over the leading whole groups of
 // a row and returns how many pixels it did; the kernel's plain per-pixel form does the rest
 // (and all of the row in the plain form). Every form gives the same bytes: every product
 // divided by 255 is the exact floor of the tables.
@@ -25,6 +25,10 @@ struct Rows32 {
   int (*subRatio)(BYTE* d, const BYTE* s, int n, int r, int top);
   int (*addRatioAlpha)(BYTE* d, const BYTE* s, int n, int r, int top);
   int (*subRatioAlpha)(BYTE* d, const BYTE* s, int n, int r, int top);
+  // At full strength between two types without alpha: bytes 0-2 saturate, byte 3 is the plain
+  // sum or difference modulo 256.
+  int (*addFull)(BYTE* d, const BYTE* s, int n);
+  int (*subFull)(BYTE* d, const BYTE* s, int n);
   // In place: bytes 0-2 become floor(p * level / 255).
   int (*fade)(BYTE* p, int n, int level, int top);
 };

@@ -39,6 +39,8 @@ struct Avx2 {
   static bool All(T m) { return _mm256_movemask_epi8(m) == -1; }
   static T AddSat(T a, T b) { return _mm256_adds_epu8(a, b); }
   static T SubSat(T a, T b) { return _mm256_subs_epu8(a, b); }
+  static T Add8(T a, T b) { return _mm256_add_epi8(a, b); }
+  static T Sub8(T a, T b) { return _mm256_sub_epi8(a, b); }
 };
 
 }  // namespace

@@ -6,7 +6,8 @@
 // V offers: kPixels, type T; Load, Store, Zero, Set16, Set32; Lo, Hi (bytes widened to 16-bit
 // lanes), Pack (16-bit lanes back to bytes, saturating); Mullo, Mulhi (unsigned), Shr7;
 // GreaterThan, Max, Min, Add, Sub (16-bit lanes); And, AndNot, Or, Xor; AlphaLanes (lane 3 of
-// each pixel in its four lanes); Equal32; All (every byte set); AddSat, SubSat (bytes).
+// each pixel in its four lanes); Equal32; All (every byte set); AddSat, SubSat, Add8, Sub8
+// (bytes).
 #pragma once
 
 #include <cstdint>
@@ -138,6 +139,23 @@ int AddSubRow(uint8_t* d, const uint8_t* s, int n, int ratio, int top) {
   return i;
 }
 
+// At full strength between two types without alpha: the colour bytes saturate, byte 3 is the
+// plain sum or difference modulo 256.
+template <class V, bool Sub>
+int AddSubFullRow(uint8_t* d, const uint8_t* s, int n) {
+  if (Unsafe<V>(d, s)) return 0;
+  constexpr int P = V::kPixels;
+  const auto colour = V::Set32(0x00FFFFFF);
+  int i = 0;
+  for (; i + P <= n; i += P) {
+    const auto dv = V::Load(d + 4 * i), sv = V::Load(s + 4 * i);
+    const auto sat = Sub ? V::SubSat(dv, sv) : V::AddSat(dv, sv);
+    const auto wrap = Sub ? V::Sub8(dv, sv) : V::Add8(dv, sv);
+    V::Store(d + 4 * i, V::Or(V::And(sat, colour), V::AndNot(colour, wrap)));
+  }
+  return i;
+}
+
 template <class V>
 int FadeRow(uint8_t* p, int n, int level, int top) {
   constexpr int P = V::kPixels;
@@ -166,6 +184,8 @@ constexpr Rows MakeRows() {
       AddSubRow<V, true, false>,
       AddSubRow<V, false, true>,
       AddSubRow<V, true, true>,
+      AddSubFullRow<V, false>,
+      AddSubFullRow<V, true>,
       FadeRow<V>,
   };
 }

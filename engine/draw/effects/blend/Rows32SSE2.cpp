@@ -39,6 +39,8 @@ struct Sse2 {
   static bool All(T m) { return _mm_movemask_epi8(m) == 0xFFFF; }
   static T AddSat(T a, T b) { return _mm_adds_epu8(a, b); }
   static T SubSat(T a, T b) { return _mm_subs_epu8(a, b); }
+  static T Add8(T a, T b) { return _mm_add_epi8(a, b); }
+  static T Sub8(T a, T b) { return _mm_sub_epi8(a, b); }
 };
 
 }  // namespace

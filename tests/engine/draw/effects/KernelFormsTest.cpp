@@ -121,6 +121,24 @@ TEST_F(KernelForms, RatioAndAlphaBlendsAgree) {
   });
 }
 
+TEST_F(KernelForms, FullAddAndSubtractAgree) {
+  std::mt19937 rng(19);
+  ForShapes(rng, [&](const Pic& dst, const Pic& src, const std::string& shape) {
+    for (Pair p : kBlendPairs32) {
+      const std::string what = std::to_string(p.d) + " <- " + std::to_string(p.s) + " " + shape;
+      const auto add = GetAddSubBltLoop<kAddFamily>(p.d, p.s);
+      const auto sub = GetAddSubBltLoop<kSubFamily>(p.d, p.s);
+      ASSERT_TRUE(add && sub) << what;
+      ExpectFormsAgree("add " + what, dst, src, [&](SurfaceInfo* di, SurfaceInfo* si) {
+        add(di, si, 0, 255, 0, 0, nullptr, nullptr, nullptr);
+      });
+      ExpectFormsAgree("subtract " + what, dst, src, [&](SurfaceInfo* di, SurfaceInfo* si) {
+        sub(di, si, 0, 255, 0, 0, nullptr, nullptr, nullptr);
+      });
+    }
+  });
+}
+
 TEST_F(KernelForms, RatioAddAndSubtractAgree) {
   std::mt19937 rng(11);
   ForShapes(rng, [&](const Pic& dst, const Pic& src, const std::string& shape) {
