@@ -27,9 +27,17 @@ inline void PieceRow(const K& k, BYTE* d, const BYTE* s, int n) {
     if constexpr (K::kWholeCopy) {
       switch (size_t(n) * K::kDstBytes) {
         case 2: MoveBytes<2>(d, s); return;
+        case 3: MoveBytes<3>(d, s); return;
         case 4: MoveBytes<4>(d, s); return;
+        case 6: MoveBytes<6>(d, s); return;
         case 8: MoveBytes<8>(d, s); return;
+        case 9: MoveBytes<9>(d, s); return;
+        case 10: MoveBytes<10>(d, s); return;
+        case 12: MoveBytes<12>(d, s); return;
+        case 14: MoveBytes<14>(d, s); return;
         case 16: MoveBytes<16>(d, s); return;
+        case 24: MoveBytes<24>(d, s); return;
+        case 32: MoveBytes<32>(d, s); return;
         default: break;
       }
     }
