@@ -28,6 +28,9 @@ bool CanRunKernelForm(int form) {
 #endif
     case eKernel_AVX2:
 #if defined(__x86_64__) || defined(__i386__)
+      // The processor is asked at once: a static object may get here before the runtime's
+      // own start-up has asked it.
+      __builtin_cpu_init();
       return GetRows32AVX2() != nullptr && __builtin_cpu_supports("avx2");
 #else
       return false;
