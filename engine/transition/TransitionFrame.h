@@ -14,6 +14,10 @@ constexpr int kMaxSourceSide = 1 << 15;
 
 inline bool IsTransBltKind(int kind) { return kind >= eTransBlt_Opaque && kind <= eTransBlt_Auto; }
 
+// A batch names its slot by the blit kind's own number.
+static_assert(int(eTransBlt_Opaque) == ePieceSlot_Opaque && int(eTransBlt_Transparent) == ePieceSlot_Transparent &&
+              int(eTransBlt_BlendAlpha) == ePieceSlot_BlendAlpha && int(eTransBlt_Auto) == ePieceSlot_Auto);
+
 // Positions are worked out in 64 bits so that a far-off destination position cannot wrap; one
 // this far lands off every plane either way.
 inline int ClampPos(i64 v) {

@@ -1,8 +1,8 @@
 // The vector forms (SSE2, AVX2) of the 32-bit rows of the blend, alpha, add/subtract and fade
-// kernels. Each works four or eight pixels at a time over the leading whole groups of
-// a row and returns how many pixels it did; the kernel's plain per-pixel form does the rest
-// (and all of the row in the plain form). Every form gives the same bytes: every product
-// divided by 255 is the exact floor of the tables.
+// kernels. Each works four or eight pixels at a time over the leading whole groups of a row
+// and returns how many pixels it did; the kernel's plain per-pixel form does the rest (and all
+// of the row in the plain form). Every form gives the same bytes: every product divided by 255
+// is the exact floor of the tables.
 //
 // "top" is what byte 3 of each written pixel becomes: 0 or 255, or -1 to keep it.
 #pragma once
