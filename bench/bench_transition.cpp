@@ -1,6 +1,7 @@
-// One frame of the transitions the game plays, at phase 128 on 640 x 480 planes: the engine's
-// per-piece cost against SDL2 making the same number of small blits (its per-call cost), and
-// against one whole-picture copy.
+// One frame of the transitions the game plays, at phase 128, against SDL2 making the same
+// blits: the pieces a frame draws are recorded once, and SDL copies exactly those rectangles
+// with SDL_BlitSurface between surfaces of the same format. The dissolve and the dither run at
+// three picture sizes, so that their growth with the picture shows.
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/SurfaceType.h"
@@ -11,66 +12,114 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
-
 struct Planes {
   CFastPlane src, dst;
-  Planes() {
+  int w, h;
+  Planes(int width, int height) : w(width), h(height) {
     BuildBlendTables();
-    src.CreateMemorySurface(kW, kH, eSurface_RGB555);
-    dst.CreateMemorySurface(kW, kH, eSurface_RGB555);
+    src.CreateMemorySurface(w, h, eSurface_RGB555);
+    dst.CreateMemorySurface(w, h, eSurface_RGB555);
     SurfaceInfo* si = src.GetSurfaceInfo();
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
         const WORD v = (WORD)((x * 7 + y * 13) & 0x7FFF);
         std::memcpy(si->pSurface + (ptrdiff_t)y * si->lPitch + x * 2, &v, 2);
       }
   }
 };
 
-void BM_Transition(benchmark::State& state, int number, int kind, int phase) {
-  Planes p;
+// Takes down every piece a transition asks for instead of drawing it.
+class PieceRecorder : public CFastPlane {
+ public:
+  std::vector<SDL_Rect> src, dst;
+  int BltOpaque(CAbstractPlane*, int x, int y, const RECT* r, const int*, const RECT*) override { return Take(x, y, r); }
+  int BltTransparent(CAbstractPlane*, int x, int y, const RECT* r, const int*, const RECT*) override {
+    return Take(x, y, r);
+  }
+
+ private:
+  int Take(int x, int y, const RECT* r) {
+    const SDL_Rect s = r ? SDL_Rect{r->left, r->top, r->right - r->left, r->bottom - r->top} : SDL_Rect{0, 0, 0, 0};
+    src.push_back(s);
+    dst.push_back({x, y, s.w, s.h});
+    return 0;
+  }
+};
+
+std::string PathName(int number, const char* name, int w, int h) {
+  return "transition " + std::to_string(number) + " (" + name + ") " + std::to_string(w) + "x" + std::to_string(h);
+}
+
+void BM_Transition(benchmark::State& state, int number, int kind, int phase, const char* name) {
+  const int w = int(state.range(0)), h = w * 3 / 4;
+  Planes p(w, h);
   TransitionRandom::srand(1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(TransitionBlt(number, &p.dst, &p.src, 0, 0, phase, kind, 255, nullptr));
     benchmark::ClobberMemory();
   }
+  state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
+  if (name) state.SetLabel("ours:" + PathName(number, name, w, h));
 }
 
-// SDL drawing the same count of w x h pieces as a dissolve of that block size draws.
-void BM_SDL_Pieces(benchmark::State& state, int w, int h, int share) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 16, SDL_PIXELFORMAT_RGB555);
-  SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 16, SDL_PIXELFORMAT_RGB555);
+// SDL copying the very pieces one frame of the transition draws, each with its own blit.
+void BM_SDL_SamePieces(benchmark::State& state, int number, int kind, int phase, const char* name) {
+  const int w = int(state.range(0)), h = w * 3 / 4;
+  Planes p(w, h);
+  PieceRecorder rec;
+  rec.CreateMemorySurface(w, h, eSurface_RGB555);
+  TransitionRandom::srand(1);
+  TransitionBlt(number, &rec, &p.src, 0, 0, phase, kind, 255, nullptr);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB555);
+  SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 16, SDL_PIXELFORMAT_RGB555);
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  int n = 0;
+  if (kind == eTransBlt_Transparent) SDL_SetColorKey(s, SDL_TRUE, 0);
   for (auto _ : state) {
-    for (int y = 0; y < kH; y += h)
-      for (int x = 0; x < kW; x += w) {
-        if (++n % share) continue;
-        SDL_Rect sr = {x, y, w, h}, dr = {x, y, w, h};
-        SDL_BlitSurface(s, &sr, d, &dr);
-      }
+    for (size_t i = 0; i < rec.src.size(); ++i) {
+      SDL_Rect sr = rec.src[i], dr = rec.dst[i];
+      SDL_BlitSurface(s, &sr, d, &dr);
+    }
     benchmark::ClobberMemory();
   }
   SDL_FreeSurface(s);
   SDL_FreeSurface(d);
+  state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
+  state.counters["pieces"] = double(rec.src.size());
+  if (name) state.SetLabel("peer:" + PathName(number, name, w, h));
 }
 
 }  // namespace
 
-// The scene change's dissolve, the dither, a wave, the crossfade and the telop's flying blocks.
-BENCHMARK_CAPTURE(BM_Transition, Dissolve21, 21, eTransBlt_Opaque, 128)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SDL_Pieces, Dissolve21Pieces, 2, 2, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Transition, Dither46, 46, eTransBlt_Opaque, 128)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SDL_Pieces, Dither46Pieces, 1, 1, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Transition, Dither48, 48, eTransBlt_Opaque, 128)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Transition, Wave25, 25, eTransBlt_Opaque, 128)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Transition, Crossfade54, 54, eTransBlt_Opaque, 128)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Transition, FlyingBlocks56, 56, eTransBlt_Transparent, 128)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SDL_Pieces, FlyingBlocks56Pieces, 4, 2, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Transition, Whole, 21, eTransBlt_Opaque, 256)->Unit(benchmark::kMillisecond);
+// The scene change's dissolve and the finest dither, at 320, 640 and 1280 pixels across.
+BENCHMARK_CAPTURE(BM_Transition, Dissolve21, 21, eTransBlt_Opaque, 128, "dissolve")
+    ->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SDL_SamePieces, Dissolve21, 21, eTransBlt_Opaque, 128, "dissolve")
+    ->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, Dither46, 46, eTransBlt_Opaque, 128, "dither")
+    ->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SDL_SamePieces, Dither46, 46, eTransBlt_Opaque, 128, "dither")
+    ->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+// The dither at its last level, where every pixel is its own piece.
+BENCHMARK_CAPTURE(BM_Transition, Dither46Full, 46, eTransBlt_Opaque, 255, "dither, last level")
+    ->Arg(640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SDL_SamePieces, Dither46Full, 46, eTransBlt_Opaque, 255, "dither, last level")
+    ->Arg(640)->Unit(benchmark::kMillisecond);
+// The game's dither of 2 x 2 blocks, a wave, the crossfade and the telop's flying blocks.
+BENCHMARK_CAPTURE(BM_Transition, Dither48, 48, eTransBlt_Opaque, 128, "dither of 2")->Arg(640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SDL_SamePieces, Dither48, 48, eTransBlt_Opaque, 128, "dither of 2")
+    ->Arg(640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, Wave25, 25, eTransBlt_Opaque, 128, "wave")->Arg(640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SDL_SamePieces, Wave25, 25, eTransBlt_Opaque, 128, "wave")->Arg(640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, Crossfade54, 54, eTransBlt_Opaque, 128, nullptr)->Arg(640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, FlyingBlocks56, 56, eTransBlt_Transparent, 128, "flying blocks")
+    ->Arg(640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SDL_SamePieces, FlyingBlocks56, 56, eTransBlt_Transparent, 128, "flying blocks")
+    ->Arg(640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Transition, Whole, 21, eTransBlt_Opaque, 256, nullptr)->Arg(640)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -46,6 +46,20 @@ int CAbstractPlane::BltAuto(CAbstractPlane* src, int x, int y, const RECT* srcRe
   return BltTransparent(src, x, y, srcRect, dstSize, clip);
 }
 
+void CAbstractPlane::BltPieces(CAbstractPlane* src, int slot, int ratio, const BltPiece* pieces, int count,
+                               const RECT* clip) {
+  for (int i = 0; i < count; ++i) {
+    const BltPiece& p = pieces[i];
+    switch (slot) {
+      case ePieceSlot_Opaque: BltOpaque(src, p.x, p.y, &p.src, nullptr, clip); break;
+      case ePieceSlot_Transparent: BltTransparent(src, p.x, p.y, &p.src, nullptr, clip); break;
+      case ePieceSlot_BlendAlpha: BlendBltAlpha(src, p.x, p.y, ratio, &p.src, nullptr, clip); break;
+      case ePieceSlot_Auto: BltAuto(src, p.x, p.y, &p.src, nullptr, clip); break;
+      default: return;
+    }
+  }
+}
+
 int CAbstractPlane::BltAtAnchor(CAbstractPlane* src, int x, int y, int anchor, int ratio) {
   if (!src) return -1;
   int w = 0, h = 0;

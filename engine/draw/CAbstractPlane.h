@@ -23,6 +23,21 @@ enum BltAnchor : int {
   eBltAnchor_BottomRight = 4,
 };
 
+// One unstretched piece of a batch: the source rectangle src drawn with its top-left corner at
+// (x, y).
+struct BltPiece {
+  int x, y;
+  RECT src;
+};
+
+// The slot that draws every piece of a batch.
+enum BltPieceSlot : int {
+  ePieceSlot_Opaque = 0,       // BltOpaque
+  ePieceSlot_Transparent = 1,  // BltTransparent
+  ePieceSlot_BlendAlpha = 2,   // BlendBltAlpha with the batch's ratio
+  ePieceSlot_Auto = 3,         // BltAuto
+};
+
 // A blit's destination is always the object called. srcRect null means the whole source,
 // dstSize (two ints, width then height) null means 1:1, clip null the whole destination.
 // Blits return a BltResult.
@@ -67,6 +82,11 @@ class CAbstractPlane {
                            const RECT* clip = nullptr);
   virtual int BltAuto(CAbstractPlane* src, int x, int y, const RECT* srcRect = nullptr,
                       const int* dstSize = nullptr, const RECT* clip = nullptr);
+  // Draws the pieces in order, each exactly as its own call of the slot would (results are not
+  // reported); a slot outside 0 to 3 draws nothing. A plane may pay the per-call work
+  // (locks, checks, dispatch) once for the whole batch; this form calls the slot per piece.
+  virtual void BltPieces(CAbstractPlane* src, int slot, int ratio, const BltPiece* pieces, int count,
+                         const RECT* clip);
   // Returns BlendBltAuto's result, -1 for a null source, -2 for an unknown anchor.
   virtual int BltAtAnchor(CAbstractPlane* src, int x, int y, int anchor, int ratio);
   virtual int Load(std::string name, int restoreFirst = 0) = 0;

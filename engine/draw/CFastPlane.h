@@ -67,6 +67,8 @@ class CFastPlane : public CAbstractPlane {
   int SetColorKeyPos(int x, int y) override;
   int CreateSurface(int width, int height, bool alpha = false) override;
   int GetPixelAlpha(int x, int y) override;
+  void BltPieces(CAbstractPlane* src, int slot, int ratio, const BltPiece* pieces, int count,
+                 const RECT* clip) override;
 
   // Slots of its own.
   virtual int SetColorKeyRGB(COLORREF colour);

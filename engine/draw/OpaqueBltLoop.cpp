@@ -51,3 +51,22 @@ int BltOpaqueSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pS
   fn(pSrc, pDst, x, y, pSrcRect, pDstSize, pClip);
   return eBlt_OK;
 }
+
+namespace {
+
+template <int D, int S>
+void OpaquePieceLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, DWORD, const BltPiece* pieces, int count,
+                     const RECT* pClip) {
+  WalkPieces(*pDst, *pSrc, pieces, count, pClip, OpaqueKernel<D, S>{});
+}
+
+template <int D, int S>
+struct OpaquePieceEntry {
+  static constexpr PieceBltLoopFn value = &OpaquePieceLoop<D, S>;
+};
+
+using OpaquePieceTable = BltPairTable<PieceBltLoopFn, kOpaquePairs, OpaquePieceEntry>;
+
+}  // namespace
+
+PieceBltLoopFn GetOpaquePieceLoop(int dstType, int srcType) { return OpaquePieceTable::Get(dstType, srcType); }

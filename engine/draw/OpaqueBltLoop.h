@@ -5,6 +5,7 @@
 #include "engine/draw/BltKernels.h"
 #include "engine/draw/BltWalker.h"
 #include "engine/draw/ClipBlt.h"
+#include "engine/draw/PieceBltLoop.h"
 #include "engine/draw/SurfaceInfo.h"
 
 // A complete opaque blit over locked planes: clips with ClipBlt and converts every pixel of
@@ -32,3 +33,6 @@ bool IsOpaqueBltSource(int srcType);
 // source type. Draws nothing when either plane has no pixels.
 int BltOpaqueSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int x, int y,
                      const RECT* pSrcRect, const int* pDstSize, const RECT* pClip);
+
+// The opaque copy of a batch of unstretched pieces, or null when the pair is not served.
+PieceBltLoopFn GetOpaquePieceLoop(int dstType, int srcType);

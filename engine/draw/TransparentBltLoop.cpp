@@ -49,3 +49,24 @@ int BltTransparentSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInf
   fn(pSrc, pDst, key, x, y, pSrcRect, pDstSize, pClip);
   return eBlt_OK;
 }
+
+namespace {
+
+template <int D, int S>
+void TransparentPieceLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, DWORD key, const BltPiece* pieces,
+                          int count, const RECT* pClip) {
+  WalkPieces(*pDst, *pSrc, pieces, count, pClip, KeyedKernel<D, S>{key});
+}
+
+template <int D, int S>
+struct TransparentPieceEntry {
+  static constexpr PieceBltLoopFn value = &TransparentPieceLoop<D, S>;
+};
+
+using TransparentPieceTable = BltPairTable<PieceBltLoopFn, kTransparentPairs, TransparentPieceEntry>;
+
+}  // namespace
+
+PieceBltLoopFn GetTransparentPieceLoop(int dstType, int srcType) {
+  return TransparentPieceTable::Get(dstType, srcType);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/draw/ClipBlt.h"
+#include "engine/draw/PieceBltLoop.h"
 #include "engine/draw/SurfaceInfo.h"
 
 // A complete keyed blit over locked planes: source pixels equal to `key` (the source's key
@@ -22,3 +23,6 @@ TransparentBltLoopFn GetTransparentBltLoop(int dstType, int srcType);
 // same-type pair without a loop: types 1, 2, 9), 2 when the pair is not served.
 int BltTransparentSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, DWORD key,
                           int x, int y, const RECT* pSrcRect, const int* pDstSize, const RECT* pClip);
+
+// The keyed copy of a batch of unstretched pieces, or null when the pair is not served.
+PieceBltLoopFn GetTransparentPieceLoop(int dstType, int srcType);

@@ -14,10 +14,23 @@ constexpr int kSpiralOut[16] = {6, 7, 8, 9, 5, 0, 1, 10, 4, 3, 2, 11, 15, 14, 13
 void Dither(const Frame& f, int block, const int (&pattern)[16]) {
   if (f.H <= 0) return;
   const int s = f.p >> 4;
-  ForBlocks(f, block, block, [&](int x, int y, int bw, int bh) {
-    if (s >= pattern[((y / block) & 3) * 4 + ((x / block) & 3)])
-      f.Piece(f.X + x, f.Y + y, x, y, x + bw, y + bh);
-  });
+  // Within a row of blocks the threshold repeats every four blocks: which of the four are shown
+  // is known for the whole row, and the walk visits only those, still from the left.
+  for (int y = 0; y < f.H; y += block) {
+    const int bh = f.H - y < block ? f.H - y : block;
+    const int* row = pattern + ((y / block) & 3) * 4;
+    int shown[4], count = 0;
+    for (int c = 0; c < 4; ++c)
+      if (s >= row[c]) shown[count++] = c;
+    if (count == 0) continue;
+    for (int x0 = 0; x0 < f.W; x0 += 4 * block)
+      for (int k = 0; k < count; ++k) {
+        const int x = x0 + shown[k] * block;
+        if (x >= f.W) break;
+        const int bw = f.W - x < block ? f.W - x : block;
+        f.Piece(f.X + x, f.Y + y, x, y, x + bw, y + bh);
+      }
+  }
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include "engine/transition/TransitionRandom.h"
 #include "engine/transition/Transitions.h"
 
-#include <cmath>
-
 using namespace transition_frame;
 
 namespace {
@@ -49,14 +47,19 @@ void Dissolve(const Frame& f, Threshold threshold) {
 
 // Each 2 x 2 block is shown with a chance that falls off with its distance from the centre
 // (in half pixels), the likely disc widening with the phase.
+//
+// The rule compares reach - sqrt(d) >= v in doubles. Rounding keeps order, v and reach - v
+// are whole, and the root of a whole number d > k^2 lies at least 1 / (2k + 1) above k, far
+// beyond the rounding of numbers below 2^17: so the test is exactly d <= (reach - v)^2 with
+// reach - v not negative, in whole numbers and without a root.
 void DissolveFromCentre(const Frame& f) {
   if (f.H <= 0) return;
-  const double reach = (double)(((i64)f.p * (f.W + f.H)) >> 8);
+  const i64 reach = ((i64)f.p * (f.W + f.H)) >> 8;
   ForBlocks(f, 2, 2, [&](int x, int y, int bw, int bh) {
     const int v = Rand() & 255;
     const i64 dx = 2 * (i64)x - f.W, dy = 2 * (i64)y - f.H;
-    if (reach - std::sqrt((double)(dx * dx + dy * dy)) >= v)
-      f.Piece(f.X + x, f.Y + y, x, y, x + bw, y + bh);
+    const i64 k = reach - v;
+    if (k >= 0 && dx * dx + dy * dy <= k * k) f.Piece(f.X + x, f.Y + y, x, y, x + bw, y + bh);
   });
 }
 

@@ -14,12 +14,37 @@ constexpr int kMaxSourceSide = 1 << 15;
 
 inline bool IsTransBltKind(int kind) { return kind >= eTransBlt_Opaque && kind <= eTransBlt_Auto; }
 
+// A batch names its slot by the blit kind's own number.
+static_assert(int(eTransBlt_Opaque) == ePieceSlot_Opaque && int(eTransBlt_Transparent) == ePieceSlot_Transparent &&
+              int(eTransBlt_BlendAlpha) == ePieceSlot_BlendAlpha && int(eTransBlt_Auto) == ePieceSlot_Auto);
+
 // Positions are worked out in 64 bits so that a far-off destination position cannot wrap; one
 // this far lands off every plane either way.
 inline int ClampPos(i64 v) {
   constexpr i64 kFar = i64(1) << 30;
   return (int)(v < -kFar ? -kFar : v > kFar ? kFar : v);
 }
+
+// Unstretched pieces wait here and go to the destination plane in batches, in the order they
+// were made: a plane that can pays its per-call work once per batch. Stretched pieces and the
+// end of the effect send what waits first.
+class PieceBatch {
+ public:
+  static constexpr int kSize = 512;
+
+  void Add(CAbstractPlane* dst, CAbstractPlane* src, int kind, int rate, const RECT* clip, const BltPiece& p) {
+    m_pieces[m_count++] = p;
+    if (m_count == kSize) Send(dst, src, kind, rate, clip);
+  }
+  void Send(CAbstractPlane* dst, CAbstractPlane* src, int kind, int rate, const RECT* clip) {
+    if (m_count > 0) dst->BltPieces(src, kind, rate, m_pieces, m_count, clip);
+    m_count = 0;
+  }
+
+ private:
+  BltPiece m_pieces[kSize];
+  int m_count = 0;
+};
 
 struct Frame {
   CAbstractPlane* dst;
@@ -32,21 +57,32 @@ struct Frame {
   const RECT* clip;
   int W = 0;  // the source's size
   int H = 0;
+  PieceBatch* batch = nullptr;  // null: every piece is its own call
 
   // The source rectangle (l, t, r, b) drawn at (dx, dy); an empty one draws nothing and
   // costs no call.
   void Piece(i64 dx, i64 dy, i64 l, i64 t, i64 r, i64 b) const {
     if (r <= l || b <= t) return;
     const RECT rc = {(LONG)l, (LONG)t, (LONG)r, (LONG)b};
+    if (batch && IsTransBltKind(kind)) {
+      batch->Add(dst, src, kind, rate, clip, BltPiece{ClampPos(dx), ClampPos(dy), rc});
+      return;
+    }
     TransitionBltByKind(dst, src, ClampPos(dx), ClampPos(dy), &rc, nullptr, kind, rate, clip);
   }
 
   // The same, stretched to w x h.
   void Stretched(i64 dx, i64 dy, i64 l, i64 t, i64 r, i64 b, i64 w, i64 h) const {
     if (r <= l || b <= t || w <= 0 || h <= 0) return;
+    Send();
     const RECT rc = {(LONG)l, (LONG)t, (LONG)r, (LONG)b};
     const int size[2] = {ClampPos(w), ClampPos(h)};
     TransitionBltByKind(dst, src, ClampPos(dx), ClampPos(dy), &rc, size, kind, rate, clip);
+  }
+
+  // Draws the pieces that wait.
+  void Send() const {
+    if (batch) batch->Send(dst, src, kind, rate, clip);
   }
 
   // The whole source at (X, Y), as the caller placed it.
@@ -110,7 +146,10 @@ int Run(CAbstractPlane* dst, CAbstractPlane* src, int x, int y, int phase, int k
   // No plane is this large; the cap keeps every product of the effects inside 32 bits.
   if (f.W > kMaxSourceSide) f.W = kMaxSourceSide;
   if (f.H > kMaxSourceSide) f.H = kMaxSourceSide;
+  PieceBatch batch;
+  f.batch = &batch;
   body(f);
+  f.Send();
   return 0;
 }
 

@@ -155,6 +155,27 @@ TEST_F(CMemoryPoolTest, BlocksFreedInAnotherThreadAreServedAgain) {
   EXPECT_EQ(pool->GetFreeCount(), CMemoryPool::kBlockCount);
 }
 
+// A thread's cache goes back when the thread ends: after many threads (more than there are
+// caches) each ended holding blocks in theirs, one thread still gets every block of the area.
+TEST_F(CMemoryPoolTest, EndedThreadsHandTheirBlocksBack) {
+  for (int t = 0; t < CMemoryPool::kCacheCount + 16; ++t) {
+    std::thread user([&] {
+      std::vector<void*> blocks;
+      for (int i = 0; i < 40; ++i) blocks.push_back(pool->Allocate(16));
+      for (void* p : blocks) pool->Free(p);
+    });
+    user.join();
+  }
+  std::vector<void*> all;
+  for (uint32_t i = 0; i < CMemoryPool::kBlockCount; ++i) {
+    all.push_back(pool->Allocate(16));
+    ASSERT_TRUE(pool->Owns(all.back())) << i;
+  }
+  EXPECT_EQ(pool->GetFreeCount(), 0u);
+  for (void* p : all) pool->Free(p);
+  EXPECT_EQ(pool->GetFreeCount(), CMemoryPool::kBlockCount);
+}
+
 // A pool made after another one at the same place starts afresh in a thread that used both.
 TEST(CMemoryPoolLifetime, ANewPoolAtAnOldAddressStartsFull) {
   alignas(CMemoryPool) static unsigned char place[sizeof(CMemoryPool)];

@@ -139,6 +139,37 @@ TEST(RandomTransitionsTest, DisplacedBlocksStayInsideTheSource) {
   EXPECT_EQ(m.state, TransitionRandom::GetState());
 }
 
+// The centre dissolve's rule as written, with its square root in doubles: the blocks drawn are
+// exactly those.
+TEST(RandomTransitionsTest, CentreDissolveFollowsTheRuleInDoubles) {
+  for (auto [w, h] : {std::pair{17, 9}, std::pair{98, 67}, std::pair{160, 120}}) {
+    TransitionRun run;
+    run.w = w;
+    run.h = h;
+    for (int phase : {1, 60, 128, 200, 254, 255}) {
+      SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " at " + std::to_string(phase));
+      const auto calls = Seeded(run, 21, phase);
+      std::vector<std::string> expected;
+      ModelRandom m{kSeed};
+      const double reach = (double)((phase * (w + h)) >> 8);
+      for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) {
+          const int v = m.Next() & 255;
+          const double d = double((2 * x - w) * (2 * x - w) + (2 * y - h) * (2 * y - h));
+          if (reach - std::sqrt(d) >= v) {
+            const int bw = std::min(2, w - x), bh = std::min(2, h - y);
+            expected.push_back("Opaque (" + std::to_string(x) + "," + std::to_string(y) + "," +
+                               std::to_string(x + bw) + "," + std::to_string(y + bh) + ")@" +
+                               std::to_string(x) + "," + std::to_string(y));
+          }
+        }
+      std::vector<std::string> got;
+      for (const auto& call : calls) got.push_back(call.Summary());
+      EXPECT_EQ(expected, got);
+    }
+  }
+}
+
 TEST(RandomTransitionsTest, CentreDissolveAlwaysShowsTheCentreAndNeverTheCorner) {
   TransitionRun run;  // 640 x 480: at phase 128 the reach is 560
   for (unsigned seed : {kSeed, 9000u}) {

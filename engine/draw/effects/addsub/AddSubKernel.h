@@ -6,6 +6,7 @@
 
 #include "engine/draw/PixelConvert.h"
 #include "engine/draw/effects/addsub/SaturatingArithmetic.h"
+#include "engine/draw/effects/blend/Rows32.h"
 
 #include <cstring>
 
@@ -116,8 +117,34 @@ struct AddSubKernel {
     else StorePixelValue<D>(d, dv);
   }
 
+  // The unkeyed 32-bit pairs four or eight pixels at a time (the pixels done; 0 in the plain
+  // form). At full strength a term is the ratio-255 term: floor(s * 255 / 255) = s.
+  int RowForm(BYTE* d, const BYTE* s, int n) const {
+    if constexpr (!F.bKeyed && kRows32Pair<D, S>) {
+      const Rows32* rows = GetRows32();
+      if (!rows) return 0;
+      // Byte 3: the alpha types become opaque; the others keep theirs (a weakened term's byte 3
+      // is 0), except the bytewise subtract of an ABGR source from XBGR, which clears it.
+      constexpr bool kAlphaTerm = FS::kAlpha == PixelAlpha::A8 && FD::kAlpha == PixelAlpha::None;
+      constexpr int kTop = FD::kAlpha == PixelAlpha::A8                               ? 255
+                           : (F.bSub && D == eSurface_XBGR8888 && S == eSurface_ABGR8888) ? 0
+                                                                                          : -1;
+      const int r = F.bRatio ? int(ratio) : 255;
+      if constexpr (kAlphaTerm) {
+        return F.bSub ? rows->subRatioAlpha(d, s, n, r, kTop) : rows->addRatioAlpha(d, s, n, r, kTop);
+      } else if constexpr (!F.bRatio && FD::kAlpha == PixelAlpha::None) {
+        // The whole source pixel is the term: byte 3 takes part, modulo 256.
+        return F.bSub ? rows->subFull(d, s, n) : rows->addFull(d, s, n);
+      } else {
+        return F.bSub ? rows->subRatio(d, s, n, r, kTop) : rows->addRatio(d, s, n, r, kTop);
+      }
+    } else {
+      return 0;
+    }
+  }
+
   void Row(BYTE* d, const BYTE* s, int n) const {
-    int i = 0;
+    int i = RowForm(d, s, n);
     if constexpr (kPairs) {
       // A lone first pixel where the row starts in the middle of a word, then pixel pairs.
       if ((reinterpret_cast<uintptr_t>(d) & 2) && n > 0) {

@@ -3,6 +3,7 @@
 #include "engine/draw/PixelConvert.h"
 #include "engine/draw/effects/addsub/PlaneRectWalker.h"
 #include "engine/draw/effects/addsub/SaturatingArithmetic.h"
+#include "engine/draw/effects/blend/Rows32.h"
 
 namespace {
 
@@ -37,7 +38,14 @@ struct FadeKernel {
     if constexpr (F::kLayout == PixelLayout::Bytes24 || F::kLayout == PixelLayout::Bytes32) {
       // Byte by byte through one table row; the 32-bit types then set byte 3.
       const BYTE* m = MulTable[level];
-      for (int i = 0; i < n; ++i, p += kBytes) {
+      int i = 0;
+      if constexpr (F::kLayout == PixelLayout::Bytes32) {
+        if (const Rows32* rows = GetRows32()) {
+          i = rows->fade(p, n, int(level), F::kAlpha == PixelAlpha::A8 ? 255 : 0);
+          p += i * kBytes;
+        }
+      }
+      for (; i < n; ++i, p += kBytes) {
         // Look all three up before storing: a store may alias the table for the compiler.
         const BYTE b0 = m[p[0]], b1 = m[p[1]], b2 = m[p[2]];
         p[0] = b0;

@@ -1,6 +1,7 @@
 #include "engine/draw/effects/alpha/AlphaBlendSurface.h"
 
 #include "engine/draw/effects/alpha/AlphaBlendFunctor.h"
+#include "engine/draw/PieceBltLoop.h"
 #include "engine/draw/effects/blend/EffectLoop.h"
 
 namespace {
@@ -14,6 +15,23 @@ constexpr BltTypePair kAlphaBlendPairs[] = {
 
 using AlphaBlendTable = EffectTable<AlphaBlendFunctor, kAlphaBlendPairs>;
 
+using AlphaPiecesFn = void (*)(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, const BltPiece* pieces, int count,
+                               const RECT* pClip);
+
+template <int D, int S>
+void AlphaPieces(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, const BltPiece* pieces, int count,
+                 const RECT* pClip) {
+  const AlphaBlendFunctor f{};
+  WalkPieces(*pDst, *pSrc, pieces, count, pClip, EffectKernel<D, S, AlphaBlendFunctor>{f});
+}
+
+template <int D, int S>
+struct AlphaPiecesEntry {
+  static constexpr AlphaPiecesFn value = &AlphaPieces<D, S>;
+};
+
+using AlphaPiecesTable = BltPairTable<AlphaPiecesFn, kAlphaBlendPairs, AlphaPiecesEntry>;
+
 }  // namespace
 
 int AlphaBlendSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int x, int y,
@@ -22,4 +40,10 @@ int AlphaBlendSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* p
   if (!fn) return eBlt_Unsupported;
   RunEffectLoop(fn, pDst, pSrc, AlphaBlendFunctor{}, x, y, pSrcRect, pDstSize, pClip);
   return eBlt_OK;
+}
+
+void AlphaBlendPieces(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType,
+                      const BltPiece* pieces, int count, const RECT* pClip) {
+  const auto fn = AlphaPiecesTable::Get(dstType, srcType);
+  if (fn && pDst->pSurface && pSrc->pSurface) fn(pSrc, pDst, pieces, count, pClip);
 }

@@ -1,6 +1,7 @@
 // The alpha blend over two locked surfaces: each source pixel weighted by its own alpha.
 #pragma once
 
+#include "engine/draw/CAbstractPlane.h"
 #include "engine/draw/SurfaceInfo.h"
 #include "platform/win32types.h"
 
@@ -8,3 +9,8 @@
 // sources onto their opaque partners and onto their own type are.
 int AlphaBlendSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int x, int y,
                       const RECT* pSrcRect, const int* pDstSize, const RECT* pClip);
+
+// The same over a batch of unstretched pieces (see CAbstractPlane::BltPieces): every piece as
+// its own call would draw it; nothing for a pair that is not served.
+void AlphaBlendPieces(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType,
+                      const BltPiece* pieces, int count, const RECT* pClip);

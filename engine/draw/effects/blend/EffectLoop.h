@@ -21,8 +21,12 @@ struct EffectKernel {
   const F& f;
 
   void Pixel(BYTE* d, const BYTE* s) const { f.template Apply<D, S>(d, s); }
+  // A family may offer a faster form of whole rows (RowForm, returning the pixels it did);
+  // the per-pixel step does the rest.
   void Row(BYTE* d, const BYTE* s, int n) const {
-    for (int i = 0; i < n; ++i) f.template Apply<D, S>(d + i * kDstBytes, s + i * kSrcBytes);
+    int i = 0;
+    if constexpr (requires { f.template RowForm<D, S>(d, s, n); }) i = f.template RowForm<D, S>(d, s, n);
+    for (; i < n; ++i) f.template Apply<D, S>(d + i * kDstBytes, s + i * kSrcBytes);
   }
 };
 

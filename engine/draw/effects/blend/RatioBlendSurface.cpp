@@ -1,5 +1,6 @@
 #include "engine/draw/effects/blend/RatioBlendSurface.h"
 
+#include "engine/draw/PieceBltLoop.h"
 #include "engine/draw/effects/blend/BlendPairs.h"
 #include "engine/draw/effects/blend/EffectLoop.h"
 #include "engine/draw/effects/blend/KeyRatioFunctor.h"
@@ -14,6 +15,23 @@ using KeyRatioTable = EffectTable<KeyRatioFunctor, kBlendPairs>;
 using AlphaRatioTable = EffectTable<RatioFunctor, kAlphaPartnerPairs>;
 using TwoRatioTable = EffectTable<TwoRatioFunctor, kBlendPairs>;
 using KeyTwoRatioTable = EffectTable<KeyTwoRatioFunctor, kBlendPairs>;
+
+using AlphaRatioPiecesFn = void (*)(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int ratio,
+                                    const BltPiece* pieces, int count, const RECT* pClip);
+
+template <int D, int S>
+void AlphaRatioPieces(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int ratio, const BltPiece* pieces, int count,
+                      const RECT* pClip) {
+  const RatioFunctor f{ratio};
+  WalkPieces(*pDst, *pSrc, pieces, count, pClip, EffectKernel<D, S, RatioFunctor>{f});
+}
+
+template <int D, int S>
+struct AlphaRatioPiecesEntry {
+  static constexpr AlphaRatioPiecesFn value = &AlphaRatioPieces<D, S>;
+};
+
+using AlphaRatioPiecesTable = BltPairTable<AlphaRatioPiecesFn, kAlphaPartnerPairs, AlphaRatioPiecesEntry>;
 
 }  // namespace
 
@@ -63,4 +81,10 @@ int TwoRatioBlendSurface(bool keyed, const SurfaceInfo* pDst, int dstType, const
   if (!fn) return unserved;
   RunEffectLoop(fn, pDst, pSrc, TwoRatioFunctor{rs, rd}, x, y, pSrcRect, pDstSize, pClip);
   return eBlt_OK;
+}
+
+void AlphaRatioBlendPieces(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int ratio,
+                           const BltPiece* pieces, int count, const RECT* pClip) {
+  const auto fn = AlphaRatioPiecesTable::Get(dstType, srcType);
+  if (fn && pDst->pSurface && pSrc->pSurface) fn(pSrc, pDst, ratio & 0xFF, pieces, count, pClip);
 }

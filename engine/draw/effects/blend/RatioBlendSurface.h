@@ -1,6 +1,7 @@
 // The constant-ratio and two-ratio blends over two locked surfaces, and the pairs they serve.
 #pragma once
 
+#include "engine/draw/CAbstractPlane.h"
 #include "engine/draw/SurfaceInfo.h"
 #include "platform/win32types.h"
 
@@ -21,3 +22,9 @@ int RatioBlendSurface(RatioBlendKind kind, const SurfaceInfo* pDst, int dstType,
 int TwoRatioBlendSurface(bool keyed, const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType,
                          DWORD key, DWORD srcRatio, DWORD dstRatio, int x, int y, const RECT* pSrcRect,
                          const int* pDstSize, const RECT* pClip);
+
+// The alpha-ratio blend (RatioBlendKind::Alpha) over a batch of unstretched pieces (see
+// CAbstractPlane::BltPieces): every piece as its own call would draw it; nothing for a pair
+// that is not served.
+void AlphaRatioBlendPieces(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int ratio,
+                           const BltPiece* pieces, int count, const RECT* pClip);
