@@ -232,6 +232,13 @@ class Canvas {
     return cx - x;
   }
   static int TextWidth(const std::string& s, int scale) { return (int)s.size() * 6 * scale - scale; }
+  // Text whose letters stand closer when it would be wider than width (an outline kept).
+  void TextFitted(int x, int y, const std::string& s, int scale, int width, uint32_t c, uint32_t edge) {
+    int advance = 6 * scale;
+    while (advance > 5 * scale && (int)s.size() * advance - scale > width) --advance;
+    for (size_t i = 0; i < s.size(); ++i)
+      TextOutlined(x + (int)i * advance, y, std::string(1, s[i]), scale, c, edge);
+  }
   void TextCentred(int cx, int y, const std::string& s, int scale, uint32_t c) {
     Text(cx - TextWidth(s, scale) / 2, y, s, scale, c);
   }
@@ -629,9 +636,11 @@ void MakeSprites() {
       if (col == 0) c.Fill(x, y, 3, 32, edge);
       if (col == 2) c.Fill(x + 29, y, 3, 32, edge);
     };
+    // The message window's tiles (motions 27 to 48 cut them from these cells).
     for (int k = 0; k < 9; ++k) tile(k, Rgb(250, 250, 240), Rgb(60, 60, 90), k);      // frame set A
-    for (int k = 0; k < 9; ++k) tile(9 + k, Rgb(40, 50, 90), Rgb(220, 220, 255), k);  // frame set B
-    // Tails (18 to 21): little triangles pointing down.
+    // Balloons carry dark text (interface mode 2), so both sets are light.
+    for (int k = 0; k < 9; ++k) tile(9 + k, Rgb(255, 246, 222), Rgb(120, 80, 40), k);  // frame set B
+    // Tails (cells 18 to 21): little triangles pointing down.
     for (int t = 0; t < 4; ++t) {
       int n = 18 + t, x = (n % 16) * 32, y = (n / 16) * 32;
       c.Fill(x, y, 32, 32, kKey);
@@ -649,7 +658,8 @@ void MakeSprites() {
     for (int i = 0; i < 12; ++i) c.Fill(154 - i, 128 - i, 1, 2 * i + 1, Rgb(255, 220, 60));   // forward arrow
     c.Disc(176, 128, 12, Rgb(255, 255, 255));                          // type-3 mark front
     c.Disc(208, 128, 15, Rgb(40, 40, 40));                             // type-3 mark back
-    c.Disc(240, 128, 12, Rgb(255, 60, 60));                            // under-testimony mark
+    Panel(c, 320, 144, 128, 28, Rgb(190, 30, 30), Rgb(255, 200, 200));  // under-testimony mark
+    c.TextCentred(384, 151, "TESTIMONY", 2, Rgb(255, 255, 255));
     c.Fill(256, 112, 16, 32, Rgb(255, 200, 40));                       // gauge unit
     c.Frame(256, 112, 16, 32, 2, Rgb(120, 60, 0));
     for (int i = 0; i < 10; ++i) c.Fill(294 + i, 118 + i, 20 - 2 * i, 1, Rgb(255, 255, 255));  // wait mark
@@ -660,20 +670,30 @@ void MakeSprites() {
     Panel(c, 0, 264, 400, 40, Rgb(50, 50, 50), Rgb(80, 80, 80));       // its shadow
     WriteFile("data/images/sprite/fixwindow.bmp", Bmp24(c));
   }
-  // Lettering with alpha: labels and banner halves.
+  // Lettering with alpha: labels and banner pieces. Labels stand in 128 x 24 cells; those
+  // drawn on a button are fitted to the button's face.
   {
     Canvas c(512, 256, Rgb(0, 0, 0, 0));
     static const char* labels[] = {"DETAIL", "PROFILE", "EVIDENCE", "RECORD", "<", ">", "PRESENT", "PROFILES",
-                                   "EVIDENCE", "", "", "", "", "SHAKE", "TAKE THAT"};
+                                   "EVIDENCE", "", "", "", "", "SHAKE", "THRUST"};
+    // Room on the face of the button each label is drawn on (the header's titles have more).
+    static const int room[] = {86, 86, 86, 86, 20, 20, 76, 300, 300, 0, 0, 0, 0, 66, 66};
     for (int i = 0; i < 15; ++i)
-      c.TextOutlined(4 + (i % 4) * 128, 4 + (i / 4) * 24, labels[i], 2, Rgb(255, 255, 255), Rgb(0, 0, 0));
-    // Banner pieces: 15 and 16 middles, 17 to 20 halves.
-    c.TextOutlined(8, 104, "CROSS", 6, Rgb(255, 200, 60), Rgb(60, 20, 0));
-    c.TextOutlined(264, 104, "TESTIMONY", 4, Rgb(120, 200, 255), Rgb(0, 20, 60));
-    c.TextOutlined(8, 160, "WITNESS", 5, Rgb(120, 200, 255), Rgb(0, 20, 60));
-    c.TextOutlined(264, 160, "STATES", 5, Rgb(120, 200, 255), Rgb(0, 20, 60));
-    c.TextOutlined(8, 208, "CROSS", 5, Rgb(255, 200, 60), Rgb(60, 20, 0));
-    c.TextOutlined(264, 208, "EXAMINE", 5, Rgb(255, 200, 60), Rgb(60, 20, 0));
+      c.TextFitted(4 + (i % 4) * 128, 5 + (i / 4) * 24, labels[i], 2, std::min(room[i], 120), Rgb(255, 255, 255),
+                   Rgb(0, 0, 0));
+    // Banner pieces (256 x 56 middles at y 100, 256 x 48 halves below): the left half's word
+    // ends short of x 205, where the right half starts.
+    const uint32_t blue = Rgb(120, 200, 255), blueEdge = Rgb(0, 20, 60);
+    const uint32_t gold = Rgb(255, 200, 60), goldEdge = Rgb(60, 20, 0);
+    // The middle is drawn 18 pixels right of the banner's left edge: its word stands at the
+    // cell's right end, under the middle of the two halves' words.
+    const int begin = 252 - Canvas::TextWidth("BEGIN!", 5);
+    c.TextOutlined(256 * 0 + begin, 100 + 10, "BEGIN!", 5, gold, goldEdge);
+    c.TextOutlined(256 * 1 + begin, 100 + 10, "BEGIN!", 5, blue, blueEdge);
+    c.TextOutlined(196 - Canvas::TextWidth("WITNESS", 4), 156 + 10, "WITNESS", 4, blue, blueEdge);
+    c.TextOutlined(256 + 12, 156 + 10, "TESTIMONY", 4, blue, blueEdge);
+    c.TextOutlined(196 - Canvas::TextWidth("CROSS", 4), 204 + 10, "CROSS", 4, gold, goldEdge);
+    c.TextOutlined(256 + 12, 204 + 10, "EXAMINATION", 3, gold, goldEdge);
     WriteFile("data/images/sprite/fixtext.tqa", Tqa(c, false));
   }
   // Cut-ins: "WAIT!" and "OBJECTION!" balloons, 250 x 200 each, keyed.

@@ -247,14 +247,15 @@ void CObjectCourt::Command(int nKind, int n) {
       for (int i = 0; i < lpRecord->nCount && index < 0; ++i)
         if (lpRecord->lpItems[i].nPicture == n) index = i;
       if (index < 0) return;
-      m_nRecordState = 1;
       lpRecord->lpItems[index].bOwned = 1;
-      if (CObjectCourtRecordList* lpList = GetRecordList()) {
-        lpList->SetList(0);
-        lpList->SetItem(index);
-        lpList->SetPresentMode(false);
-        lpList->Open();
-      }
+      // Without its panel the record cannot open: the item is still added.
+      CObjectCourtRecordList* lpList = GetRecordList();
+      if (!lpList) return;
+      m_nRecordState = 1;
+      lpList->SetList(0);
+      lpList->SetItem(index);
+      lpList->SetPresentMode(false);
+      lpList->Open();
       SetLabel(ListLabel(0));
       return;
     }

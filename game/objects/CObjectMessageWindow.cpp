@@ -46,12 +46,12 @@ void CObjectMessageWindow::OnInit() {
   CSpriteMotion* lpTable = GetSpriteBase();
   for (int g = 0; g < kGroupCount; ++g) {
     // Types 0 and 2 share their frame tiles; only their tails differ.
-    const int first = g == 1 ? 9 : 0;
+    const int first = kTileMotion + (g == 1 ? 9 : 0);
     for (int p = 0; p < 9; ++p) {
       m_FrameParts[g * kGroupSize + p].SetChara(lpTable);
       if (lpTable) m_FrameParts[g * kGroupSize + p].SetMotion(first + p);
     }
-    const int tail = g == 2 ? 20 : 18;
+    const int tail = kTileMotion + (g == 2 ? 20 : 18);
     for (int p = 0; p < 2; ++p) {
       m_FrameParts[g * kGroupSize + 9 + p].SetChara(lpTable);
       if (lpTable) m_FrameParts[g * kGroupSize + 9 + p].SetMotion(tail + p);

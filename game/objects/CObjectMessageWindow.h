@@ -15,6 +15,10 @@ class CObjectMessageWindow : public CObjectWindow, public IObjectMessageWindow {
  public:
   static constexpr int kGroupSize = 11;
   static constexpr int kGroupCount = 3;
+  // The frame tiles and tails take the 22 motions of sprite set 1 after those of the marks,
+  // plates, panels and buttons (0 to 26): 27 to 35 the tiles of types 0 and 2, 36 to 44
+  // those of type 1, 45 and 46 the tails of types 0 and 1, 47 and 48 those of type 2.
+  static constexpr int kTileMotion = 27;
 
   CObjectMessageWindow();
   ~CObjectMessageWindow() override;

@@ -273,9 +273,10 @@ TEST_F(DemoDataTest, SpriteSetsHoldTheMotionsTheGameUses) {
   s_PlaneFactory.Reset(new DibFactory);
   const std::vector<std::string> files = List("data/interface/sprite_define.txt");
   ASSERT_EQ(100u, files.size());
-  // Motion counts the title menu (0), the window pieces (1), the lettering (2), the cut-ins
-  // (3) and the option, gallery and effect parts (99) need.
-  const std::map<int, int> need = {{0, 4}, {1, 27}, {2, 21}, {3, 2}, {99, 24}};
+  // Motion counts the title menu (0), the window pieces (1: marks, plates, panels and
+  // buttons 0 to 26, then the message window's tiles 27 to 48), the lettering (2), the
+  // cut-ins (3) and the option, gallery and effect parts (99) need.
+  const std::map<int, int> need = {{0, 4}, {1, 49}, {2, 21}, {3, 2}, {99, 24}};
   std::set<std::string> checked;
   for (int n = 0; n < 100; ++n) {
     if (!checked.insert(files[n]).second && !need.count(n)) continue;
@@ -298,6 +299,14 @@ TEST_F(DemoDataTest, SpriteSetsHoldTheMotionsTheGameUses) {
         EXPECT_LE(frame->rcSrc.bottom, h) << "motion " << m;
       }
     }
+  }
+  // The message window lays its frame out in 32-pixel tiles (motions 27 to 48 of set 1).
+  CSpriteChara window;
+  ASSERT_EQ(0, window.Load(files[1].c_str()));
+  for (int m = 27; m <= 48; ++m) {
+    const SpriteFrame* frame = window.GetMotion(m)->GetFrame(0);
+    EXPECT_EQ(32, frame->rcSrc.right - frame->rcSrc.left) << "motion " << m;
+    EXPECT_EQ(32, frame->rcSrc.bottom - frame->rcSrc.top) << "motion " << m;
   }
   s_PlaneFactory.Reset(nullptr, false);
   EXPECT_EQ("", NewLog());

@@ -1,0 +1,93 @@
+// The choice window on the demo data.
+#include "CourtTestSupport.h"
+#include "game/objects/CObjectSelect.h"
+#include "game/objects/ObjectType.h"
+#include "platform/sjis.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class SelectTest : public court_test::CourtTest {
+ protected:
+  void SetUp() override {
+    court_test::CourtTest::SetUp();
+    select = Start<CObjectSelect>(OBJECT_SELECT, 120, 100, false);
+    ASSERT_NE(select, nullptr);
+    const char* texts[] = {"証人を追及する", "様子を見る", "異議を唱える"};
+    for (int i = 0; i < 3; ++i) {
+      select->AddSelectItem(i, SJ(texts[i]));
+      select->Start();
+    }
+  }
+  // Pixels of the text colour (red 90, green 70, blue 50, with its antialiased edge) in the
+  // middle of row i's frame.
+  int TextPixels(int i) {
+    int n = 0;
+    for (int y = 100 + 64 * i + 6; y < 100 + 64 * i + 42; ++y)
+      for (int x = 120 + 6; x < 120 + 394; ++x) {
+        const COLORREF c = target->GetPixel(x, y);
+        n += (GetRValue(c) < 200 && GetBValue(c) < GetRValue(c)) ? 1 : 0;
+      }
+    return n;
+  }
+  CObjectSelect* select = nullptr;
+};
+
+// Started, the window shows 20 frames later and takes no click before; then each row draws a
+// frame with its text centred; the choice under the pointer stands 4 pixels right and down;
+// a click reports the choice's number and hides the window on the next frame.
+TEST_F(SelectTest, ShowsLaterAndReportsTheClickedChoice) {
+  EXPECT_TRUE(select->IsShown());
+  Click(120 + 200, 164 + 20);
+  Step(17);
+  EXPECT_FALSE(select->CSpriteDrawable::IsVisible());
+  EXPECT_TRUE(scenario.calls.empty());
+  Step();
+  ASSERT_TRUE(select->CSpriteDrawable::IsVisible());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GT(PaintedIn(RECT{120, 100 + 64 * i, 520, 100 + 64 * i + 48}), 400 * 48 * 9 / 10) << i;
+    EXPECT_GT(TextPixels(i), 50) << i;
+  }
+  // Hover over the second row: it alone is drawn 4 pixels further right.
+  Point(120 + 200, 164 + 20);
+  Step();
+  EXPECT_EQ(select->m_nHover, 1);
+  EXPECT_TRUE(Painted(520 + 2, 164 + 24));
+  EXPECT_FALSE(Painted(520 + 2, 100 + 24));
+  Press(120 + 200, 164 + 20);
+  EXPECT_THAT(scenario.calls, ElementsAre("SetSelectResult 2"));
+  EXPECT_FALSE(select->IsShown());
+  Step();
+  EXPECT_FALSE(select->CSpriteDrawable::IsVisible());
+  EXPECT_EQ(PaintedIn(RECT{120, 100, 530, 280}), 0);
+}
+
+// No choice is taken while the interpreter's input gate is closed, nor without interpreter.
+TEST_F(SelectTest, ClosedGateOrNoInterpreterTakesNoChoice) {
+  Step(21);
+  scenario.inputEnabled = false;
+  Click(120 + 200, 100 + 20);
+  EXPECT_TRUE(scenario.calls.empty());
+  EXPECT_TRUE(select->IsShown());
+  scenario.inputEnabled = true;
+  select->SetScenario(nullptr);
+  Click(120 + 200, 100 + 20);
+  EXPECT_TRUE(select->IsShown());
+  EXPECT_TRUE(select->CSpriteDrawable::IsVisible());
+  select->SetScenario(&scenario);
+  Click(120 + 200, 228 + 20);
+  EXPECT_THAT(scenario.calls, ElementsAre("SetSelectResult 3"));
+  // Indexes outside 0 to 2 are ignored; Hide from outside hides on the next frame.
+  select->AddSelectItem(3, "x");
+  select->AddSelectItem(-1, "x");
+  select->Start();
+  Step(21);
+  select->Hide();
+  Step();
+  EXPECT_FALSE(select->CSpriteDrawable::IsVisible());
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The shake and thrust buttons and the sentiment gauge on the demo data.
+#include "CourtTestSupport.h"
+#include "game/objects/CObjectCutIn.h"
+#include "game/objects/CObjectSentiment.h"
+#include "game/objects/CObjectShake.h"
+#include "game/objects/CObjectThrust.h"
+#include "game/objects/ObjectType.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using court_test::CourtTest;
+using ::testing::ElementsAre;
+
+int CountType(int nType) {
+  int n = 0;
+  for (CRegisteredObject* p = CRegisteredObject::First(); p; p = CRegisteredObject::Next(p))
+    if (auto* g = dynamic_cast<CGameObject*>(p); g && g->m_bAlive && g->m_nType == nType) ++n;
+  return n;
+}
+
+using ButtonTest = CourtTest;
+
+// Show slides a button from y -76 to y 4 in 10 frames; clicks count only once the 20-frame
+// slide count has run out.
+TEST_F(ButtonTest, ShowSlidesDownAndClicksWaitForTheSlideToEnd) {
+  CObjectShake* shake = Start<CObjectShake>(OBJECT_SHAKE, 4, -76);
+  ASSERT_NE(shake, nullptr);
+  shake->Show();
+  const struct {
+    int frame, y;
+  } timeline[] = {{1, -68}, {2, -60}, {9, -4}, {10, 4}, {11, 4}, {20, 4}};
+  int frame = 0;
+  for (const auto& t : timeline) {
+    Step(t.frame - frame);
+    frame = t.frame;
+    EXPECT_EQ(shake->m_nY, t.y) << "frame " << t.frame;
+  }
+  // Frame 20 has counted the slide down to 0 only at its end: a click there is ignored.
+  RECT rc;
+  shake->GetHitRect(&rc);
+  EXPECT_EQ(rc.left, 4 + 8);
+  EXPECT_EQ(rc.top, 4 + 8);
+  EXPECT_EQ(rc.right - rc.left, 96);
+  EXPECT_EQ(rc.bottom - rc.top, 48);
+  EXPECT_TRUE(scenario.calls.empty());
+  shake->Hide();
+  Click(rc.left + 10, rc.top + 10);
+  EXPECT_TRUE(scenario.calls.empty());
+  Step(19);
+  EXPECT_EQ(shake->m_nY, -76);
+}
+
+// One press, held for several frames, presses the witness once and brings one "wait" cut-in
+// of the lawyer, on the tenth move after the click.
+TEST_F(ButtonTest, ShakingReachesTheInterpreterOncePerPress) {
+  CObjectShake* shake = Start<CObjectShake>(OBJECT_SHAKE, 4, -76);
+  ASSERT_NE(shake, nullptr);
+  shake->Show();
+  Step(21);
+  RECT rc;
+  shake->GetHitRect(&rc);
+  Point(rc.left + 20, rc.top + 20);
+  Button(true);
+  Step(3);
+  Button(false);
+  EXPECT_THAT(scenario.calls, ElementsAre("OnShake"));
+  Step(6);
+  EXPECT_EQ(CountType(OBJECT_CUTIN), 0);
+  Step(1);
+  ASSERT_EQ(CountType(OBJECT_CUTIN), 1);
+  for (CRegisteredObject* p = CRegisteredObject::First(); p; p = CRegisteredObject::Next(p)) {
+    auto* cut = dynamic_cast<CObjectCutIn*>(p);
+    if (!cut) continue;
+    EXPECT_EQ(cut->m_nKind, 0);
+    EXPECT_EQ(cut->m_nSpeaker, 0);
+    EXPECT_EQ(cut->m_ptPos.x, 32);
+    EXPECT_EQ(cut->m_ptPos.y, 25);
+  }
+  // A second press is a second shake.
+  Click(rc.left + 20, rc.top + 20);
+  EXPECT_THAT(scenario.calls, ElementsAre("OnShake", "OnShake"));
+}
+
+// The thrust button's hit rectangle is the one its own click test uses: on its edge nothing
+// happens, one pixel in the click reaches the interpreter.
+TEST_F(ButtonTest, ThrustHitRectangleIsWhereItsClicksCount) {
+  CObjectThrust* thrust = Start<CObjectThrust>(OBJECT_THRUST, 466, -76);
+  ASSERT_NE(thrust, nullptr);
+  thrust->Show();
+  Step(21);
+  RECT rc;
+  thrust->GetHitRect(&rc);
+  EXPECT_EQ(rc.left, 466 + 8);
+  EXPECT_EQ(rc.top, 4 + 8);
+  int w = 0, h = 0;
+  thrust->GetSize(&w, &h);
+  EXPECT_EQ(rc.right - rc.left, w);
+  EXPECT_EQ(rc.bottom - rc.top, h);
+  const struct {
+    int x, y;
+    bool hit;
+  } points[] = {{rc.left, rc.top + 5, false},        {rc.left + 1, rc.top + 1, true}, {rc.right - 1, rc.bottom - 1, true},
+                {rc.right, rc.top + 5, false},       {rc.left + 5, rc.bottom, false}};
+  for (const auto& p : points) {
+    EXPECT_EQ(thrust->HitTest(p.x, p.y), p.hit) << p.x << "," << p.y;
+    scenario.calls.clear();
+    Click(p.x, p.y);
+    Step();
+    EXPECT_EQ(scenario.calls.size(), p.hit ? 1u : 0u) << p.x << "," << p.y;
+    if (p.hit) EXPECT_EQ(scenario.calls[0], "OnThrust 0 0");
+  }
+}
+
+// Both buttons draw the button picture with its lettering; hidden, nothing.
+TEST_F(ButtonTest, ButtonsDrawTheirPictures) {
+  CObjectShake* shake = Start<CObjectShake>(OBJECT_SHAKE, 4, 4);
+  CObjectThrust* thrust = Start<CObjectThrust>(OBJECT_THRUST, 466, 4, false);
+  ASSERT_TRUE(shake && thrust);
+  Step();
+  EXPECT_EQ(shake->m_ButtonAnim.GetMotionTable(), Set(1));
+  EXPECT_EQ(shake->m_LabelAnim.GetMotionTable(), Set(2));
+  EXPECT_GT(PaintedIn(RECT{4, 4, 100, 52}), 96 * 48 / 2);
+  EXPECT_EQ(PaintedIn(RECT{466, 4, 570, 60}), 0);
+  thrust->CSpriteDrawable::SetVisible(true);
+  Step();
+  EXPECT_GT(PaintedIn(RECT{466, 4, 562, 52}), 96 * 48 / 2);
+  // The lettering stands on the button, clear of its border.
+  EXPECT_GT(LightIn(RECT{4 + 20, 4 + 12, 4 + 90, 4 + 40}), 40);
+  EXPECT_GT(LightIn(RECT{466 + 20, 4 + 12, 466 + 90, 4 + 40}), 40);
+}
+
+TEST_F(ButtonTest, GaugeLosesAUnitPerDecAndReportsZeroWhenEmpty) {
+  CObjectSentiment* gauge = Start<CObjectSentiment>(OBJECT_SENTIMENT, 396, 4);
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ(gauge->GetCount(), 5);
+  gauge->Inc();
+  EXPECT_EQ(gauge->GetCount(), 5);
+  for (int left = 5; left >= 0; --left) {
+    Step();
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(Painted(396 + 48 * i + 8, 4 + 16), i < left) << "unit " << i << " with " << left << " left";
+    EXPECT_EQ(gauge->GetCount(), left);
+    gauge->Dec();
+  }
+  EXPECT_EQ(gauge->GetCount(), 0);
+  gauge->Inc();
+  EXPECT_EQ(gauge->GetCount(), 1);
+}
+
+// MarkOut steps the gauge 190 pixels left at 32 a frame; MarkIn brings it back; Show and
+// Hide slide it down and up as the buttons.
+TEST_F(ButtonTest, GaugeSlidesAndSteps) {
+  CObjectSentiment* gauge = Start<CObjectSentiment>(OBJECT_SENTIMENT, 396, -76);
+  ASSERT_NE(gauge, nullptr);
+  gauge->Show();
+  gauge->MarkOut();
+  const struct {
+    int frame, x, y;
+  } timeline[] = {{1, 364, -68}, {2, 332, -60}, {5, 236, -36}, {6, 206, -28}, {7, 206, -20}, {10, 206, 4}, {12, 206, 4}};
+  int frame = 0;
+  for (const auto& t : timeline) {
+    Step(t.frame - frame);
+    frame = t.frame;
+    EXPECT_EQ(gauge->m_nX, t.x) << "frame " << t.frame;
+    EXPECT_EQ(gauge->m_nY, t.y) << "frame " << t.frame;
+  }
+  gauge->MarkIn();
+  Step(6);
+  EXPECT_EQ(gauge->m_nX, 396);
+  EXPECT_TRUE(gauge->IsShown());
+  gauge->Hide();
+  EXPECT_FALSE(gauge->IsShown());
+  Step(10);
+  EXPECT_EQ(gauge->m_nY, -76);
+}
+
+}  // namespace
