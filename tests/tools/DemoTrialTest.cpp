@@ -1,0 +1,490 @@
+// The demo trial played through the real game: main loop, scene controller, transitions,
+// objects and interpreter on the data mkdemo writes, with keys and clicks injected as a
+// player would give them, from the title through the trial and back to the title.
+#include "engine/draw/CPlaneLayer.h"
+#include "engine/foundation/CAppManager.h"
+#include "engine/foundation/CErrorLog.h"
+#include "engine/sound/CSoundLoader.h"
+#include "engine/sprite/SpriteDraw.h"
+#include "game/CAppMain.h"
+#include "game/CAudioManager.h"
+#include "game/CGameMouse.h"
+#include "game/CMyApplication.h"
+#include "game/CMyScenarioQuery.h"
+#include "game/CMySceneFactory.h"
+#include "game/CSceneControl.h"
+#include "game/CSceneGame.h"
+#include "game/CSceneTitle.h"
+#include "game/objects/CObjectCourt.h"
+#include "game/objects/CObjectCourtRecordList.h"
+#include "game/objects/CObjectCourtRecordType.h"
+#include "game/objects/CObjectCutIn.h"
+#include "game/objects/CObjectSelect.h"
+#include "game/objects/CObjectShake.h"
+#include "game/objects/CObjectTestimonyStart.h"
+#include "game/objects/CObjectThrust.h"
+#include "game/objects/CourtSupport.h"
+#include "platform/dinput.h"
+#include "platform/sjis.h"
+#include "platform/testing.h"
+#include "platform/testing_audio.h"
+#include "platform/testing_input.h"
+#include "platform/testing_present.h"
+#include "platform/winuser.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs a callback at every present, i.e. once per main-loop turn.
+class TurnHook : public CPlaneLayer {
+ public:
+  explicit TurnHook(std::function<void()> f) : m_f(std::move(f)) {}
+  void OnDraw(CAbstractPlane*) override { m_f(); }
+
+ private:
+  std::function<void()> m_f;
+};
+
+class TrialGame;
+
+// The real scenes; the start-up's logo is replaced by the title, and the scenes made are
+// recorded.
+class TrialFactory : public CMySceneFactory {
+ public:
+  TrialFactory(CAppMain* app, TrialGame& game) : CMySceneFactory(app), m_game(game) {}
+  CScene* CreateScene(int n) override;
+
+ private:
+  TrialGame& m_game;
+};
+
+class TrialAppMain : public CAppMain {
+ public:
+  explicit TrialAppMain(TrialGame& game) : m_game(game) {}
+
+ protected:
+  CMySceneFactory* NewSceneFactory() override { return new TrialFactory(this, m_game); }
+
+ private:
+  TrialGame& m_game;
+};
+
+class TrialGame : public CMyApplication {
+ public:
+  int Main() override {
+    TrialAppMain appMain(*this);
+    appMain.m_lpApp = CAppManager::GetApp();
+    appMain.Execute();
+    hook.reset();
+    return 0;
+  }
+  std::vector<int> scenes;
+  int turn = 0;
+  std::unique_ptr<TurnHook> hook;
+  std::function<void(CAppMain&, int)> each;
+};
+
+CScene* TrialFactory::CreateScene(int n) {
+  CAppMain* app = m_lpAppMain;
+  if (!m_game.hook) m_game.hook = std::make_unique<TurnHook>([this, app]() {
+    ++m_game.turn;
+    if (m_game.each) m_game.each(*app, m_game.turn);
+  });
+  m_game.scenes.push_back(n);
+  return CMySceneFactory::CreateScene(n == eScene_Logo ? eScene_Title : n);
+}
+
+template <class T>
+T* FindObject() {
+  for (CRegisteredObject* p = CRegisteredObject::First(); p; p = CRegisteredObject::Next(p)) {
+    if (auto* t = dynamic_cast<T*>(p); t && t->m_bAlive) return t;
+  }
+  return nullptr;
+}
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// One step of the player's script: true once it is done.
+using Step = std::function<bool()>;
+
+class DemoTrialTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new TempDir;
+    const std::string cmd = std::string("\"") + LUNO_MKDEMO + "\" \"" + LUNO_SOURCE_DIR + "/tools/demo\" \"" +
+                            s_dir->path() + "\" > /dev/null";
+    s_made = std::system(cmd.c_str()) == 0;
+  }
+  static void TearDownTestSuite() {
+    delete s_dir;
+    s_dir = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(s_made) << "mkdemo failed";
+    cwd = std::make_unique<ScopedCwd>(s_dir->path());
+    std::remove(CErrorLog::kFileName);
+    testing_hooks::UseFakeClock(1000);
+    testing_hooks::ResetDisplay();
+    testing_hooks::ResetInput();
+    testing_hooks::ResetPresented();
+    testing_hooks::UseManualAudio(true);
+  }
+  void TearDown() override {
+    testing_hooks::ResetInput();
+    testing_hooks::ResetDisplay();
+    testing_hooks::UseRealClock();
+    cwd.reset();
+  }
+
+  // ---- what the player sees ----
+  CSceneGame* Game() { return app ? dynamic_cast<CSceneGame*>(app->GetSceneControl()->GetScene()) : nullptr; }
+  bool Title() { return app && dynamic_cast<CSceneTitle*>(app->GetSceneControl()->GetScene()) != nullptr; }
+  CMyScenarioDraw* Drawer() { return Game() ? &Game()->GetScenarioDraw() : nullptr; }
+  // The markup of the page on screen.
+  std::string Page() {
+    CMyScenarioDraw* d = Drawer();
+    if (!d || !d->GetTextDraw()) return std::string();
+    const CTextDraw& td = *d->GetTextDraw();
+    if (!td.m_Source.m_lpCur || !td.m_Work.m_lpCur || td.m_Work.m_lpCur < td.m_Source.m_lpCur) return std::string();
+    return std::string(td.m_Source.m_lpCur, td.m_Work.m_lpCur);
+  }
+  bool PageHas(const char* utf8) { return Page().find(SJ(utf8)) != std::string::npos; }
+  bool Typed() {
+    CMyScenarioDraw* d = Drawer();
+    return d && d->GetTypeWriterPos() >= (int)d->GetTextDraw()->m_vItems.size();
+  }
+  // The interpreter takes the player's input now.
+  bool Ready() {
+    CMyScenarioDraw* d = Drawer();
+    return d && d->m_nPageWait == 0 && d->IsInputEnabled() && d->m_bShowScene && !FindObject<CObjectCutIn>();
+  }
+  // The court record panel while it is open.
+  CObjectCourtRecordList* Record() {
+    auto* court = FindObject<CObjectCourt>();
+    return court && court->m_nRecordState != 0 ? court->GetRecordList() : nullptr;
+  }
+  static std::vector<uint32_t> Frame() {
+    std::vector<uint32_t> pixels;
+    testing_hooks::GetPresentedFrame(&pixels);
+    return pixels;
+  }
+  template <class Keep>
+  static int Count(const std::vector<uint32_t>& f, RECT r, Keep keep) {
+    int n = 0;
+    if (f.size() < 640u * 480u) return 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += keep(f[y * 640 + x]) ? 1 : 0;
+    return n;
+  }
+  static bool Light(uint32_t c) { return ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 230 && (c & 255) > 230; }
+  static bool Green(uint32_t c) { return ((c >> 8) & 255) > 200 && ((c >> 16) & 255) < 180 && (c & 255) < 180; }
+  int Bgm() { return app->GetAudioManager()->GetBGMLoader()->GetCurrent(); }
+  int Voice() { return app->GetAudioManager()->GetVoiceLoader()->GetCurrent(); }
+
+  // ---- what the player does ----
+  void Press(int dik) {
+    testing_hooks::InjectKey(dik, true);
+    keyDown = dik;
+    wait = 3;
+  }
+  // A point of the 640 x 480 picture in the pixels of the window that shows it scaled.
+  static POINT ToWindow(POINT p) {
+    const testing_hooks::PresentInfo info = testing_hooks::GetPresentInfo();
+    if (info.windowWidth <= 0 || info.windowHeight <= 0) return p;
+    const double scale = std::min(info.windowWidth / 640.0, info.windowHeight / 480.0);
+    const double ox = (info.windowWidth - 640 * scale) / 2, oy = (info.windowHeight - 480 * scale) / 2;
+    return {(LONG)(ox + (p.x + 0.5) * scale), (LONG)(oy + (p.y + 0.5) * scale)};
+  }
+  void Click(POINT game) {
+    const POINT p = ToWindow(game);
+    testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, p.x, p.y, 0);
+    testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 1, p.x, p.y, 1);
+    mouseDown = true;
+    clickAt = p;
+    wait = 4;
+  }
+  // Reads on (keys only) until the page holds the text; closes a court record panel that
+  // an added item opened.
+  Step ReadUntil(const char* utf8) {
+    return [this, utf8]() {
+      if (PageHas(utf8) && Ready() && Typed()) return true;
+      CObjectCourtRecordList* list = Record();
+      if (list && !list->m_bPresentMode && list->m_nSlideIn == 0 && list->m_nSlideOut == 0) {
+        Click(Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
+      } else if (Ready() && !list) {
+        Press(DIK_Z);
+      }
+      return false;
+    };
+  }
+  // Waits until the condition holds.
+  Step Until(std::function<bool()> f) { return f; }
+  // Does something once.
+  Step Do(std::function<void()> f) {
+    return [f]() {
+      f();
+      return true;
+    };
+  }
+  Step ClickShake() {
+    return [this]() {
+      auto* shake = FindObject<CObjectShake>();
+      if (!shake || !shake->IsShown() || shake->m_nSlideIn != 0 || !Ready() || !Typed()) return false;
+      RECT r;
+      shake->GetHitRect(&r);
+      Click(Centre(r));
+      return true;
+    };
+  }
+  Step ClickThrust() {
+    return [this]() {
+      auto* thrust = FindObject<CObjectThrust>();
+      if (!thrust || !thrust->IsShown() || thrust->m_nSlideIn != 0 || !Ready() || !Typed()) return false;
+      RECT r;
+      thrust->GetHitRect(&r);
+      before = Frame();
+      Click(Centre(r));
+      return true;
+    };
+  }
+  // Turns the open record with its page buttons until it shows the item of that picture.
+  Step TurnToPicture(int picture) {
+    return [this, picture]() {
+      auto* court = FindObject<CObjectCourt>();
+      CObjectCourtRecordList* list = Record();
+      if (!court || !list || list->m_nSlideIn != 0 || list->m_nTurnOffset != 0) return false;
+      if (CObjectCourtRecordList::GetPicture(list->GetList(), list->GetItem()) == picture) return true;
+      Click(Centre(court::AnimRect(court->m_SubButtonAnim, court->m_nX - 56, court->m_nY)));
+      wait = 20;
+      return false;
+    };
+  }
+  Step ClickPresent() {
+    return [this]() {
+      CObjectCourtRecordList* list = Record();
+      auto* header = FindObject<CObjectCourtRecordType>();
+      if (!list || !header || !list->m_bPresentMode || list->m_nSlideIn != 0 || list->m_nTurnOffset != 0) return false;
+      presented = CObjectCourtRecordList::GetPicture(list->GetList(), list->GetItem());
+      Click(Centre(header->GetButtonRect()));
+      return true;
+    };
+  }
+
+  // Plays the game with the script; false when it ran out of turns.
+  bool Play(std::vector<Step> script, int maxTurns = 12000) {
+    size_t next = 0;
+    bool finished = false;
+    app = nullptr;
+    game.each = [&](CAppMain& m, int turn) {
+      app = &m;
+      if (keyDown) {
+        testing_hooks::InjectKey(keyDown, false);
+        keyDown = 0;
+      }
+      if (getenv("TRIAL_DEBUG") && mouseDown) {
+        int mx = -1, my = -1;
+        m.GetGameMouse()->GetXY(&mx, &my);
+        fprintf(stderr, "turn %d click at %d,%d mouse %d,%d step %zu\n", turn, (int)clickAt.x, (int)clickAt.y, mx, my, next);
+      }
+      if (mouseDown) {
+        testing_hooks::InjectMouseEvent(m.GetApp()->GetHWnd(), 2, clickAt.x, clickAt.y, 1);
+        mouseDown = false;
+      }
+      if (wait > 0) {
+        --wait;
+      } else if (next < script.size()) {
+        if (script[next]()) ++next;
+      } else {
+        finished = true;
+        m.GetSceneControl()->ExitScene();
+      }
+      if (turn > maxTurns) {
+        if (getenv("TRIAL_DEBUG")) {
+          auto* thrust = FindObject<CObjectThrust>();
+          int mx = -1, my = -1;
+          m.GetGameMouse()->GetXY(&mx, &my);
+          fprintf(stderr, "page[%s] ready %d typed %d record %p thrust %p shown %d slide %d pos %d,%d mouse %d,%d\n",
+                  SjisToUtf8(Page()).c_str(), Ready(), Typed(), (void*)Record(), (void*)thrust,
+                  thrust ? thrust->IsShown() : -1, thrust ? thrust->m_nSlideIn : -1, thrust ? thrust->m_nX : 0,
+                  thrust ? thrust->m_nY : 0, mx, my);
+        }
+        m.GetSceneControl()->ExitScene();
+      }
+    };
+    game.Run();
+    EXPECT_EQ(next, script.size()) << "stopped at step " << next << " in scene " << (game.scenes.empty() ? -1 : game.scenes.back());
+    return finished;
+  }
+  std::string ErrorLog() {
+    std::ifstream f(CErrorLog::kFileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  // Lines of the error log other than the missing audio plug-in's.
+  std::vector<std::string> UnexpectedLogLines() {
+    std::vector<std::string> out;
+    const std::string log = ErrorLog();
+    size_t p = 0;
+    while (p < log.size()) {
+      size_t e = log.find('\n', p);
+      if (e == std::string::npos) e = log.size();
+      const std::string line = log.substr(p, e - p);
+      if (!line.empty() && line.find("CAudioPlugin::InitPlugin") == std::string::npos) out.push_back(SjisToUtf8(line));
+      p = e + 1;
+    }
+    return out;
+  }
+  // The steps from the title into the interrogation's first statement.
+  std::vector<Step> ToInterrogation() {
+    return {
+        Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
+        Do([this]() { Press(DIK_Z); }),
+        ReadUntil("（さて、どうしよう？）"),
+        Until([this]() {
+          auto* select = FindObject<CObjectSelect>();
+          return select && select->IsShown() && select->m_nShowDelay == 0;
+        }),
+        // The open choice holds the page against the decide key.
+        Do([this]() { Press(DIK_Z); }),
+        Do([this]() {
+          EXPECT_TRUE(PageHas("（さて、どうしよう？）"));
+          auto* select = FindObject<CObjectSelect>();
+          Click({select->m_nX + 200, select->m_nY + 64 + 22});
+        }),
+        Until([this]() { return Drawer()->m_nSelectResult == 2 && PageHas("駅の近くの食堂"); }),
+        ReadUntil("東京地方裁判所"),
+        Until([this]() { return Bgm() == -1; }),
+        ReadUntil("証拠品として提出します"),
+        Do([this]() { Press(DIK_Z); }),
+        // The testimony opens with its banner and turns the page by itself.
+        Until([this]() { return FindObject<CObjectTestimonyStart>() != nullptr; }),
+        ReadUntil("OrderCursorStart"),
+        Do([this]() {
+          // The statement in the window: green text at its top line; the court's music.
+          EXPECT_GT(Count(Frame(), RECT{44, 372, 584, 400}, Green), 150);
+          EXPECT_EQ(Bgm(), 1);
+        }),
+    };
+  }
+
+  static TempDir* s_dir;
+  static bool s_made;
+  std::unique_ptr<ScopedCwd> cwd;
+  TrialGame game;
+  CAppMain* app = nullptr;
+  int keyDown = 0;
+  bool mouseDown = false;
+  POINT clickAt{0, 0};
+  int wait = 0;
+  int presented = -1;
+  std::vector<uint32_t> before;
+};
+TempDir* DemoTrialTest::s_dir = nullptr;
+bool DemoTrialTest::s_made = false;
+
+TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
+  int cutInLight = 0;
+  std::vector<Step> script = ToInterrogation();
+  const std::vector<Step> trial = {
+      // Shaking the first statement: the lawyer's wait cut-in, then his question.
+      ClickShake(),
+      Until([this]() { return FindObject<CObjectCutIn>() != nullptr; }),
+      Do([this]() { wait = 12; }),
+      Do([&, this]() { cutInLight = Count(Frame(), RECT{40, 40, 260, 220}, Light); }),
+      ReadUntil("本当に"),
+      ReadUntil("柱時計が鳴っていたんです"),
+      // A wrong item at the second statement: the record opens, the earlier item goes.
+      ClickThrust(),
+      Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
+      Do([this]() {
+        // The open record changes most of the panel's place on screen.
+        const std::vector<uint32_t> now = Frame();
+        int changed = 0;
+        for (int y = 110; y < 250; ++y)
+          for (int x = 10; x < 380; ++x) changed += now[y * 640 + x] != before[y * 640 + x];
+        EXPECT_GT(changed, 20000);
+      }),
+      TurnToPicture(1),
+      ClickPresent(),
+      ReadUntil("その証拠品はこの証言と関係ありません"),
+      Do([this]() { EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 4); }),
+      ReadUntil("わたしは九時十五分に"),
+      ReadUntil("柱時計が鳴っていたんです"),
+      // The right item, the stolen clock.
+      ClickThrust(),
+      Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
+      TurnToPicture(2),
+      ClickPresent(),
+      ReadUntil("金時計"),
+      Do([this]() {
+        EXPECT_EQ(Voice(), 2);
+        EXPECT_EQ(Bgm(), 3);
+        EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 4);
+      }),
+      ReadUntil("体験版はここまでです"),
+      Do([this]() { Press(DIK_Z); }),
+      Until([this]() { return Title(); }),
+      Until([this]() { return !app->GetScreenTransition()->IsActive(); }),
+      Do([this]() {
+        EXPECT_EQ(app->GetScreenTransition()->GetTransitionNo(), 25);
+        // The seen flag of the trial's game option; the title's music again.
+        EXPECT_TRUE(app->m_bFlag[1]);
+        EXPECT_EQ(Bgm(), 0);
+      }),
+  };
+  script.insert(script.end(), trial.begin(), trial.end());
+  EXPECT_TRUE(Play(script));
+  EXPECT_GT(cutInLight, 3000);
+  EXPECT_EQ(presented, 2);
+  EXPECT_EQ(game.scenes, (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+TEST_F(DemoTrialTest, FiveWrongItemsLoseTheGaugeAndTheGameOverScenarioEndsAtTheTitle) {
+  std::vector<Step> script = ToInterrogation();
+  std::vector<int> gauge;
+  for (int i = 0; i < 5; ++i) {
+    // Any item presented at the first statement is wrong.
+    const std::vector<Step> wrong = {
+        ClickThrust(),
+        Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
+        ClickPresent(),
+        Until([this]() { return Drawer() && Drawer()->m_nPageWait > 0; }),
+        Until([this, &gauge]() {
+          if (!Drawer() || !Drawer()->m_lpSentiment) return false;
+          if (!PageHas("DecSentiment") && !Drawer()->m_bGameOver) return false;
+          gauge.push_back(Drawer()->m_lpSentiment->GetCount());
+          return true;
+        }),
+    };
+    script.insert(script.end(), wrong.begin(), wrong.end());
+    if (i < 4) script.push_back(ReadUntil("わたしは九時十五分に"));
+  }
+  const std::vector<Step> end = {
+      Until([this]() { return Drawer() && Drawer()->m_bGameOver; }),
+      ReadUntil("有罪"),
+      Do([this]() { EXPECT_GT(Count(Frame(), RECT{44, 372, 584, 400}, Light), 100); }),
+      ReadUntil("ゲームオーバー"),
+      Do([this]() { Press(DIK_Z); }),
+      Until([this]() { return Title(); }),
+      Until([this]() { return !app->GetScreenTransition()->IsActive(); }),
+  };
+  script.insert(script.end(), end.begin(), end.end());
+  EXPECT_TRUE(Play(script));
+  EXPECT_EQ(gauge, (std::vector<int>{4, 3, 2, 1, 0}));
+  EXPECT_EQ(game.scenes, (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+}  // namespace
