@@ -553,7 +553,8 @@ void MakePictures() {
     Panel(c, 0, 0, 608, 124, Rgb(10, 20, 60, 170), Rgb(210, 220, 255, 230));
     WriteFile("data/images/window/mes_full.tqa", Tqa(c, true));
     Canvas w(400, 100, kKey);
-    Panel(w, 0, 0, 400, 100, Rgb(250, 250, 240), Rgb(60, 60, 90));
+    // Dark, so that the window mode's white text reads on it.
+    Panel(w, 0, 0, 400, 100, Rgb(20, 30, 70), Rgb(210, 220, 255));
     WriteFile("data/images/window/mes_window.bmp", Bmp24(w));
   }
 

@@ -219,13 +219,14 @@ class DemoTrialTest : public ::testing::Test {
   // an added item opened.
   Step ReadUntil(const char* utf8) {
     return [this, utf8]() {
-      if (PageHas(utf8) && Ready() && Typed()) return true;
       CObjectCourtRecordList* list = Record();
       if (list && !list->m_bPresentMode && list->m_nSlideIn == 0 && list->m_nSlideOut == 0) {
         Click(Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
-      } else if (Ready() && !list) {
-        Press(DIK_Z);
+        return false;
       }
+      // On the page: wait for it to be typed out, so that no key turns it over.
+      if (PageHas(utf8)) return Ready() && Typed();
+      if (Ready() && !list) Press(DIK_Z);
       return false;
     };
   }
@@ -293,11 +294,6 @@ class DemoTrialTest : public ::testing::Test {
         testing_hooks::InjectKey(keyDown, false);
         keyDown = 0;
       }
-      if (getenv("TRIAL_DEBUG") && mouseDown) {
-        int mx = -1, my = -1;
-        m.GetGameMouse()->GetXY(&mx, &my);
-        fprintf(stderr, "turn %d click at %d,%d mouse %d,%d step %zu\n", turn, (int)clickAt.x, (int)clickAt.y, mx, my, next);
-      }
       if (mouseDown) {
         testing_hooks::InjectMouseEvent(m.GetApp()->GetHWnd(), 2, clickAt.x, clickAt.y, 1);
         mouseDown = false;
@@ -310,18 +306,7 @@ class DemoTrialTest : public ::testing::Test {
         finished = true;
         m.GetSceneControl()->ExitScene();
       }
-      if (turn > maxTurns) {
-        if (getenv("TRIAL_DEBUG")) {
-          auto* thrust = FindObject<CObjectThrust>();
-          int mx = -1, my = -1;
-          m.GetGameMouse()->GetXY(&mx, &my);
-          fprintf(stderr, "page[%s] ready %d typed %d record %p thrust %p shown %d slide %d pos %d,%d mouse %d,%d\n",
-                  SjisToUtf8(Page()).c_str(), Ready(), Typed(), (void*)Record(), (void*)thrust,
-                  thrust ? thrust->IsShown() : -1, thrust ? thrust->m_nSlideIn : -1, thrust ? thrust->m_nX : 0,
-                  thrust ? thrust->m_nY : 0, mx, my);
-        }
-        m.GetSceneControl()->ExitScene();
-      }
+      if (turn > maxTurns) m.GetSceneControl()->ExitScene();
     };
     game.Run();
     EXPECT_EQ(next, script.size()) << "stopped at step " << next << " in scene " << (game.scenes.empty() ? -1 : game.scenes.back());
