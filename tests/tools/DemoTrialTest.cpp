@@ -139,9 +139,11 @@ class DemoTrialTest : public ::testing::Test {
     testing_hooks::ResetDisplay();
     testing_hooks::ResetInput();
     testing_hooks::ResetPresented();
+    testing_hooks::SetKeepPresentedFrame(true);
     testing_hooks::UseManualAudio(true);
   }
   void TearDown() override {
+    testing_hooks::SetKeepPresentedFrame(false);
     testing_hooks::ResetInput();
     testing_hooks::ResetDisplay();
     testing_hooks::UseRealClock();
