@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/foundation/CErrorLog.h"
+#include "engine/sprite/CGameSpriteAnimation.h"
+#include "game/objects/CObjectWindow.h"
+#include "game/objects/CourtSupport.h"
+#include "platform/sjis.h"
+
+#include <string>
+
+// What the shake and thrust buttons share: a button with its shadow and label that Show
+// and Hide slide down into view and back up, and the rectangle a click presses. Each
+// button keeps its own interface (Interface) and decides what a press does.
+template <class Interface>
+class CObjectCourtButton : public CObjectWindow, public Interface {
+ public:
+  static constexpr int kSlideFrames = 20;
+  static constexpr int kSlideStep = 8;
+  static constexpr int kSlideDepth = 80;
+  static constexpr int kClickSE = 1;
+
+  void OnDraw() override {
+    if (!CSpriteDrawable::IsVisible()) return;
+    court::DrawButton(m_ButtonShadowAnim, m_ButtonAnim, m_LabelAnim, m_nX, m_nY);
+  }
+
+  void SetVisible(bool bVisible) override { CSpriteDrawable::SetVisible(bVisible); }
+  bool IsVisible() override { return CSpriteDrawable::IsVisible(); }
+  void Show() override {
+    m_nSlideIn = kSlideFrames;
+    m_nSlideOut = 0;
+    m_bShown = true;
+  }
+  void Hide() override {
+    m_nSlideIn = 0;
+    m_nSlideOut = kSlideFrames;
+    m_bShown = false;
+  }
+  bool IsShown() override { return m_bShown; }
+
+  using CObjectWindow::GetHitRect;
+  // Where a click presses the button; a point hits when it lies strictly inside. The
+  // game-play scene keeps the text from advancing on the same rectangle.
+  void GetHitRect(RECT* lpRect) {
+    if (lpRect) *lpRect = court::AnimRect(m_ButtonAnim, m_nX + 8, m_nY + 8);
+  }
+  bool HitTest(int x, int y) {
+    RECT rc;
+    GetHitRect(&rc);
+    return court::IsInside(rc, x, y);
+  }
+
+  CGameSpriteAnimation m_ButtonAnim;
+  CGameSpriteAnimation m_ButtonShadowAnim;
+  CGameSpriteAnimation m_LabelAnim;
+  int m_nSlideIn = 0;
+  int m_nSlideOut = 0;
+  bool m_bShown = false;
+
+ protected:
+  // The common start: sprite sets 1 and 2 (logged under the class's name when missing),
+  // the button motions and the label motion of sprite set 2, hidden above the screen.
+  void InitButton(const char* lpClassName, int nLabelMotion) {
+    CObjectWindow::OnInit();
+    CGameObject::SetSprite(1);
+    if (!GetSpriteBase())
+      ErrorLog.Out(std::string(lpClassName) + SJ("::OnInitでSPRITE_FIXWINDOWのロードに失敗"));
+    CSpriteMotion* lpText = court::FetchSprite(m_lpAppMain, 2);
+    if (!lpText) ErrorLog.Out(std::string(lpClassName) + SJ("::OnInitでSPRITE_FIXTEXTのロードに失敗"));
+    court::SetAnim(m_ButtonAnim, GetSpriteBase(), 13);
+    court::SetAnim(m_ButtonShadowAnim, GetSpriteBase(), 14);
+    court::SetAnim(m_LabelAnim, lpText, nLabelMotion);
+    m_bKillOffScreen = false;
+    m_nLayer = 3;
+    CSpriteDrawable::SetVisible(false);
+    m_nSlideIn = m_nSlideOut = 0;
+    m_bShown = false;
+  }
+
+  // The window's frame, then whether a click pressed the button this frame (never while it
+  // slides).
+  bool ButtonPressed() {
+    CObjectWindow::OnMove();
+    const court::Click click = court::ReadClick(m_lpAppMain);
+    return click.pushed && m_nSlideIn == 0 && m_nSlideOut == 0 && HitTest(click.x, click.y);
+  }
+
+  void SlideButton() {
+    int ox = 0, oy = 0;
+    GetOffset(&ox, &oy);
+    court::Slide(m_nSlideIn, oy, kSlideStep, kSlideDepth);
+    court::Slide(m_nSlideOut, oy, -kSlideStep, 0);
+    SetOffset(ox, oy);
+  }
+};
