@@ -405,6 +405,21 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
       ReadUntil("その証拠品はこの証言と関係ありません"),
       Do([this]() { EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 4); }),
       ReadUntil("わたしは九時十五分に"),
+      // The statement cursor's forward arrow with the decide key in the same frame: one
+      // statement on, not two.
+      Until([this]() {
+        auto* court = FindObject<CObjectCourt>();
+        if (!court || (court->m_nOrderCursor != 1 && court->m_nOrderCursor != 3) || !Ready() || !Typed()) return false;
+        Click(Centre(court::AnimRect(court->m_ArrowAnim[1], 604, 388)));
+        testing_hooks::InjectKey(DIK_Z, true);
+        keyDown = DIK_Z;
+        return true;
+      }),
+      Until([this]() { return Ready() && !PageHas("わたしは九時十五分に"); }),
+      Do([this]() {
+        EXPECT_TRUE(PageHas("柱時計が鳴っていたんです"));
+        EXPECT_FALSE(PageHas("だから"));
+      }),
       ReadUntil("柱時計が鳴っていたんです"),
       // The right item, the stolen clock.
       ClickThrust(),
