@@ -347,7 +347,12 @@ class DemoTrialTest : public ::testing::Test {
           auto* select = FindObject<CObjectSelect>();
           Click({select->m_nX + 200, select->m_nY + 64 + 22});
         }),
-        Until([this]() { return Drawer()->m_nSelectResult == 2 && PageHas("駅の近くの食堂"); }),
+        Until([this]() { return Drawer()->m_nSelectResult == 2 && PageHas("駅の近くの食堂") && Ready() && Typed(); }),
+        // The wheel turned toward the player reads on, through the window's hooks.
+        Do([this]() {
+          SendMessageA(app->GetApp()->GetHWnd(), WM_MOUSEWHEEL, (WPARAM)(0xFF88u << 16), 0);
+          EXPECT_TRUE(PageHas("鑑定書"));
+        }),
         ReadUntil("東京地方裁判所"),
         Until([this]() { return Bgm() == -1; }),
         ReadUntil("証拠品として提出します"),
