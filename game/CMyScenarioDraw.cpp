@@ -87,6 +87,9 @@ int CMyScenarioDraw::LoadScenario(std::string file) {
 }
 
 int CMyScenarioDraw::OnMove(CAbstractPlane* plane) {
+  // Only the choice window answers choices here: a page whose choice is not up in it (the
+  // markup's own choice ranges, or a window closed without an answer) must not hold.
+  if (m_bSelect && !(m_lpSelect && m_lpSelect->IsShown())) m_bSelect = false;
   const int r = CScenarioDraw::OnMove(plane);
   if (m_nPageWait > 0 && --m_nPageWait == 0) {
     // The balloons keep the drawer's own window closed.

@@ -386,3 +386,27 @@ TEST_F(MyScenarioDrawTest, StandingCharactersSitByPictureNumberAndHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MyScenarioDrawTest, MarkupChoicesOrAChoiceWindowClosedWithoutAnswerDoNotHoldThePage) {
+  AddObjects();
+  Load("<Select 0>one</Select 0><HR><ShowShake>b<HR><AddSelectItem 1 A>c<HR><ShowCourtRecord>d<HR>");
+  Take();
+  // Clicks until the next page's commands run (at most a few).
+  auto next = [this]() {
+    for (int i = 0; i < 3; ++i) {
+      Click();
+      Calls c = Take();
+      if (!c.empty()) return c;
+    }
+    return Calls();
+  };
+  EXPECT_THAT(next(), ElementsAre("shake Show"));
+  EXPECT_THAT(next(), ElementsAre("select Add 0 A", "select Start"));
+  select.Hide();
+  Take();
+  EXPECT_THAT(next(), ElementsAre("court Show"));
+}
+
+}  // namespace

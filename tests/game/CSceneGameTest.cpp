@@ -81,3 +81,24 @@ TEST_F(SceneGameTest, OpenScenarioAnswersOneForNumbersOutsideTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneGameTest, DemoRunEndsAfterItsCountdownAndGoesToTheTitle) {
+  dir.write("data/scenario/taikenban.html", "a<HR>b<HR>");
+  app.m_nScenarioNo = 0;
+  app.m_bDemoPlay = true;
+  control.JumpScene(eScene_Game);
+  control.OnFrame(nullptr);
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_EQ(Game()->GetScenarioDraw().GetDemoPlay(), 120);
+  // 180 seconds at 30 frames, one of them already run.
+  EXPECT_EQ(Game()->m_nDemoCount, 5399);
+  Game()->m_nDemoCount = 3;
+  for (int i = 0; i < 3; ++i) control.OnFrame(nullptr);
+  control.OnFrame(nullptr);
+  EXPECT_FALSE(app.m_bDemoPlay);
+  EXPECT_EQ(control.GetSceneNo(), eScene_Title);
+}
+
+}  // namespace

@@ -349,7 +349,12 @@ class DemoTrialTest : public ::testing::Test {
           auto* select = FindObject<CObjectSelect>();
           Click({select->m_nX + 200, select->m_nY + 64 + 22});
         }),
-        Until([this]() { return Drawer()->m_nSelectResult == 2 && PageHas("駅の近くの食堂"); }),
+        Until([this]() { return Drawer()->m_nSelectResult == 2 && PageHas("駅の近くの食堂") && Ready() && Typed(); }),
+        // The wheel turned toward the player reads on, through the window's hooks.
+        Do([this]() {
+          SendMessageA(app->GetApp()->GetHWnd(), WM_MOUSEWHEEL, (WPARAM)(0xFF88u << 16), 0);
+          EXPECT_TRUE(PageHas("鑑定書"));
+        }),
         ReadUntil("東京地方裁判所"),
         Until([this]() { return Bgm() == -1; }),
         ReadUntil("証拠品として提出します"),
@@ -407,6 +412,21 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
       ReadUntil("その証拠品はこの証言と関係ありません"),
       Do([this]() { EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 4); }),
       ReadUntil("わたしは九時十五分に"),
+      // The statement cursor's forward arrow with the decide key in the same frame: one
+      // statement on, not two.
+      Until([this]() {
+        auto* court = FindObject<CObjectCourt>();
+        if (!court || (court->m_nOrderCursor != 1 && court->m_nOrderCursor != 3) || !Ready() || !Typed()) return false;
+        Click(Centre(court::AnimRect(court->m_ArrowAnim[1], 604, 388)));
+        testing_hooks::InjectKey(DIK_Z, true);
+        keyDown = DIK_Z;
+        return true;
+      }),
+      Until([this]() { return Ready() && !PageHas("わたしは九時十五分に"); }),
+      Do([this]() {
+        EXPECT_TRUE(PageHas("柱時計が鳴っていたんです"));
+        EXPECT_FALSE(PageHas("だから"));
+      }),
       ReadUntil("柱時計が鳴っていたんです"),
       // The right item, the stolen clock.
       ClickThrust(),
