@@ -316,6 +316,10 @@ std::string Bmp8(const Canvas& c) {
 
 std::string Tqa(const Canvas& c, bool pack) { return TqaWriter::Build(c.w(), c.h(), c.px(), pack); }
 
+// A shadow: the objects blend it in without a colour key, so it is a plain block with no
+// keyed corners (they would show as magenta dots).
+void Shadow(Canvas& c, int x, int y, int w, int h) { c.Fill(x, y, w, h, Rgb(50, 50, 50)); }
+
 // A rounded panel with a border, the common shape of buttons and windows.
 void Panel(Canvas& c, int x, int y, int w, int h, uint32_t fill, uint32_t border) {
   c.Fill(x + 2, y, w - 4, h, border);
@@ -634,7 +638,7 @@ void MakeSprites() {
   // Fixed window parts: a row of 32 x 32 tiles (window frames, plates, buttons), then
   // larger pieces. Keyed on magenta at (0, 0).
   {
-    Canvas c(512, 320, kKey);
+    Canvas c(512, 384, kKey);
     auto tile = [&](int n, uint32_t fill, uint32_t edge, int kind) {
       int x = (n % 16) * 32, y = (n / 16) * 32;
       c.Fill(x, y, 32, 32, fill);
@@ -657,12 +661,12 @@ void MakeSprites() {
     }
     // Bigger pieces at fixed places below the tiles (the sprite file cuts them there).
     Panel(c, 0, 64, 96, 48, Rgb(200, 60, 40), Rgb(255, 230, 200));     // court record button
-    Panel(c, 96, 64, 96, 48, Rgb(50, 50, 50), Rgb(80, 80, 80));        // button shadow
+    Shadow(c, 96, 64, 96, 48);                                         // button shadow
     Panel(c, 192, 64, 96, 48, Rgb(40, 130, 60), Rgb(230, 255, 230));   // shake and thrust button
-    Panel(c, 288, 64, 96, 48, Rgb(50, 50, 50), Rgb(80, 80, 80));       // its shadow
+    Shadow(c, 288, 64, 96, 48);                                        // its shadow
     Panel(c, 384, 64, 96, 48, Rgb(200, 150, 30), Rgb(255, 240, 200));  // present button
     Panel(c, 0, 112, 48, 32, Rgb(60, 90, 160), Rgb(230, 230, 255));    // page button
-    Panel(c, 48, 112, 48, 32, Rgb(50, 50, 50), Rgb(80, 80, 80));       // page shadow
+    Shadow(c, 48, 112, 48, 32);                                        // page shadow
     for (int i = 0; i < 12; ++i) c.Fill(102 + i, 128 - i, 1, 2 * i + 1, Rgb(255, 220, 60));   // back arrow
     for (int i = 0; i < 12; ++i) c.Fill(154 - i, 128 - i, 1, 2 * i + 1, Rgb(255, 220, 60));   // forward arrow
     c.Disc(176, 128, 12, Rgb(255, 255, 255));                          // type-3 mark front
@@ -672,11 +676,13 @@ void MakeSprites() {
     c.Fill(256, 112, 16, 32, Rgb(255, 200, 40));                       // gauge unit
     c.Frame(256, 112, 16, 32, 2, Rgb(120, 60, 0));
     for (int i = 0; i < 10; ++i) c.Fill(294 + i, 118 + i, 20 - 2 * i, 1, Rgb(255, 255, 255));  // wait mark
-    Panel(c, 0, 144, 160, 28, Rgb(30, 50, 120), Rgb(230, 230, 255));   // name plate
-    Panel(c, 160, 144, 160, 28, Rgb(50, 50, 50), Rgb(80, 80, 80));     // its shadow
     Panel(c, 0, 176, 400, 48, Rgb(250, 250, 240), Rgb(60, 60, 90));    // choice frame
     Panel(c, 0, 224, 400, 40, Rgb(120, 40, 30), Rgb(255, 220, 180));   // court record header
-    Panel(c, 0, 264, 400, 40, Rgb(50, 50, 50), Rgb(80, 80, 80));       // its shadow
+    Shadow(c, 0, 264, 400, 40);                                        // its shadow
+    // The name plate holds the longest name (seven characters of 24 pixels from x 24) and
+    // the text's height (drawn from y 10).
+    Panel(c, 0, 336, 216, 48, Rgb(30, 50, 120), Rgb(230, 230, 255));   // name plate
+    Shadow(c, 216, 336, 216, 48);                                      // its shadow
     WriteFile("data/images/sprite/fixwindow.bmp", Bmp24(c));
   }
   // Lettering with alpha: labels and banner pieces. Labels stand in 128 x 24 cells; those
@@ -686,7 +692,7 @@ void MakeSprites() {
     static const char* labels[] = {"DETAIL", "PROFILE", "EVIDENCE", "RECORD", "<", ">", "PRESENT", "PROFILES",
                                    "EVIDENCE", "", "", "", "", "SHAKE", "THRUST"};
     // Room on the face of the button each label is drawn on (the header's titles have more).
-    static const int room[] = {86, 86, 86, 86, 20, 20, 76, 300, 300, 0, 0, 0, 0, 66, 66};
+    static const int room[] = {80, 80, 80, 80, 20, 20, 76, 300, 300, 0, 0, 0, 0, 66, 66};
     for (int i = 0; i < 15; ++i)
       c.TextFitted(4 + (i % 4) * 128, 5 + (i / 4) * 24, labels[i], 2, std::min(room[i], 120), Rgb(255, 255, 255),
                    Rgb(0, 0, 0));
