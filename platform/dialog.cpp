@@ -226,14 +226,9 @@ struct DrawnDialog {
     Layout(top);
     using namespace ui_overlay;
     const SDL_Rect f = Frame();
-    FillRect(r, f.x, f.y, f.w, f.h, kFace);
-    FrameRect(r, f.x, f.y, f.w, f.h, kDark);
-    FillRect(r, f.x + 2, f.y + 2, f.w - 4, kTitle, 0x0A246A);
-    Text(r, d->caption, f.x + 6, f.y + 5, 0xFFFFFF);
+    WindowFrame(r, f.x, f.y, f.w, f.h, kTitle, d->caption);
     const SDL_Rect cb = CloseBox();
-    FillRect(r, cb.x, cb.y, cb.w, cb.h, kFace);
-    Line(r, cb.x + 3, cb.y + 3, cb.x + cb.w - 4, cb.y + cb.h - 4, 0);
-    Line(r, cb.x + cb.w - 4, cb.y + 3, cb.x + 3, cb.y + cb.h - 4, 0);
+    ui_overlay::CloseBox(r, cb.x, cb.y, cb.w, cb.h);
     for (const Control& c : d->controls) {
       const SDL_Rect b = ControlRect(g, c);
       switch (c.kind) {

@@ -1,5 +1,6 @@
 #include "platform/gdi.h"
 
+#include "platform/colorfield.h"
 #include "platform/ddraw.h"
 #include "platform/testing_display.h"
 
@@ -62,35 +63,18 @@ HDC ScreenDC() {
   return &screen;
 }
 
-struct Field {
-  int shift;
-  int width;
-};
-
-Field FieldOf(DWORD mask) {
-  Field f{0, 0};
-  if (!mask) return f;
-  while (!(mask & 1)) {
-    mask >>= 1;
-    ++f.shift;
-  }
-  while (mask & 1) {
-    mask >>= 1;
-    ++f.width;
-  }
-  return f;
-}
+using Field = ColorField;
 
 // A field's value widened (or narrowed) to 8 bits: low bits appended as zeros.
 BYTE Expand(DWORD value, Field f) {
-  if (f.width == 0) return 0;
-  DWORD v = (value >> f.shift) & ((f.width >= 32) ? 0xFFFFFFFFu : ((1u << f.width) - 1));
-  return (BYTE)(f.width >= 8 ? v >> (f.width - 8) : v << (8 - f.width));
+  if (f.bits == 0) return 0;
+  DWORD v = (value >> f.shift) & ((f.bits >= 32) ? 0xFFFFFFFFu : ((1u << f.bits) - 1));
+  return (BYTE)(f.bits >= 8 ? v >> (f.bits - 8) : v << (8 - f.bits));
 }
 
 DWORD Narrow(BYTE c, Field f) {
-  if (f.width == 0) return 0;
-  DWORD v = f.width >= 8 ? (DWORD)c << (f.width - 8) : (DWORD)c >> (8 - f.width);
+  if (f.bits == 0) return 0;
+  DWORD v = f.bits >= 8 ? (DWORD)c << (f.bits - 8) : (DWORD)c >> (8 - f.bits);
   return v << f.shift;
 }
 
@@ -143,7 +127,7 @@ struct PixelWriter {
   int bytes;
   Field r, g, b;
   explicit PixelWriter(const GdiPixelFormat& f)
-      : bytes(f.bitCount / 8), r(FieldOf(f.rMask)), g(FieldOf(f.gMask)), b(FieldOf(f.bMask)) {}
+      : bytes(f.bitCount / 8), r(ColorFieldOf(f.rMask)), g(ColorFieldOf(f.gMask)), b(ColorFieldOf(f.bMask)) {}
   void Store(BYTE* row, int x, BYTE cr, BYTE cg, BYTE cb) const {
     switch (bytes) {
       case 1:
@@ -435,9 +419,9 @@ struct DibReader {
       gm = rd(m + 4);
       bm = rd(m + 8);
     }
-    fr = FieldOf(rm);
-    fg = FieldOf(gm);
-    fb = FieldOf(bm);
+    fr = ColorFieldOf(rm);
+    fg = ColorFieldOf(gm);
+    fb = ColorFieldOf(bm);
     table = reinterpret_cast<const RGBQUAD*>(base + h->biSize +
                                              ((h->biCompression == BI_BITFIELDS && h->biSize == 40) ? 12 : 0));
     stride = (((size_t)L.width * h->biBitCount + 31) / 32) * 4;

@@ -379,6 +379,19 @@ void Text(SDL_Renderer* r, const std::string& sjis, int x, int y, uint32_t rgb) 
   SDL_RenderCopy(r, t, nullptr, &dst);
 }
 
+void WindowFrame(SDL_Renderer* r, int x, int y, int w, int h, int titleHeight, const std::string& caption) {
+  FillRect(r, x, y, w, h, kFace);
+  FrameRect(r, x, y, w, h, kDark);
+  FillRect(r, x + 2, y + 2, w - 4, titleHeight, kHighlight);
+  Text(r, caption, x + 6, y + 5, 0xFFFFFF);
+}
+
+void CloseBox(SDL_Renderer* r, int x, int y, int w, int h) {
+  FillRect(r, x, y, w, h, kFace);
+  Line(r, x + 3, y + 3, x + w - 4, y + h - 4, 0);
+  Line(r, x + w - 4, y + 3, x + 3, y + h - 4, 0);
+}
+
 int TextWidth(const std::string& sjis) {
   if (sjis.empty()) return 0;
   HDC dc = CreateCompatibleDC(nullptr);

@@ -56,6 +56,11 @@ void Line(SDL_Renderer* r, int x1, int y1, int x2, int y2, uint32_t rgb);
 void Text(SDL_Renderer* r, const std::string& sjis, int x, int y, uint32_t rgb);
 int TextWidth(const std::string& sjis);
 constexpr int kTextHeight = 12;
+// A dialog's or box's frame: the face with a dark border and a title band titleHeight high
+// with the caption in white.
+void WindowFrame(SDL_Renderer* r, int x, int y, int w, int h, int titleHeight, const std::string& caption);
+// The close box on a title band: the face with a cross.
+void CloseBox(SDL_Renderer* r, int x, int y, int w, int h);
 
 }  // namespace ui_overlay
 

@@ -23,11 +23,6 @@ std::set<CPlane*>& PlaneSet() {
 
 DWORD ColourBits(const DDPIXELFORMAT& pf) { return pf.dwRBitMask | pf.dwGBitMask | pf.dwBBitMask; }
 
-CPlane* AsPlane(CAbstractPlane* plane) {
-  return (plane && plane->GetPlaneKind() == ePlaneKind_DirectDraw) ? static_cast<CPlane*>(plane)
-                                                                   : nullptr;
-}
-
 }  // namespace
 
 CPlane::CPlane() { PlaneSet().insert(this); }
@@ -289,17 +284,30 @@ int CPlane::BltFastOpaque(CAbstractPlane* src, int x, int y, const RECT* srcRect
   return BltFastCommon(src, x, y, srcRect, clip, false);
 }
 
-int CPlane::BltFastCommon(CAbstractPlane* src, int x, int y, const RECT* srcRect, const RECT* clip,
-                          bool keyed) {
+CPlane* CPlane::AsPlane(CAbstractPlane* plane) {
+  return (plane && plane->GetPlaneKind() == ePlaneKind_DirectDraw) ? static_cast<CPlane*>(plane)
+                                                                   : nullptr;
+}
+
+std::optional<int> CPlane::UnscaledSource(CAbstractPlane* src, const RECT* srcRect, const RECT* clip, CPlane** s,
+                                          RECT* r, int* x, int* y) const {
   if (!m_lpSurface) return -1;
-  CPlane* s = AsPlane(src);
+  *s = AsPlane(src);
   const RECT c = ClipOf(clip);
   int sw = 0, sh = 0;
-  if (s) s->GetSize(&sw, &sh);
-  RECT r = srcRect ? *srcRect : RECT{0, 0, sw, sh};
+  if (*s) (*s)->GetSize(&sw, &sh);
+  *r = srcRect ? *srcRect : RECT{0, 0, sw, sh};
   if (!CPlaneScreen::GetCurrentDirectDraw()) return 1;
-  if (!s || !s->m_lpSurface) return 3;
-  if (!ClipUnscaled(c, sw, sh, &r, &x, &y)) return 0;
+  if (!*s || !(*s)->m_lpSurface) return 3;
+  if (!ClipUnscaled(c, sw, sh, r, x, y)) return 0;
+  return std::nullopt;
+}
+
+int CPlane::BltFastCommon(CAbstractPlane* src, int x, int y, const RECT* srcRect, const RECT* clip,
+                          bool keyed) {
+  CPlane* s = nullptr;
+  RECT r;
+  if (const auto done = UnscaledSource(src, srcRect, clip, &s, &r, &x, &y)) return *done;
   return m_lpSurface->BltFast(DWORD(x), DWORD(y), s->m_lpSurface, &r,
                               keyed ? (DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT) : DDBLTFAST_WAIT);
 }

@@ -7,6 +7,7 @@
 #include "engine/draw/CAbstractPlane.h"
 #include "platform/win32types.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -106,8 +107,15 @@ class CPlane : public CAbstractPlane {
   struct Weights;
 
  private:
+  // The plane behind an abstract one when it is a CPlane, else null.
+  static CPlane* AsPlane(CAbstractPlane* plane);
   int BltFastCommon(CAbstractPlane* src, int x, int y, const RECT* srcRect, const RECT* clip,
                     bool keyed);
+  // What an unscaled blit from src to (*x, *y) reads: the source plane and its rectangle cut
+  // to the source and the clip (x and y move with it). Answers the blit's result when there
+  // is nothing to draw, and nothing when the blit goes on.
+  std::optional<int> UnscaledSource(CAbstractPlane* src, const RECT* srcRect, const RECT* clip, CPlane** s,
+                                    RECT* r, int* x, int* y) const;
   // Cuts the source rectangle to the source's size (moving x and y with its left and top
   // edges), then to the clip; false when nothing is left.
   static bool ClipUnscaled(const RECT& clip, int srcWidth, int srcHeight, RECT* srcRect, int* x,

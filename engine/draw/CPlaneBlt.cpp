@@ -21,11 +21,6 @@ struct CPlane::Weights {
 
 namespace {
 
-CPlane* AsPlane(CAbstractPlane* plane) {
-  return (plane && plane->GetPlaneKind() == ePlaneKind_DirectDraw) ? static_cast<CPlane*>(plane)
-                                                                   : nullptr;
-}
-
 struct Locked {
   BYTE* bits;
   LONG pitch;
@@ -293,15 +288,9 @@ int CPlane::BltR(CAbstractPlane* src, int x, int y, BYTE srcW2, BYTE srcW1, BYTE
 
 int CPlane::BlendBltCore(CAbstractPlane* src, int x, int y, const Weights* w, const RECT* srcRect,
                          const RECT* clip, bool keyed) {
-  if (!m_lpSurface) return -1;
-  CPlane* s = AsPlane(src);
-  const RECT c = ClipOf(clip);
-  int sw = 0, sh = 0;
-  if (s) s->GetSize(&sw, &sh);
-  RECT r = srcRect ? *srcRect : RECT{0, 0, sw, sh};
-  if (!CPlaneScreen::GetCurrentDirectDraw()) return 1;
-  if (!s || !s->m_lpSurface) return 3;
-  if (!ClipUnscaled(c, sw, sh, &r, &x, &y)) return 0;
+  CPlane* s = nullptr;
+  RECT r;
+  if (const auto done = UnscaledSource(src, srcRect, clip, &s, &r, &x, &y)) return *done;
   const DWORD key = keyed ? SourceKey(s->m_lpSurface) : 0xFFFFFFFFu;
   DDSURFACEDESC dd, sd;
   if (LockWhole(m_lpSurface, &dd, DDLOCK_WAIT) != DD_OK) {

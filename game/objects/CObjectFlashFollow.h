@@ -1,18 +1,12 @@
 #pragma once
 
-#include "game/objects/CGameObject.h"
+#include "game/objects/CObjectFlash.h"
 
 // A flash that stays on its owner (plus its own offset) while it fades out over 24 frames.
-class CObjectFlashFollow : public CGameObject {
+class CObjectFlashFollow : public CObjectFlash {
  public:
-  static constexpr int kFlashFrames = 24;
-
   CObjectFlashFollow();
   ~CObjectFlashFollow() override;
 
-  void OnInit() override;
-  void OnDraw() override;
   void OnMove() override;
-
-  int m_nFlashCount = 0;
 };

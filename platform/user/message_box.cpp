@@ -72,16 +72,8 @@ struct DrawnBox {
     using namespace ui_overlay;
     Layout(top);
     const SDL_Rect& f = frame;
-    FillRect(r, f.x, f.y, f.w, f.h, kFace);
-    FrameRect(r, f.x, f.y, f.w, f.h, kDark);
-    FillRect(r, f.x + 2, f.y + 2, f.w - 4, kTitle, 0x0A246A);
-    Text(r, caption, f.x + 6, f.y + 5, 0xFFFFFF);
-    if (escape) {
-      const SDL_Rect& c = closeBox;
-      FillRect(r, c.x, c.y, c.w, c.h, kFace);
-      Line(r, c.x + 3, c.y + 3, c.x + c.w - 4, c.y + c.h - 4, 0);
-      Line(r, c.x + c.w - 4, c.y + 3, c.x + 3, c.y + c.h - 4, 0);
-    }
+    WindowFrame(r, f.x, f.y, f.w, f.h, kTitle, caption);
+    if (escape) CloseBox(r, closeBox.x, closeBox.y, closeBox.w, closeBox.h);
     for (size_t i = 0; i < lines.size(); ++i) Text(r, lines[i], text.x, text.y + (int)i * kLine + 2, 0);
     for (size_t i = 0; i < buttons.size(); ++i) {
       const SDL_Rect& b = buttons[i].rect;

@@ -112,6 +112,21 @@ bool Matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
 
 // The window layer: message queues.
 
+namespace {
+
+// Queues a message for a thread; false where the thread has no live queue.
+BOOL PostTo(DWORD thread, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto q = QueueOf(thread);
+  if (!q) return FALSE;
+  std::lock_guard<std::mutex> lock(q->m);
+  if (!q->alive) return FALSE;
+  q->posted.push_back(MSG{hWnd, msg, wParam, lParam, timeGetTime(), {}});
+  Wake(*q);
+  return TRUE;
+}
+
+}  // namespace
+
 bool IsLayerMainThread() { return GetCurrentThreadId() == MainThreadId(); }
 
 BOOL PeekMessageA(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
@@ -212,23 +227,11 @@ BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w) return FALSE;
     thread = w->thread;
   }
-  auto q = QueueOf(thread);
-  if (!q) return FALSE;
-  std::lock_guard<std::mutex> lock(q->m);
-  if (!q->alive) return FALSE;
-  q->posted.push_back(MSG{hWnd, msg, wParam, lParam, timeGetTime(), {}});
-  Wake(*q);
-  return TRUE;
+  return PostTo(thread, hWnd, msg, wParam, lParam);
 }
 
 BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto q = QueueOf(threadId);
-  if (!q) return FALSE;
-  std::lock_guard<std::mutex> lock(q->m);
-  if (!q->alive) return FALSE;
-  q->posted.push_back(MSG{nullptr, msg, wParam, lParam, timeGetTime(), {}});
-  Wake(*q);
-  return TRUE;
+  return PostTo(threadId, nullptr, msg, wParam, lParam);
 }
 
 LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {

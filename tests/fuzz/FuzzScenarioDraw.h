@@ -17,6 +17,8 @@
 #include "platform/testing_audio.h"
 #include "tests/fuzz/FuzzScreen.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/FakeKeyDevice.h"
+#include "tests/support/TestMouse.h"
 #include "tests/support/WaveFixture.h"
 
 #include <cstdint>
@@ -32,31 +34,8 @@ class TextDraw : public CTextDraw {
   CFastPlane m_Plane;
 };
 
-class Mouse : public CFrameMouse {
- public:
-  Mouse() { SetGuardCount(0); }
-  // One frame's sample; buttons: right 1, left 2.
-  void Step(int x, int y, int buttons) {
-    if (m_nGuardCount > 0) --m_nGuardCount;
-    m_bRBP = m_bSampleRB;
-    m_bLBP = m_bSampleLB;
-    m_nX = x;
-    m_nY = y;
-    m_nButtons = buttons;
-    m_bSampleRB = (buttons & 1) != 0;
-    m_bSampleLB = (buttons & 2) != 0;
-  }
-};
-
-class Keys : public CKeyInput {
- public:
-  int GetKeyState() override {
-    Flip();
-    for (int i = 0; i < kKeyCount; ++i) Current()[i] = next[i] ? 0x80 : 0;
-    return 0;
-  }
-  bool next[kKeyCount] = {};
-};
+using Mouse = ::TestMouse;
+using Keys = ::FakeKeyDevice;
 
 // The pictures and sounds the caches start with (a layout file may name other lists).
 inline const LoadCacheEntry* SamplePictureList() {

@@ -6,6 +6,7 @@
 #include "platform/testing_display.h"
 #include "platform/testing_input.h"
 #include "platform/winuser.h"
+#include "tests/platform/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ class InputScreenTest : public ::testing::Test {
   void SetUp() override {
     testing_hooks::ResetInput();
     testing_hooks::ResetDisplay();
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "InputScreenTest";
-    RegisterClassExA(&wc);  // already there after the first test
-    hWnd = CreateWindowExA(0, "InputScreenTest", "input", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                           nullptr, nullptr, nullptr, nullptr);
+    hWnd = CreateTestWindow("InputScreenTest", "input", WS_POPUP);
     ASSERT_NE(hWnd, nullptr);
     ASSERT_EQ(CreateDirectDrawInstance(&dd), S_OK);
     ASSERT_EQ(dd->Initialize(nullptr), DD_OK);
@@ -45,13 +40,7 @@ class InputScreenTest : public ::testing::Test {
     ASSERT_EQ(dd->SetCooperativeLevel(hWnd, fullScreen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN : DDSCL_NORMAL), DD_OK);
     if (fullScreen) ASSERT_EQ(dd->SetDisplayMode(640, 480, 16), DD_OK);
     ApplyScreenMode(hWnd, fullScreen, 640, 480);
-    if (!primary) {
-      DDSURFACEDESC d{};
-      d.dwSize = sizeof(d);
-      d.dwFlags = DDSD_CAPS;
-      d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-      ASSERT_EQ(dd->CreateSurface(&d, &primary, nullptr), DD_OK);
-    }
+    if (!primary) ASSERT_EQ(CreatePrimarySurface(dd, &primary), DD_OK);
     PresentPrimarySurface(hWnd, primary, fullScreen, 0);
     testing_hooks::PumpVideo();
   }

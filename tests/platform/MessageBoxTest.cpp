@@ -7,6 +7,7 @@
 #include "platform/testing_display.h"
 #include "platform/ui_overlay.h"
 #include "platform/winuser.h"
+#include "tests/platform/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,7 @@ class MessageBoxTest : public ::testing::Test {
   void SetUp() override {
     testing_hooks::ResetDisplay();
     testing_hooks::ResetPresented();
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "MessageBoxTest";
-    RegisterClassExA(&wc);  // already there after the first test
-    hWnd = CreateWindowExA(0, "MessageBoxTest", "box", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                           nullptr, nullptr, nullptr);
+    hWnd = CreateTestWindow("MessageBoxTest", "box", WS_POPUP);
     ASSERT_NE(hWnd, nullptr);
   }
   void TearDown() override {
@@ -45,11 +40,7 @@ class MessageBoxTest : public ::testing::Test {
     ASSERT_EQ(CreateDirectDrawInstance(&dd), S_OK);
     ASSERT_EQ(dd->Initialize(nullptr), DD_OK);
     ASSERT_EQ(dd->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);
-    DDSURFACEDESC d{};
-    d.dwSize = sizeof(d);
-    d.dwFlags = DDSD_CAPS;
-    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    ASSERT_EQ(dd->CreateSurface(&d, &primary, nullptr), DD_OK);
+    ASSERT_EQ(CreatePrimarySurface(dd, &primary), DD_OK);
     DDBLTFX fx{};
     fx.dwSize = sizeof(fx);
     fx.dwFillColor = 0xFFFFFFFF;  // white in any format

@@ -9,6 +9,7 @@
 #include "platform/testing_display.h"
 #include "platform/ui_overlay.h"
 #include "platform/winuser.h"
+#include "tests/platform/TestWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -22,13 +23,7 @@ class PresentPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_hooks::ResetDisplay();
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "PresentPictureTest";
-    RegisterClassExA(&wc);  // already there after the first test
-    hWnd = CreateWindowExA(0, "PresentPictureTest", "picture", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                           nullptr, nullptr, nullptr);
+    hWnd = CreateTestWindow("PresentPictureTest", "picture", WS_POPUP);
     ASSERT_NE(hWnd, nullptr);
     ASSERT_EQ(CreateDirectDrawInstance(&dd), S_OK);
     ASSERT_EQ(dd->Initialize(nullptr), DD_OK);
@@ -54,11 +49,7 @@ class PresentPictureTest : public ::testing::Test {
     ASSERT_EQ(dd->SetCooperativeLevel(hWnd, fullScreen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN : DDSCL_NORMAL), DD_OK);
     if (fullScreen) ASSERT_EQ(dd->SetDisplayMode(640, 480, 16), DD_OK);
     ApplyScreenMode(hWnd, fullScreen, 640, 480);
-    DDSURFACEDESC d{};
-    d.dwSize = sizeof(d);
-    d.dwFlags = DDSD_CAPS;
-    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    ASSERT_EQ(dd->CreateSurface(&d, &primary, nullptr), DD_OK);
+    ASSERT_EQ(CreatePrimarySurface(dd, &primary), DD_OK);
     Fill(value);
   }
   template <class Value>

@@ -5,6 +5,7 @@
 #include "platform/testing.h"
 #include "platform/testing_display.h"
 #include "platform/winuser.h"
+#include "tests/platform/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -36,25 +37,14 @@ class WindowMenuKeysTest : public ::testing::Test {
   void SetUp() override {
     testing_hooks::ResetDisplay();
     RegisterMenuResource("KEYS_MENU", BuildKeysMenu);
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "WindowMenuKeysTest";
-    wc.lpszMenuName = "KEYS_MENU";
-    RegisterClassExA(&wc);  // already there after the first test
-    hWnd = CreateWindowExA(0, "WindowMenuKeysTest", "keys", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 640,
-                           480 + kMenuBarHeight, nullptr, nullptr, nullptr, nullptr);
+    hWnd = CreateTestWindow("WindowMenuKeysTest", "keys", WS_OVERLAPPED, 480 + kMenuBarHeight, "KEYS_MENU");
     ASSERT_NE(hWnd, nullptr);
     ASSERT_NE(GetMenu(hWnd), nullptr);
     // The menu is drawn over the window's picture: show one.
     ASSERT_EQ(CreateDirectDrawInstance(&dd), S_OK);
     ASSERT_EQ(dd->Initialize(nullptr), DD_OK);
     ASSERT_EQ(dd->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);
-    DDSURFACEDESC d{};
-    d.dwSize = sizeof(d);
-    d.dwFlags = DDSD_CAPS;
-    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    ASSERT_EQ(dd->CreateSurface(&d, &primary, nullptr), DD_OK);
+    ASSERT_EQ(CreatePrimarySurface(dd, &primary), DD_OK);
     PresentPrimarySurface(hWnd, primary, false, 0);
     testing_hooks::PumpVideo();
   }

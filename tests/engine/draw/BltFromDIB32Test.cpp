@@ -30,19 +30,6 @@ const Mode kModes[] = {
     {24, true, false, 6, 13},  {32, false, false, 7, 12}, {32, true, false, 8, 13},
 };
 
-// The plane's pixels as a reference image (the plane's pitch kept as padding).
-bltref::Image Snapshot(CFastPlane& p) {
-  EXPECT_EQ(0, p.Lock());
-  const SurfaceInfo* si = p.GetSurfaceInfo();
-  const int bytes = bltref::BytesOf(p.GetSurfaceType());
-  int w = 0, h = 0;
-  p.GetSize(&w, &h);
-  bltref::Image im = bltref::MakeImage(p.GetSurfaceType(), w, h, si->lPitch - w * bytes);
-  std::memcpy(im.data.data(), si->pSurface, im.data.size());
-  p.Unlock();
-  return im;
-}
-
 void Scribble(CFastPlane& p, std::mt19937& rng) {
   ASSERT_EQ(0, p.Lock());
   const SurfaceInfo* si = p.GetSurfaceInfo();

@@ -22,18 +22,6 @@ struct Mode {
 const Mode kModes[] = {{16, false, false}, {16, false, true}, {24, false, false},
                        {24, true, false},  {32, false, false}, {32, true, false}};
 
-bltref::Image Snapshot(CFastPlane& p) {
-  EXPECT_EQ(0, p.Lock());
-  const SurfaceInfo* si = p.GetSurfaceInfo();
-  const int bytes = bltref::BytesOf(p.GetSurfaceType());
-  int w = 0, h = 0;
-  p.GetSize(&w, &h);
-  bltref::Image im = bltref::MakeImage(p.GetSurfaceType(), w, h, si->lPitch - w * bytes);
-  std::memcpy(im.data.data(), si->pSurface, im.data.size());
-  p.Unlock();
-  return im;
-}
-
 // Random pixels, with a run of pixels of the key colour on every line.
 void Scribble(CFastPlane& p, COLORREF key, std::mt19937& rng) {
   ASSERT_EQ(0, p.Lock());

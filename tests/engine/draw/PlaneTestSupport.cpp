@@ -329,3 +329,15 @@ void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), (std::streamsize)bytes.size());
 }
+
+bltref::Image Snapshot(CFastPlane& p) {
+  EXPECT_EQ(0, p.Lock());
+  const SurfaceInfo* si = p.GetSurfaceInfo();
+  const int bytes = bltref::BytesOf(p.GetSurfaceType());
+  int w = 0, h = 0;
+  p.GetSize(&w, &h);
+  bltref::Image im = bltref::MakeImage(p.GetSurfaceType(), w, h, si->lPitch - w * bytes);
+  std::memcpy(im.data.data(), si->pSurface, im.data.size());
+  p.Unlock();
+  return im;
+}

@@ -5,6 +5,7 @@
 #include "engine/draw/CDirectDrawBaseM.h"
 #include "engine/draw/CFastPlane.h"
 #include "platform/win32types.h"
+#include "tests/engine/draw/BltReference.h"
 #include "tests/support/TempDir.h"
 
 #include <memory>
@@ -72,3 +73,6 @@ COLORREF TruncateToType(int type, COLORREF colour);
 
 // Writes bytes to a file in the current directory.
 void WriteFile(const std::string& name, const std::string& bytes);
+
+// The plane's pixels as a reference image (the plane's pitch kept as padding).
+bltref::Image Snapshot(CFastPlane& p);

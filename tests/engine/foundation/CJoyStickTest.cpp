@@ -5,28 +5,14 @@
 #include "platform/sjis.h"
 #include "platform/testing_input.h"
 #include "platform/winuser.h"
+#include "tests/engine/foundation/InputDeviceTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CJoyStickTest : public ::testing::Test {
- protected:
-  void SetUp() override { testing_hooks::ResetInput(); }
-  void TearDown() override { testing_hooks::ResetInput(); }
-
-  int LogLines(const char* utf8) {
-    std::string log = dir.read("ErrorLog.txt");
-    std::string needle = SJ(utf8);
-    int n = 0;
-    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
-    return n;
-  }
-
-  TempDir dir;
-  ScopedCwd cwd{dir.path()};
-};
+class CJoyStickTest : public InputDeviceTest {};
 
 struct AxisCase {
   const char* name;

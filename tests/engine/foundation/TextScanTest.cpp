@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -17,6 +18,27 @@ std::string Rest(const char* cursor) { return cursor ? cursor : "(null)"; }
 // Double-byte characters whose trail bytes look like ASCII delimiters.
 const std::string kSo = "\x83\x5C";            // ソ, trail byte '\\'
 const std::string kBracketTrail = "\x81\x5D";  // trail byte ']'
+
+// A scan of one value: what it answers, the value it leaves and where the cursor stops.
+template <class V>
+struct ScanCase {
+  const char* text;
+  int result;
+  V value;
+  const char* rest;
+};
+
+// Runs scan(&cursor, &value) over each case, the value starting at `start` each time.
+template <class V>
+void ExpectScans(int (*scan)(const char**, V*), V start, std::initializer_list<ScanCase<V>> cases) {
+  for (const ScanCase<V>& c : cases) {
+    const char* cursor = c.text;
+    V value = start;
+    EXPECT_EQ(scan(&cursor, &value), c.result) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(Rest(cursor), c.rest) << c.text;
+  }
+}
 
 }  // namespace
 
@@ -175,13 +197,7 @@ TEST(TextScan, CopyToStringRespectsTheBufferSize) {
 }
 
 TEST(TextScan, SignedDecimals) {
-  struct Case {
-    const char* text;
-    int result;
-    int value;
-    const char* rest;
-  };
-  const Case cases[] = {
+  ExpectScans<int>(GetNum, 77, {
       {"  42 x", 0, 42, " x"},
       {"+7", 0, 7, ""},
       {"-2147483648", 0, INT_MIN, ""},
@@ -190,45 +206,19 @@ TEST(TextScan, SignedDecimals) {
       {"-", 1, 0, ""},
       {"abc", 1, 0, "abc"},
       {" \r\n", -1, 77, ""},
-  };
-  for (const Case& c : cases) {
-    const char* cursor = c.text;
-    int value = 77;
-    EXPECT_EQ(GetNum(&cursor, &value), c.result) << c.text;
-    EXPECT_EQ(value, c.value) << c.text;
-    EXPECT_EQ(Rest(cursor), c.rest) << c.text;
-  }
+  });
 }
 
 TEST(TextScan, QuotedNumbersAndColours) {
-  struct NumCase {
-    const char* text;
-    int result;
-    int value;
-    const char* rest;
-  };
-  const NumCase nums[] = {
+  ExpectScans<int>(GetQuotedNum, 77, {
       {" \"-12\" x", 0, -12, " x"},
       {"\"\"", 1, 0, ""},
       {"12", 3, 77, "12"},
       {"\"12x\"", 3, 12, "x\""},
       {"  ", -1, 77, ""},
-  };
-  for (const NumCase& c : nums) {
-    const char* cursor = c.text;
-    int value = 77;
-    EXPECT_EQ(GetQuotedNum(&cursor, &value), c.result) << c.text;
-    EXPECT_EQ(value, c.value) << c.text;
-    EXPECT_EQ(Rest(cursor), c.rest) << c.text;
-  }
+  });
 
-  struct ColourCase {
-    const char* text;
-    int result;
-    DWORD colour;
-    const char* rest;
-  };
-  const ColourCase colours[] = {
+  ExpectScans<DWORD>(GetQuotedColor, 0xDEAD, {
       {"\"#FF8000\" x", 0, 0x000080FFu, " x"},  // red in the low byte
       {"\"#ff8000\"", 0, 0x000080FFu, ""},
       {"\"#123\"", 0, 0x00230100u, ""},          // digits are not counted
@@ -238,14 +228,7 @@ TEST(TextScan, QuotedNumbersAndColours) {
       {"\"#FF80\x83\x5C\"", 3, 0xDEADu, "\x83\x5C\""},
       {"\"#\"", 1, 0u, ""},
       {"", -1, 0xDEADu, ""},
-  };
-  for (const ColourCase& c : colours) {
-    const char* cursor = c.text;
-    DWORD colour = 0xDEAD;
-    EXPECT_EQ(GetQuotedColor(&cursor, &colour), c.result) << c.text;
-    EXPECT_EQ(colour, c.colour) << c.text;
-    EXPECT_EQ(Rest(cursor), c.rest) << c.text;
-  }
+  });
 }
 
 TEST(TextScan, WordsStringsAndLists) {

@@ -6,6 +6,7 @@
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/CPlaneCacheBase.h"
 #include "engine/text/CScenarioDraw.h"
+#include "tests/support/FakeKeyDevice.h"
 
 #include <memory>
 #include <string>
@@ -101,15 +102,4 @@ class PageTextDraw : public ReaderTextDraw {
   PageTextDraw() : plane(900, 640, 160) {}
   CFastPlane* GetPlane() override { return &plane; }
   PicturePlane plane;
-};
-
-// A key device whose state the test sets before the table polls it.
-class FakeKeyDevice : public CKeyInput {
- public:
-  int GetKeyState() override {
-    Flip();
-    for (int i = 0; i < kKeyCount; ++i) Current()[i] = next[i] ? 0x80 : 0;
-    return 0;
-  }
-  bool next[kKeyCount] = {};
 };

@@ -11,6 +11,7 @@
 #include "platform/ddraw.h"
 #include "platform/testing_display.h"
 #include "platform/testing_text.h"
+#include "tests/engine/draw/EmulatedScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -22,37 +23,7 @@ namespace text_test {
 
 // A full-screen display mode of the given depth registered as the thread's screen, so that
 // new planes take its surface types.
-class Screen {
- public:
-  explicit Screen(int bpp) {
-    static const bool tables = (BuildBlendTables(), true);
-    (void)tables;
-    testing_hooks::ResetDisplay();
-    m_dd = std::make_unique<CDirectDrawBaseM>(true);
-    m_primary = std::make_unique<CFastPlane>();
-    m_primary->SetSystemMemory(false);
-    IDirectDraw* dd = m_dd->Get();
-    EXPECT_NE(dd, nullptr);
-    if (!dd) return;
-    EXPECT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-    EXPECT_EQ(dd->SetDisplayMode(640, 480, bpp), DD_OK);
-    ScreenLink link{dd, m_primary.get(), 640, 480};
-    SetCurrentScreen(&link);
-    EXPECT_EQ(m_primary->CreatePrimary(640, 480), 0);
-    UpdateScreenBpp();
-  }
-  ~Screen() {
-    SetCurrentScreen(nullptr);
-    m_primary.reset();
-    m_dd.reset();
-    testing_hooks::ResetDisplay();
-    UpdateScreenBpp();
-  }
-
- private:
-  std::unique_ptr<CDirectDrawBaseM> m_dd;
-  std::unique_ptr<CFastPlane> m_primary;
-};
+using Screen = EmulatedScreen;
 
 // A black 32-bit DIB-section plane whose device context GDI draws into.
 class Canvas {

@@ -15,6 +15,18 @@ std::vector<BlitCall> Seeded(const TransitionRun& run, int number, int phase) {
   return run.Calls(number, phase);
 }
 
+// The summary of one block copied opaque to where it stands in the source.
+std::string OpaqueBlock(int x, int y, int w, int h) {
+  return "Opaque (" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x + w) + "," +
+         std::to_string(y + h) + ")@" + std::to_string(x) + "," + std::to_string(y);
+}
+
+std::vector<std::string> Summaries(const std::vector<BlitCall>& calls) {
+  std::vector<std::string> out;
+  for (const auto& call : calls) out.push_back(call.Summary());
+  return out;
+}
+
 // Steps a model generator n times from the seed.
 unsigned StateAfter(int n) {
   ModelRandom m{kSeed};
@@ -69,15 +81,11 @@ TEST(RandomTransitionsTest, DissolvesShowTheBlocksWhoseDrawPassesTheThreshold) {
                                        : x * 256 / run.w + 2 * p - 256;
         if (v <= t) {
           const int bw = std::min(4, run.w - x), bh = std::min(2, run.h - y);
-          expected.push_back("Opaque (" + std::to_string(x) + "," + std::to_string(y) + "," +
-                             std::to_string(x + bw) + "," + std::to_string(y + bh) + ")@" +
-                             std::to_string(x) + "," + std::to_string(y));
+          expected.push_back(OpaqueBlock(x, y, bw, bh));
         }
       }
     }
-    std::vector<std::string> got;
-    for (const auto& call : calls) got.push_back(call.Summary());
-    EXPECT_EQ(expected, got);
+    EXPECT_EQ(expected, Summaries(calls));
     EXPECT_EQ(StateAfter(draws), TransitionRandom::GetState());
   }
   // At 255 every block of 7 is shown.
@@ -158,14 +166,10 @@ TEST(RandomTransitionsTest, CentreDissolveFollowsTheRuleInDoubles) {
           const double d = double((2 * x - w) * (2 * x - w) + (2 * y - h) * (2 * y - h));
           if (reach - std::sqrt(d) >= v) {
             const int bw = std::min(2, w - x), bh = std::min(2, h - y);
-            expected.push_back("Opaque (" + std::to_string(x) + "," + std::to_string(y) + "," +
-                               std::to_string(x + bw) + "," + std::to_string(y + bh) + ")@" +
-                               std::to_string(x) + "," + std::to_string(y));
+            expected.push_back(OpaqueBlock(x, y, bw, bh));
           }
         }
-      std::vector<std::string> got;
-      for (const auto& call : calls) got.push_back(call.Summary());
-      EXPECT_EQ(expected, got);
+      EXPECT_EQ(expected, Summaries(calls));
     }
   }
 }

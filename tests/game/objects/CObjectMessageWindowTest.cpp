@@ -65,12 +65,7 @@ TEST_F(MessageWindowTest, MissingSpriteSetIsLoggedAndTheWindowGoesOn) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "CObjectMessageWindow::OnInitでSPRITE_FIXWINDOWのロードに失敗"),
             lines.end());
   EXPECT_TRUE(win->IsVisible());
-  CFastPlane target;
-  ASSERT_EQ(target.CreateSurface(64, 64), 0);
-  CFastPlane* saved = g_lpDrawTarget;
-  g_lpDrawTarget = &target;
-  win->OnDraw();
-  g_lpDrawTarget = saved;
+  DrawOnScratch(*win);
 }
 
 TEST_F(MessageWindowTest, FitsTheTextAndShowsTwoFramesLater) {
@@ -163,12 +158,7 @@ TEST_F(MessageWindowTest, ModeAndTypeSetters) {
   EXPECT_EQ(win->m_ptPos.x, 5);
   EXPECT_EQ(win->m_ptPos.y, 6);
   // An unknown type draws nothing and does not fail.
-  CFastPlane target;
-  ASSERT_EQ(target.CreateSurface(64, 64), 0);
-  CFastPlane* saved = g_lpDrawTarget;
-  g_lpDrawTarget = &target;
-  win->OnDraw();
-  g_lpDrawTarget = saved;
+  DrawOnScratch(*win);
 }
 
 TEST_F(MessageWindowTest, MarkTypeNeitherMovesNorHides) {
@@ -178,12 +168,7 @@ TEST_F(MessageWindowTest, MarkTypeNeitherMovesNorHides) {
   scenario.current = 0;
   Frame();
   EXPECT_TRUE(win->IsVisible());
-  CFastPlane target;
-  ASSERT_EQ(target.CreateSurface(64, 64), 0);
-  CFastPlane* saved = g_lpDrawTarget;
-  g_lpDrawTarget = &target;
-  win->OnDraw();
-  g_lpDrawTarget = saved;
+  DrawOnScratch(*win);
   EXPECT_TRUE(win->IsVisible());
 }
 
@@ -206,8 +191,7 @@ TEST_F(MessageWindowTest, TypedTextThenCachedPage) {
   ASSERT_TRUE(win->IsVisible());
   CFastPlane target;
   ASSERT_EQ(target.CreateSurface(640, 480), 0);
-  CFastPlane* saved = g_lpDrawTarget;
-  g_lpDrawTarget = &target;
+  ScopedDrawTarget drawTo(&target);
   scenario.typed = 2;
   win->OnDraw();
   EXPECT_FALSE(win->m_bTextCached);
@@ -227,7 +211,6 @@ TEST_F(MessageWindowTest, TypedTextThenCachedPage) {
   win->SetType(1);
   win->OnDraw();
   EXPECT_FALSE(win->m_bTextCached);
-  g_lpDrawTarget = saved;
 }
 
 // Only the typed characters reach the screen, each at its place in the centred page.
@@ -240,11 +223,11 @@ TEST_F(MessageWindowTest, TypingDrawsTheTypedCharactersOnly) {
   ASSERT_EQ(target.CreateSurface(640, 480), 0);
   target.SetFillColor(RGB(0, 0, 0));
   target.Clear();
-  CFastPlane* saved = g_lpDrawTarget;
-  g_lpDrawTarget = &target;
-  scenario.typed = 2;
-  win->OnDraw();
-  g_lpDrawTarget = saved;
+  {
+    ScopedDrawTarget drawTo(&target);
+    scenario.typed = 2;
+    win->OnDraw();
+  }
   // A 114 x 74 window of 4 x 3 tiles at (263, 32): the page starts at (302, 75).
   EXPECT_EQ(win->m_nX, 263);
   EXPECT_NE(target.GetPixel(302 + 5, 75 + 5), RGB(0, 0, 0));
@@ -257,12 +240,10 @@ TEST_F(MessageWindowTest, EmptyPageIsNotCached) {
   CObjectMessageWindow* win = Make(1, 1, 0, 0, 3);
   CFastPlane target;
   ASSERT_EQ(target.CreateSurface(64, 64), 0);
-  CFastPlane* saved = g_lpDrawTarget;
-  g_lpDrawTarget = &target;
+  ScopedDrawTarget drawTo(&target);
   text->m_vItems.clear();
   win->OnDraw();
   EXPECT_FALSE(win->m_bTextCached);
-  g_lpDrawTarget = saved;
 }
 
 }  // namespace

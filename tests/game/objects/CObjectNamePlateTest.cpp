@@ -87,12 +87,7 @@ TEST_F(NamePlateTest, MissingListAndSpriteSetLeaveAWorkingPlate) {
   EXPECT_EQ(plate->m_nShownName, 3);
   EXPECT_EQ(plate->m_szText, "<hr>");
   plate->SetVisible(true);
-  CFastPlane target;
-  ASSERT_EQ(target.CreateSurface(64, 64), 0);
-  CFastPlane* saved = g_lpDrawTarget;
-  g_lpDrawTarget = &target;
-  plate->OnDraw();
-  g_lpDrawTarget = saved;
+  DrawOnScratch(*plate);
 }
 
 TEST_F(NamePlateTest, ANewNameIsLaidOutOnce) {

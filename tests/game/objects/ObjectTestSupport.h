@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/draw/CFastPlane.h"
 #include "game/objects/CMoveObject.h"
+#include "tests/engine/draw/ScopedDrawTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -69,3 +71,11 @@ class ObjectSetTest : public testing::Test {
     CRegisteredObject::DeleteDead();
   }
 };
+
+// Draws the object once onto a scratch 64 x 64 plane, where drawing must simply not fail.
+inline void DrawOnScratch(CGameObject& object) {
+  CFastPlane target;
+  ASSERT_EQ(target.CreateSurface(64, 64), 0);
+  ScopedDrawTarget drawTo(&target);
+  object.OnDraw();
+}

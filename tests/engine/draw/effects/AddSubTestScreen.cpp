@@ -10,37 +10,21 @@
 
 #include <cstring>
 
-AddSubTestScreen::AddSubTestScreen(int type) {
-  static const bool tables = (BuildBlendTables(), true);
-  (void)tables;
-  testing_hooks::ResetDisplay();
-  const bool bgr = type == eSurface_BGR888 || type == eSurface_XBGR8888;
-  const int bpp = type == eSurface_Palette8 ? 8
-                  : (type == eSurface_RGB888 || type == eSurface_BGR888) ? 24
-                  : (type == eSurface_XRGB8888 || type == eSurface_XBGR8888) ? 32
-                                                                             : 16;
-  testing_hooks::SetDisplayBgrOrder(bgr);
-  m_dd = std::make_unique<CDirectDrawBaseM>(true);
-  m_primary = std::make_unique<CFastPlane>();
-  m_primary->SetSystemMemory(false);
-  IDirectDraw* dd = m_dd->Get();
-  EXPECT_NE(dd, nullptr);
-  if (!dd) return;
-  EXPECT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-  EXPECT_EQ(dd->SetDisplayMode(640, 480, bpp), DD_OK);
-  ScreenLink link{dd, m_primary.get(), 640, 480};
-  SetCurrentScreen(&link);
-  EXPECT_EQ(m_primary->CreatePrimary(640, 480), 0);
-  UpdateScreenBpp();
+namespace {
+
+int BppOf(int type) {
+  return type == eSurface_Palette8                                     ? 8
+         : (type == eSurface_RGB888 || type == eSurface_BGR888)       ? 24
+         : (type == eSurface_XRGB8888 || type == eSurface_XBGR8888) ? 32
+                                                                      : 16;
 }
 
-AddSubTestScreen::~AddSubTestScreen() {
-  SetCurrentScreen(nullptr);
-  m_primary.reset();
-  m_dd.reset();
-  testing_hooks::ResetDisplay();
-  UpdateScreenBpp();
-}
+}  // namespace
+
+AddSubTestScreen::AddSubTestScreen(int type)
+    : m_screen(BppOf(type), type == eSurface_BGR888 || type == eSurface_XBGR8888) {}
+
+AddSubTestScreen::~AddSubTestScreen() = default;
 
 void AddSubTestScreen::MakePlane(CFastPlane& plane, int type, int w, int h, bool videoMemory) {
   if (type == eSurface_RGB555 || IsAlphaSurfaceType(type)) {

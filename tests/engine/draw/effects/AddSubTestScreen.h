@@ -2,8 +2,8 @@
 // to make, fill and read planes of any type.
 #pragma once
 
-#include "engine/draw/CDirectDrawBaseM.h"
 #include "engine/draw/CFastPlane.h"
+#include "tests/engine/draw/EmulatedScreen.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +33,5 @@ class AddSubTestScreen {
   static void Write(CFastPlane& p, int x, int y, uint32_t v);
 
  private:
-  std::unique_ptr<CDirectDrawBaseM> m_dd;
-  std::unique_ptr<CFastPlane> m_primary;
+  EmulatedScreen m_screen;
 };

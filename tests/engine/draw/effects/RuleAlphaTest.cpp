@@ -41,6 +41,32 @@ std::vector<int> Ramp(int len, int end, int a, int b) {
   return std::vector<int>(ramp, ramp + 256);
 }
 
+// Every pair of picture types through every geometry, on pictures from rng. Where served(d, s)
+// says the pair is drawn, model(d, s, dp, sp, sx, sy) paints each pixel of a copy of the
+// destination; draw(d, s, g, dst, src) draws the real one and answers its result, which must
+// be code(d, s, served). Both destinations must then be the same.
+template <class Served, class Model, class Draw, class Code>
+void EveryPairMatchesModel(std::mt19937& rng, Served served, Model model, Draw draw, Code code) {
+  for (int s = 0; s <= 13; ++s)
+    for (int d = 0; d <= 13; ++d) {
+      if (fxref::BytesOf(s) == 0) continue;
+      for (const auto& g : fxref::kGeometries) {
+        SCOPED_TRACE(std::to_string(d) + " <- " + std::to_string(s) + " " + g.name);
+        Image src = fxref::MakeImage(s, 13, 11, 1), dst = fxref::MakeImage(d, 17, 15, 2);
+        fxref::FillRandom(src, rng);
+        fxref::FillRandom(dst, rng);
+        Image want = dst;
+        const bool isServed = served(d, s);
+        if (isServed)
+          fxref::Blt(want, src, g.x, g.y, g.Src(), g.Size(), g.Clip(),
+                     [&](uint8_t* dp, const uint8_t* sp, int sx, int sy) { model(d, s, dp, sp, sx, sy); });
+        SurfaceInfo di = dst.Info(), si = src.Info();
+        ASSERT_EQ(code(d, s, isServed), draw(d, s, g, &di, &si));
+        ASSERT_EQ(want.data, dst.data);
+      }
+    }
+}
+
 TEST_F(RuleAndPattern, RampExamples) {
   const auto r = Ramp(100, 164, 0, 255);
   EXPECT_EQ(0, r[0]);
@@ -75,25 +101,16 @@ TEST_F(RuleAndPattern, RuleAlphaMatchesModelOnEveryPair) {
   std::mt19937 rng(21);
   BYTE ramp[256];
   MakeAlphaRamp(ramp, 40, 200, 0, 255);
-  for (int s = 0; s <= 13; ++s)
-    for (int d = 0; d <= 13; ++d) {
-      if (fxref::BytesOf(s) == 0) continue;
-      for (const auto& g : fxref::kGeometries) {
-        SCOPED_TRACE(std::to_string(d) + " <- " + std::to_string(s) + " " + g.name);
-        Image src = fxref::MakeImage(s, 13, 11, 1), dst = fxref::MakeImage(d, 17, 15, 2);
-        fxref::FillRandom(src, rng);
-        fxref::FillRandom(dst, rng);
-        Image want = dst;
-        if (kRuleServed.count({d, s}))
-          fxref::Blt(want, src, g.x, g.y, g.Src(), g.Size(), g.Clip(), [&](uint8_t* dp, const uint8_t* sp, int, int) {
-            if (d == 10 || d == 11) dp[2] = uint8_t(ramp[(sp[0] & 31) * 8] >> 4);
-            else dp[3] = ramp[d == 12 ? sp[0] : sp[2]];
-          });
-        SurfaceInfo di = dst.Info(), si = src.Info();
-        ASSERT_EQ(0, RuleAlphaSurface(&di, d, &si, s, ramp, g.x, g.y, g.Src(), g.Size(), g.Clip()));
-        ASSERT_EQ(want.data, dst.data);
-      }
-    }
+  EveryPairMatchesModel(
+      rng, [](int d, int s) { return kRuleServed.count({d, s}) != 0; },
+      [&](int d, int, uint8_t* dp, const uint8_t* sp, int, int) {
+        if (d == 10 || d == 11) dp[2] = uint8_t(ramp[(sp[0] & 31) * 8] >> 4);
+        else dp[3] = ramp[d == 12 ? sp[0] : sp[2]];
+      },
+      [&](int d, int s, const fxref::Geometry& g, SurfaceInfo* di, SurfaceInfo* si) {
+        return RuleAlphaSurface(di, d, si, s, ramp, g.x, g.y, g.Src(), g.Size(), g.Clip());
+      },
+      [](int, int, bool) { return 0; });
 }
 
 TEST_F(RuleAndPattern, RuleImageBlue31ReadsEntry248) {
@@ -109,26 +126,13 @@ TEST_F(RuleAndPattern, RuleImageBlue31ReadsEntry248) {
 
 TEST_F(RuleAndPattern, CopyColorKeepAlphaOnEveryPair) {
   std::mt19937 rng(31);
-  for (int s = 0; s <= 13; ++s)
-    for (int d = 0; d <= 13; ++d) {
-      if (fxref::BytesOf(s) == 0) continue;
-      for (const auto& g : fxref::kGeometries) {
-        SCOPED_TRACE(std::to_string(d) + " <- " + std::to_string(s) + " " + g.name);
-        Image src = fxref::MakeImage(s, 13, 11, 1), dst = fxref::MakeImage(d, 17, 15, 2);
-        fxref::FillRandom(src, rng);
-        fxref::FillRandom(dst, rng);
-        Image want = dst;
-        const bool served = d == s && d >= 10;
-        if (served)
-          fxref::Blt(want, src, g.x, g.y, g.Src(), g.Size(), g.Clip(), [&](uint8_t* dp, const uint8_t* sp, int, int) {
-            std::memcpy(dp, sp, d <= 11 ? 2 : 3);
-          });
-        SurfaceInfo di = dst.Info(), si = src.Info();
-        const int code = CopyColorKeepAlphaSurface(&di, d, &si, s, g.x, g.y, g.Src(), g.Size(), g.Clip());
-        ASSERT_EQ(served ? 0 : d != s ? 2 : 3, code);
-        ASSERT_EQ(want.data, dst.data);
-      }
-    }
+  EveryPairMatchesModel(
+      rng, [](int d, int s) { return d == s && d >= 10; },
+      [](int d, int, uint8_t* dp, const uint8_t* sp, int, int) { std::memcpy(dp, sp, d <= 11 ? 2 : 3); },
+      [](int d, int s, const fxref::Geometry& g, SurfaceInfo* di, SurfaceInfo* si) {
+        return CopyColorKeepAlphaSurface(di, d, si, s, g.x, g.y, g.Src(), g.Size(), g.Clip());
+      },
+      [](int d, int s, bool served) { return served ? 0 : d != s ? 2 : 3; });
 }
 
 const std::set<std::pair<int, int>> kPatternServed = {{3, 3}, {4, 4},  {5, 5},  {6, 6},  {7, 7},  {8, 8},
@@ -141,27 +145,15 @@ TEST_F(RuleAndPattern, PatternBlendMatchesModelOnEveryPair) {
     const unsigned pick = rng() % 4;
     p = pick == 0 ? 0 : pick == 1 ? 255 : BYTE(rng());
   }
-  for (int s = 0; s <= 13; ++s)
-    for (int d = 0; d <= 13; ++d) {
-      if (fxref::BytesOf(s) == 0) continue;
-      for (const auto& g : fxref::kGeometries) {
-        SCOPED_TRACE(std::to_string(d) + " <- " + std::to_string(s) + " " + g.name);
-        Image src = fxref::MakeImage(s, 13, 11, 1), dst = fxref::MakeImage(d, 17, 15, 2);
-        fxref::FillRandom(src, rng);
-        fxref::FillRandom(dst, rng);
-        Image want = dst;
-        const bool served = kPatternServed.count({d, s}) != 0;
-        if (served)
-          fxref::Blt(want, src, g.x, g.y, g.Src(), g.Size(), g.Clip(),
-                     [&](uint8_t* dp, const uint8_t* sp, int sx, int sy) {
-                       fxref::RatioPixel(d, s, dp, sp, pattern[(sy & 15) * 16 + (sx & 15)]);
-                     });
-        SurfaceInfo di = dst.Info(), si = src.Info();
-        const int code = PatternBlendSurface(&di, d, &si, s, pattern, g.x, g.y, g.Src(), g.Size(), g.Clip());
-        ASSERT_EQ(served || d == s ? 0 : 1, code);
-        ASSERT_EQ(want.data, dst.data);
-      }
-    }
+  EveryPairMatchesModel(
+      rng, [](int d, int s) { return kPatternServed.count({d, s}) != 0; },
+      [&](int d, int s, uint8_t* dp, const uint8_t* sp, int sx, int sy) {
+        fxref::RatioPixel(d, s, dp, sp, pattern[(sy & 15) * 16 + (sx & 15)]);
+      },
+      [&](int d, int s, const fxref::Geometry& g, SurfaceInfo* di, SurfaceInfo* si) {
+        return PatternBlendSurface(di, d, si, s, pattern, g.x, g.y, g.Src(), g.Size(), g.Clip());
+      },
+      [](int d, int s, bool served) { return served || d == s ? 0 : 1; });
 }
 
 TEST_F(RuleAndPattern, PatternIsAnchoredAtSourceCoordinates) {

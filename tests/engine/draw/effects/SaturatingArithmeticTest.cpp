@@ -31,60 +31,50 @@ constexpr F k555[] = {{10, 5}, {5, 5}, {0, 5}};
 constexpr F kBytes[] = {{16, 8}, {8, 8}, {0, 8}};
 
 TEST_F(SaturatingArithmetic, Goldens) {
-  WORD w = 0x8410;
-  AddSat565(w, 0x8410);
-  EXPECT_EQ(0xFFFF, w);
-  w = 0x001F;
-  AddSat565(w, 0x0001);
-  EXPECT_EQ(0x001F, w);
-  w = 0x0800;
-  SubSat565(w, 0x0001);
-  EXPECT_EQ(0x0800, w);
-  DWORD p = 0xFF8001;  // bytes (1, 128, 255)
-  AddSat24(p, 0x017F01);
-  EXPECT_EQ(0xFFFF02u, p);
-  p = 0x80FF0000;  // bytes (0, 0, 255, 128)
-  AddSat32(p, 0x80010203);
-  EXPECT_EQ(0x00FF0203u, p);
-  p = 0x00010203;  // bytes (3, 2, 1, 0)
-  SubSat32(p, 0x01020100);
-  EXPECT_EQ(0xFF000103u, p);
-  w = 0xFFFF;
-  Scale565(w, 128);
-  EXPECT_EQ(0x7BEF, w);
-  w = 0xFFFF;
-  Scale565(w, 255);
-  EXPECT_EQ(0xFFFF, w);
-  w = 0xFFFF;
-  Scale565(w, 0);
-  EXPECT_EQ(0, w);
-  w = 0xFFFF;
-  Fade565(w, 255);
-  EXPECT_EQ(0xE75C, w);  // red 28, green 58, blue 28
-  w = 0x7FFF;
-  Fade555(w, 255);
-  EXPECT_EQ(0x7FFF, w);
-  w = 0;
-  AddSat565ByAlpha(w, 0x000FFFFF);
-  EXPECT_EQ(0xE75C, w);
-  w = 0x1234;
-  AddSat565ByAlpha(w, 0x0001FFFF);
-  EXPECT_EQ(0x1234, w);
-  w = 0;
-  AddSat555ByAlpha(w, 0x000F7FFF);
-  EXPECT_EQ(0x7FFF, w);
-  p = 0x7F203040;
-  SubSat32Bytewise(p, 0x00000010);
-  EXPECT_EQ(0x00203030u, p);
-  p = 0x7F203040;
-  SubSatXBGR32ByAlpha(p, 0xFF000010);
-  EXPECT_EQ(0x00203030u, p);
-  DWORD a = 0x09ABCDEF;
-  AddSatA565(a, 0x0F001234);
-  EXPECT_EQ(0x09ABu, a >> 16);
-  a = 0x00000000;
-  AddSatARGB32(a, 0x00000000);
-  EXPECT_EQ(0xFF000000u, a);
+  const struct {
+    const char* name;
+    WORD d;
+    void (*op)(WORD&);
+    WORD expected;
+  } words[] = {
+      {"AddSat565 to white", 0x8410, [](WORD& w) { AddSat565(w, 0x8410); }, 0xFFFF},
+      {"AddSat565 blue stays", 0x001F, [](WORD& w) { AddSat565(w, 0x0001); }, 0x001F},
+      {"SubSat565 no borrow", 0x0800, [](WORD& w) { SubSat565(w, 0x0001); }, 0x0800},
+      {"Scale565 half", 0xFFFF, [](WORD& w) { Scale565(w, 128); }, 0x7BEF},
+      {"Scale565 full", 0xFFFF, [](WORD& w) { Scale565(w, 255); }, 0xFFFF},
+      {"Scale565 none", 0xFFFF, [](WORD& w) { Scale565(w, 0); }, 0},
+      {"Fade565", 0xFFFF, [](WORD& w) { Fade565(w, 255); }, 0xE75C},  // red 28, green 58, blue 28
+      {"Fade555", 0x7FFF, [](WORD& w) { Fade555(w, 255); }, 0x7FFF},
+      {"AddSat565ByAlpha", 0, [](WORD& w) { AddSat565ByAlpha(w, 0x000FFFFF); }, 0xE75C},
+      {"AddSat565ByAlpha low alpha", 0x1234, [](WORD& w) { AddSat565ByAlpha(w, 0x0001FFFF); }, 0x1234},
+      {"AddSat555ByAlpha", 0, [](WORD& w) { AddSat555ByAlpha(w, 0x000F7FFF); }, 0x7FFF},
+  };
+  for (const auto& c : words) {
+    WORD w = c.d;
+    c.op(w);
+    EXPECT_EQ(c.expected, w) << c.name;
+  }
+  const struct {
+    const char* name;
+    DWORD d;
+    void (*op)(DWORD&);
+    DWORD expected;
+    DWORD checked = 0xFFFFFFFF;  // the bits the case speaks of
+  } dwords[] = {
+      {"AddSat24", 0xFF8001, [](DWORD& p) { AddSat24(p, 0x017F01); }, 0xFFFF02},  // bytes (1, 128, 255)
+      {"AddSat32", 0x80FF0000, [](DWORD& p) { AddSat32(p, 0x80010203); }, 0x00FF0203},  // bytes (0, 0, 255, 128)
+      {"SubSat32", 0x00010203, [](DWORD& p) { SubSat32(p, 0x01020100); }, 0xFF000103},  // bytes (3, 2, 1, 0)
+      {"SubSat32Bytewise", 0x7F203040, [](DWORD& p) { SubSat32Bytewise(p, 0x00000010); }, 0x00203030},
+      {"SubSatXBGR32ByAlpha", 0x7F203040, [](DWORD& p) { SubSatXBGR32ByAlpha(p, 0xFF000010); }, 0x00203030},
+      {"AddSatA565 keeps its alpha", 0x09ABCDEF, [](DWORD& p) { AddSatA565(p, 0x0F001234); }, 0x09AB0000,
+       0xFFFF0000},
+      {"AddSatARGB32 opaque", 0, [](DWORD& p) { AddSatARGB32(p, 0x00000000); }, 0xFF000000},
+  };
+  for (const auto& c : dwords) {
+    DWORD p = c.d;
+    c.op(p);
+    EXPECT_EQ(c.expected, p & c.checked) << c.name;
+  }
 }
 
 // Every value of one field against every value of the same field, other fields random.
