@@ -5,6 +5,7 @@
 
 #include "engine/draw/SurfaceInfo.h"
 #include "platform/win32types.h"
+#include "tests/engine/draw/BlitGeometry.h"
 
 #include <cstdint>
 #include <functional>
@@ -62,19 +63,7 @@ void Blt(Image& dst, const Image& src, int x, int y, const RECT* srcRect, const 
          const PixelFn& fn);
 
 // Table of geometries that every family runs through: 1:1, stretched up and down, clipped.
-struct Geometry {
-  const char* name;
-  int x, y;
-  bool hasSrc;
-  RECT src;
-  bool hasSize;
-  int size[2];
-  bool hasClip;
-  RECT clip;
-  const RECT* Src() const { return hasSrc ? &src : nullptr; }
-  const int* Size() const { return hasSize ? size : nullptr; }
-  const RECT* Clip() const { return hasClip ? &clip : nullptr; }
-};
+using Geometry = BlitGeometry;
 extern const std::vector<Geometry> kGeometries;
 
 }  // namespace fxref
