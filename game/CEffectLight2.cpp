@@ -8,6 +8,20 @@
 
 using namespace EffectParticleSupport;
 
+namespace {
+
+// A particle starts (again) below the screen at a random place, speed and sway.
+void Respawn(LightParticle& p) {
+  p.nBaseX = TransitionRandom::rand() % 640;
+  p.y = 500 - TransitionRandom::rand() % 10;
+  p.nSpeed = TransitionRandom::rand() % 4 + 2;
+  p.nAngle = TransitionRandom::rand() % 512;
+  p.nShift = 14;
+  p.nScaleClass = ScaleClassOf(p.nSpeed);
+}
+
+}  // namespace
+
 CEffectLight2::CEffectLight2() {
   static const char kName[] = "data/images/effect/light2.bmp";
   m_lpPlane.Reset(CreatePlane());
@@ -30,25 +44,13 @@ LightParticle CEffectLight2::NewParticle() {
   LightParticle p;
   p.lpPlane = m_lpPlane.get();
   p.bActive = true;
-  p.nBaseX = TransitionRandom::rand() % 640;
-  p.y = 500 - TransitionRandom::rand() % 10;
-  p.nSpeed = TransitionRandom::rand() % 4 + 2;
-  p.nAngle = TransitionRandom::rand() % 512;
-  p.nShift = 14;
-  p.nScaleClass = ScaleClassOf(p.nSpeed);
+  Respawn(p);
   p.x = p.nBaseX;
   return p;
 }
 
 void CEffectLight2::Step(LightParticle& p) {
-  if (p.y < -20) {
-    p.nBaseX = TransitionRandom::rand() % 640;
-    p.y = 500 - TransitionRandom::rand() % 10;
-    p.nSpeed = TransitionRandom::rand() % 4 + 2;
-    p.nAngle = TransitionRandom::rand() % 512;
-    p.nShift = 14;
-    p.nScaleClass = ScaleClassOf(p.nSpeed);
-  }
+  if (p.y < -20) Respawn(p);
   p.y -= p.nSpeed;
   p.x = p.nBaseX + Sway(p.nAngle, p.nShift);
   p.nAngle += 16;

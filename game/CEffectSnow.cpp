@@ -6,6 +6,20 @@
 
 using namespace EffectParticleSupport;
 
+namespace {
+
+// A flake starts (again) above the screen at a random place, speed and sway.
+void Respawn(SnowFlake& f) {
+  f.nBaseX = TransitionRandom::rand() % 640;
+  f.y = TransitionRandom::rand() % 10 - 20;
+  f.nSpeed = TransitionRandom::rand() % 4 + 4;
+  f.nAngle = TransitionRandom::rand() % 512;
+  f.nShift = 14;
+  f.nScaleClass = ScaleClassOf(f.nSpeed);
+}
+
+}  // namespace
+
 CEffectSnow::CEffectSnow() {
   m_Plane.Load("data/images/effect/snow.bmp", 0);
   m_nCount = 1;
@@ -20,25 +34,13 @@ SnowFlake CEffectSnow::NewFlake() {
   SnowFlake f;
   f.bActive = true;
   f.lpPlane = &m_Plane;
-  f.nBaseX = TransitionRandom::rand() % 640;
-  f.y = TransitionRandom::rand() % 10 - 20;
-  f.nSpeed = TransitionRandom::rand() % 4 + 4;
-  f.nAngle = TransitionRandom::rand() % 512;
-  f.nShift = 14;
-  f.nScaleClass = ScaleClassOf(f.nSpeed);
+  Respawn(f);
   f.x = f.nBaseX;
   return f;
 }
 
 void CEffectSnow::Step(SnowFlake& f) {
-  if (f.y > 500) {
-    f.nBaseX = TransitionRandom::rand() % 640;
-    f.y = TransitionRandom::rand() % 10 - 20;
-    f.nSpeed = TransitionRandom::rand() % 4 + 4;
-    f.nAngle = TransitionRandom::rand() % 512;
-    f.nShift = 14;
-    f.nScaleClass = ScaleClassOf(f.nSpeed);
-  }
+  if (f.y > 500) Respawn(f);
   f.y += f.nSpeed;
   f.x = f.nBaseX + Sway(f.nAngle, f.nShift);
   f.nAngle += 16;

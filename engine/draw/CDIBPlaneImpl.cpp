@@ -3,7 +3,6 @@
 #include "engine/draw/CDIBPlane.h"
 #include "engine/draw/CDIBSection.h"
 #include "engine/draw/CPictureLoader.h"
-#include "engine/draw/CPictureLoaderFactory.h"
 #include "engine/draw/CPictureLoaderFactoryHolder.h"
 #include "engine/draw/ClipRectToPlane.h"
 #include "engine/foundation/CFileObject.h"
@@ -203,13 +202,9 @@ int CDIBPlaneImpl::Load(std::string name, int checkScreen) {
 
 int CDIBPlaneImpl::LoadPicture(const std::string& name) {
   CFileObject file;
-  // An unreadable file leaves no image; the loader is not asked to make sense of one.
-  if (file.Read(name) != 0) return 1;
-  CPictureLoaderFactory* factory = GetPictureLoaderFactory();
-  std::unique_ptr<CPictureLoader> loader(factory ? factory->CreateInstance() : nullptr);
-  if (!loader || loader->Load(&file) != 0) return 1;
+  std::unique_ptr<CPictureLoader> loader;
   int w = 0, h = 0;
-  if (loader->GetSize(&w, &h) != 0) return 2;
+  if (const int result = OpenPictureFile(name, file, loader, &w, &h)) return result;
   if (InnerCreateSurface(w, h) != 0) return 3;
   if (loader->GetPixels32(m_lpPixels, w * 4) == 0) return 0;
   if (loader->Render(m_hDC) != 0) return 4;

@@ -1,7 +1,6 @@
 #include "engine/draw/CDIBSection.h"
 
 #include "engine/draw/CPictureLoader.h"
-#include "engine/draw/CPictureLoaderFactory.h"
 #include "engine/draw/CPictureLoaderFactoryHolder.h"
 #include "engine/foundation/CFileObject.h"
 #include "platform/gdi.h"
@@ -57,13 +56,9 @@ int CDIBSection::GetSize(int* width, int* height) {
 
 int CDIBSection::Load(const std::string& name, int bitsPerPixel) {
   CFileObject file;
-  // An unreadable file leaves no image; the loader is not asked to make sense of one.
-  if (file.Read(name) != 0) return 1;
-  CPictureLoaderFactory* factory = GetPictureLoaderFactory();
-  std::unique_ptr<CPictureLoader> loader(factory ? factory->CreateInstance() : nullptr);
-  if (!loader || loader->Load(&file) != 0) return 1;
+  std::unique_ptr<CPictureLoader> loader;
   int w = 0, h = 0;
-  if (loader->GetSize(&w, &h) != 0) return 2;
+  if (const int result = OpenPictureFile(name, file, loader, &w, &h)) return result;
   if (Create(w, h, bitsPerPixel) != 0) return 3;
   if (bitsPerPixel == 32 && loader->GetPixels32(static_cast<DWORD*>(m_lpBits), w * 4) == 0) return 0;
   if (loader->Render(m_hDC) != 0) return 4;

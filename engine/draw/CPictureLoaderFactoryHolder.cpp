@@ -1,6 +1,8 @@
 #include "engine/draw/CPictureLoaderFactoryHolder.h"
 
+#include "engine/draw/CPictureLoader.h"
 #include "engine/draw/CPictureLoaderFactory.h"
+#include "engine/foundation/CFileObject.h"
 
 #include <new>
 
@@ -17,4 +19,14 @@ CPictureLoaderFactory* GetPictureLoaderFactory() {
   // Made on first use so that planes built during static start-up find it too.
   static CPictureLoaderFactoryHolder holder;
   return holder.Get();
+}
+
+int OpenPictureFile(const std::string& name, CFileObject& file, std::unique_ptr<CPictureLoader>& loader, int* w,
+                    int* h) {
+  if (file.Read(name) != 0) return 1;
+  CPictureLoaderFactory* factory = GetPictureLoaderFactory();
+  loader.reset(factory ? factory->CreateInstance() : nullptr);
+  if (!loader || loader->Load(&file) != 0) return 1;
+  if (loader->GetSize(w, h) != 0) return 2;
+  return 0;
 }

@@ -8,6 +8,7 @@
 #include "game/CScene.h"
 #include "game/CSceneControl.h"
 #include "platform/winuser.h"
+#include "tests/support/ListBoxLines.h"
 
 #include <functional>
 #include <map>
@@ -81,18 +82,8 @@ class StandInFactory : public CMySceneFactory {
 
 // The lines the debug window holds, oldest first.
 inline std::vector<std::string> DebugLines() {
-  std::vector<std::string> out;
   CDebugWindow* w = CDebugOut::GetDebugWindow();
-  if (!w) return out;
-  HWND h = w->GetHWnd();
-  const LRESULT n = SendMessageA(h, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < n; ++i) {
-    std::string s((size_t)SendMessageA(h, LB_GETTEXTLEN, (WPARAM)i, 0) + 1, '\0');
-    SendMessageA(h, LB_GETTEXT, (WPARAM)i, (LPARAM)s.data());
-    s.resize(s.size() - 1);
-    out.push_back(s);
-  }
-  return out;
+  return w ? ListBoxLines(w->GetHWnd()) : std::vector<std::string>{};
 }
 
 }  // namespace scene_test

@@ -25,14 +25,7 @@ class InputScreenTest : public ::testing::Test {
   void TearDown() override {
     if (primary) primary->Release();
     if (hWnd) ReleasePresenter(hWnd);
-    if (dd) {
-      dd->RestoreDisplayMode();
-      dd->Release();
-    }
-    ApplyScreenMode(hWnd, false, 0, 0);
-    if (hWnd) DestroyWindow(hWnd);
-    testing_hooks::PumpVideo();
-    testing_hooks::ResetDisplay();
+    CloseScreenWindow(hWnd, dd);
     testing_hooks::ResetInput();
   }
   // Shows the screen once, full screen or in the window.

@@ -32,14 +32,7 @@ class PresentPictureTest : public ::testing::Test {
     testing_hooks::SetReadBackShown(false);
     if (hWnd) ReleasePresenter(hWnd);
     if (primary) primary->Release();
-    if (dd) {
-      dd->RestoreDisplayMode();
-      dd->Release();
-    }
-    ApplyScreenMode(hWnd, false, 0, 0);
-    if (hWnd) DestroyWindow(hWnd);
-    testing_hooks::PumpVideo();
-    testing_hooks::ResetDisplay();
+    CloseScreenWindow(hWnd, dd);
   }
   // A 16-bit primary (565, or 555) whose pixel (x, y) is value(x, y).
   template <class Value>

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "platform/ddraw.h"
+#include "platform/present.h"
+#include "platform/testing.h"
+#include "platform/testing_display.h"
 #include "platform/winuser.h"
 
 // A visible window of class `className` (registered on first use, with the default window
@@ -26,4 +29,18 @@ inline HRESULT CreatePrimarySurface(IDirectDraw* dd, IDirectDrawSurface** primar
   d.dwFlags = DDSD_CAPS;
   d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
   return dd->CreateSurface(&d, primary, nullptr);
+}
+
+// Ends a test window that may have gone full screen, once its surfaces and presenter are
+// released: the display mode back, DirectDraw released, the window in window mode and gone,
+// and the emulated display as at the start.
+inline void CloseScreenWindow(HWND hWnd, IDirectDraw* dd) {
+  if (dd) {
+    dd->RestoreDisplayMode();
+    dd->Release();
+  }
+  ApplyScreenMode(hWnd, false, 0, 0);
+  if (hWnd) DestroyWindow(hWnd);
+  testing_hooks::PumpVideo();
+  testing_hooks::ResetDisplay();
 }

@@ -1,6 +1,7 @@
 // The opaque and the colour-keyed copy over every pair of surface types, checked against the
 // reference model, plus the pixel rules' own examples.
 #include "BltReference.h"
+#include "BlitGeometry.h"
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/OpaqueBltLoop.h"
 #include "engine/draw/SurfaceType.h"
@@ -97,16 +98,7 @@ void FillRandom(Image& im, std::mt19937& rng) {
   for (auto& b : im.data) b = uint8_t(rng());
 }
 
-struct Geometry {
-  const char* name;
-  int x, y;
-  bool hasSrc;
-  RECT src;
-  bool hasSize;
-  int size[2];
-  bool hasClip;
-  RECT clip;
-};
+using Geometry = BlitGeometry;
 
 const Geometry kGeometries[] = {
     {"whole 1:1", 0, 0, false, {}, false, {}, false, {}},
@@ -135,9 +127,9 @@ void RunPair(int d, int s, bool keyed, uint32_t seed) {
     FillSource(src, key, rng);
     FillRandom(dst, rng);
     Image want = dst;
-    const RECT* pSrc = g.hasSrc ? &g.src : nullptr;
-    const int* pSize = g.hasSize ? g.size : nullptr;
-    const RECT* pClip = g.hasClip ? &g.clip : nullptr;
+    const RECT* pSrc = g.Src();
+    const int* pSize = g.Size();
+    const RECT* pClip = g.Clip();
     bltref::Blt(want, src, g.x, g.y, pSrc, pSize, pClip, keyed, key);
 
     SurfaceInfo di = InfoOf(dst), si = InfoOf(src);

@@ -85,12 +85,7 @@ int BytesOf(int type) {
 
 Image MakeImage(int type, int w, int h, int padding) {
   Image im;
-  im.type = type;
-  im.width = w;
-  im.height = h;
-  im.bytes = BytesOf(type);
-  im.pitch = w * im.bytes + padding;
-  im.data.assign(size_t(im.pitch) * h, 0);
+  im.Reset(type, BytesOf(type), w, h, padding);
   return im;
 }
 

@@ -5,22 +5,14 @@
 
 #include "platform/gdi.h"
 #include "platform/win32types.h"
+#include "tests/engine/draw/PixelImage.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace bltref {
 
-struct Image {
-  int type = 0;
-  int width = 0, height = 0;
-  int bytes = 0;   // per pixel
-  int pitch = 0;   // may be larger than width * bytes
-  std::vector<uint8_t> data;
-
-  uint8_t* At(int x, int y) { return data.data() + size_t(y) * pitch + size_t(x) * bytes; }
-  const uint8_t* At(int x, int y) const { return data.data() + size_t(y) * pitch + size_t(x) * bytes; }
-};
+using Image = PixelImage;
 
 int BytesOf(int type);
 Image MakeImage(int type, int w, int h, int padding);

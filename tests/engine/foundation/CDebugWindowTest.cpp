@@ -3,6 +3,7 @@
 #include "platform/sjis.h"
 #include "platform/testing.h"
 #include "platform/winuser.h"
+#include "tests/support/ListBoxLines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,7 @@
 namespace {
 
 // The list box belongs to the debug window's thread; these reads are sent across to it.
-std::vector<std::string> Lines(HWND h) {
-  std::vector<std::string> out;
-  const LRESULT n = SendMessageA(h, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < n; ++i) {
-    std::string s((size_t)SendMessageA(h, LB_GETTEXTLEN, (WPARAM)i, 0) + 1, '\0');
-    SendMessageA(h, LB_GETTEXT, (WPARAM)i, (LPARAM)s.data());
-    s.resize(s.size() - 1);
-    out.push_back(s);
-  }
-  return out;
-}
+std::vector<std::string> Lines(HWND h) { return ListBoxLines(h); }
 
 class CDebugWindowTest : public ::testing::Test {
  protected:

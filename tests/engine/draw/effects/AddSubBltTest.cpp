@@ -2,6 +2,7 @@
 // every served pair, against the reference model; result codes and locking.
 #include "AddSubReference.h"
 #include "AddSubTestScreen.h"
+#include "tests/engine/draw/BlitGeometry.h"
 
 #include "platform/ddraw.h"
 
@@ -83,16 +84,7 @@ uint32_t PlantKeys(CFastPlane& src, std::mt19937& rng) {
   return key;
 }
 
-struct Geometry {
-  const char* name;
-  int x, y;
-  bool hasRect;
-  RECT src;
-  bool hasSize;
-  int size[2];
-  bool hasClip;
-  RECT clip;
-};
+using Geometry = BlitGeometry;
 
 // Destination 21 x 9, source 13 x 7.
 const Geometry kGeometries[] = {
@@ -136,9 +128,9 @@ TEST_P(AddSubBltPair, EveryFamilyMatchesTheModel) {
         S::FillRandom(dst, rng);
         Picture pic = ToPicture(dst);
         const auto before = S::Snapshot(dst);
-        const RECT* sr = g.hasRect ? &g.src : nullptr;
-        const int* size = g.hasSize ? g.size : nullptr;
-        const RECT* clip = g.hasClip ? &g.clip : nullptr;
+        const RECT* sr = g.Src();
+        const int* size = g.Size();
+        const RECT* clip = g.Clip();
         ASSERT_EQ(eBlt_OK, Call(slot, dst, &src, g.x, g.y, ratio, sr, size, clip));
         addsubref::Blt(model, pic, srcPic, g.x, g.y, unsigned(ratio), key, sr, size, clip);
         ASSERT_EQ(Expected(dst, before, pic), S::Snapshot(dst))

@@ -5,6 +5,8 @@
 
 #include "engine/draw/SurfaceInfo.h"
 #include "platform/win32types.h"
+#include "tests/engine/draw/BlitGeometry.h"
+#include "tests/engine/draw/PixelImage.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,15 +15,7 @@
 
 namespace fxref {
 
-struct Image {
-  int type = 0;
-  int width = 0, height = 0;
-  int bytes = 0;  // per pixel
-  int pitch = 0;  // may be larger than width * bytes
-  std::vector<uint8_t> data;
-
-  uint8_t* At(int x, int y) { return data.data() + size_t(y) * pitch + size_t(x) * bytes; }
-  const uint8_t* At(int x, int y) const { return data.data() + size_t(y) * pitch + size_t(x) * bytes; }
+struct Image : PixelImage {
   SurfaceInfo Info() {
     SurfaceInfo si{};
     si.bValid = 1;
@@ -62,19 +56,7 @@ void Blt(Image& dst, const Image& src, int x, int y, const RECT* srcRect, const 
          const PixelFn& fn);
 
 // Table of geometries that every family runs through: 1:1, stretched up and down, clipped.
-struct Geometry {
-  const char* name;
-  int x, y;
-  bool hasSrc;
-  RECT src;
-  bool hasSize;
-  int size[2];
-  bool hasClip;
-  RECT clip;
-  const RECT* Src() const { return hasSrc ? &src : nullptr; }
-  const int* Size() const { return hasSize ? size : nullptr; }
-  const RECT* Clip() const { return hasClip ? &clip : nullptr; }
-};
+using Geometry = BlitGeometry;
 extern const std::vector<Geometry> kGeometries;
 
 }  // namespace fxref
