@@ -502,7 +502,8 @@ void MakePictures() {
   }
   {
     Canvas c(640, 480, Rgb(0, 0, 0));
-    c.TextCentred(320, 220, "GAME OVER", 6, Rgb(200, 30, 30));
+    // Above the judge's head: he stands in front of it on the game-over pages.
+    c.TextCentred(320, 48, "GAME OVER", 6, Rgb(200, 30, 30));
     WriteFile("data/images/bg/gameover.bmp", Bmp8(c));
   }
 

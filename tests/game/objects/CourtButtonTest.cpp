@@ -137,10 +137,11 @@ TEST_F(ButtonTest, GaugeLosesAUnitPerDecAndReportsZeroWhenEmpty) {
   EXPECT_EQ(gauge->GetCount(), 5);
   gauge->Inc();
   EXPECT_EQ(gauge->GetCount(), 5);
+  // The demo's sheet draws each unit 16 pixels right of its place, clear of the record header.
   for (int left = 5; left >= 0; --left) {
     Step();
     for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(Painted(396 + 48 * i + 8, 4 + 16), i < left) << "unit " << i << " with " << left << " left";
+      EXPECT_EQ(Painted(396 + 48 * i + 16 + 8, 4 + 16), i < left) << "unit " << i << " with " << left << " left";
     EXPECT_EQ(gauge->GetCount(), left);
     gauge->Dec();
   }

@@ -27,7 +27,9 @@ TEST_F(FactoryDemoTest, EveryCourtTypeIsMadeAndDrawsFromTheDemoSprites) {
   const Case cases[] = {
       {OBJECT_TESTIMONYSTART, 115, 187, [](CGameObject* o) { static_cast<CObjectWindow*>(o)->SetLife(0, 60); }, 16,
        {115, 187, 315, 235}},
-      {OBJECT_UNDERTESTIMONY, 16, 16, nullptr, 1, {22, 22, 42, 42}},
+      // The demo's sheet draws the mark under the thrust button and the gauge's units clear
+      // of the record header's shadow: 480, 48 and 16, 0 from the objects' places.
+      {OBJECT_UNDERTESTIMONY, 16, 16, nullptr, 1, {502, 70, 522, 90}},
       {OBJECT_INTERROGATIONSTART, 115, 187, [](CGameObject* o) { static_cast<CObjectWindow*>(o)->SetLife(0, 60); },
        20, {133, 251, 330, 300}},
       {OBJECT_CUTIN, 358, 25,
@@ -42,7 +44,7 @@ TEST_F(FactoryDemoTest, EveryCourtTypeIsMadeAndDrawsFromTheDemoSprites) {
       {OBJECT_COURT, 495, 316, nullptr, 1, {495, 316, 591, 364}},
       {OBJECT_SHAKE, 4, 4, nullptr, 1, {4, 4, 100, 52}},
       {OBJECT_THRUST, 466, 4, nullptr, 1, {466, 4, 562, 52}},
-      {OBJECT_SENTIMENT, 396, 4, nullptr, 1, {396, 4, 412, 36}},
+      {OBJECT_SENTIMENT, 396, 4, nullptr, 1, {412, 4, 428, 36}},
       {OBJECT_ITEMWINDOW, 16, 16,
        [](CGameObject* o) {
          auto* w = static_cast<CObjectItemWindow*>(o);

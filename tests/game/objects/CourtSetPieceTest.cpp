@@ -88,7 +88,9 @@ TEST_F(SetPieceTest, BannersFlyInHoldAndLeave) {
 }
 
 // "UunderTestimonyShow" makes the mark once and then only shows it again; it blinks 15
-// frames on, 15 off; "UunderTestimonyHide" hides it.
+// frames on, 15 off; "UunderTestimonyHide" hides it. The object stands at (16, 16); the demo's
+// sprite sheet draws its picture 480 right and 48 down, under the thrust button, clear of
+// the shake button.
 TEST_F(SetPieceTest, UnderTestimonyMarkBlinks) {
   court->Command(101, 0);
   auto* mark = Find<CObjectUnderTestimony>(OBJECT_UNDERTESTIMONY);
@@ -97,12 +99,12 @@ TEST_F(SetPieceTest, UnderTestimonyMarkBlinks) {
   std::string seen;
   for (int frame = 1; frame <= 60; ++frame) {
     Step();
-    seen += Painted(32, 32) ? '#' : '.';
+    seen += Painted(16 + 480 + 16, 16 + 48 + 16) ? '#' : '.';
   }
   EXPECT_EQ(seen, std::string(14, '#') + std::string(15, '.') + std::string(15, '#') + std::string(15, '.') + "#");
   court->Command(102, 0);
   Step(15);
-  EXPECT_EQ(PaintedIn(RECT{16, 16, 48, 48}), 0);
+  EXPECT_EQ(PaintedIn(RECT{496, 64, 624, 92}), 0);
   court->Command(101, 0);
   EXPECT_EQ(Find<CObjectUnderTestimony>(OBJECT_UNDERTESTIMONY), mark);
   EXPECT_TRUE(mark->CSpriteDrawable::IsVisible());
