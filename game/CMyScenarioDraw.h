@@ -102,6 +102,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   int m_nInputWait = 0;
   bool m_bShakeShown = false;
   bool m_bThrustShown = false;
+  // Between court events 0 and 1: the court record panel is open.
+  bool m_bRecordOpen = false;
   std::vector<CRingPtr<IObjectMessageWindow>> m_MessageWindows;
   std::vector<CRingPtr<IObjectNamePlate>> m_NamePlates;
   CRingPtr<IObjectCourt> m_lpCourt;

@@ -88,15 +88,27 @@ bool CMyScenarioDraw::Command(const std::string& text) {
   } else if (MatchKeyword(&p, "HideSentiment")) {
     if (m_lpSentiment) m_lpSentiment->Hide();
   } else if (MatchKeyword(&p, "ShowShake")) {
-    if (m_lpShake) m_lpShake->Show();
+    // While the court record is open the buttons stay away; closing it brings back what
+    // the scenario asked for meanwhile.
+    if (m_bRecordOpen) m_bShakeShown = true;
+    else if (m_lpShake) m_lpShake->Show();
   } else if (MatchKeyword(&p, "HideShake")) {
-    if (m_lpShake) m_lpShake->Hide();
+    if (m_bRecordOpen) m_bShakeShown = false;
+    else if (m_lpShake) m_lpShake->Hide();
   } else if (MatchKeyword(&p, "ShowThrust")) {
-    if (m_lpThrust) m_lpThrust->Show();
-    if (m_lpSentiment) m_lpSentiment->MarkOut();
+    if (m_bRecordOpen) {
+      m_bThrustShown = true;
+    } else {
+      if (m_lpThrust) m_lpThrust->Show();
+      if (m_lpSentiment) m_lpSentiment->MarkOut();
+    }
   } else if (MatchKeyword(&p, "HideThrus")) {
-    if (m_lpThrust) m_lpThrust->Hide();
-    if (m_lpSentiment) m_lpSentiment->MarkIn();
+    if (m_bRecordOpen) {
+      m_bThrustShown = false;
+    } else {
+      if (m_lpThrust) m_lpThrust->Hide();
+      if (m_lpSentiment) m_lpSentiment->MarkIn();
+    }
   } else if (MatchKeyword(&p, "ThrustItem")) {
     if (Num(&p, &n) && query) query->m_nExpectedItem = n;
   } else if (MatchKeyword(&p, "AddItem")) {
@@ -223,6 +235,7 @@ void CMyScenarioDraw::OnCourtEvent(int nKind, int nValue) {
   CMyScenarioQuery* query = GetMyQuery();
   switch (nKind) {
     case 0:
+      m_bRecordOpen = true;
       m_bInputEnabled = false;
       m_bShakeShown = m_lpShake && m_lpShake->IsShown();
       m_bThrustShown = m_lpThrust && m_lpThrust->IsShown();
@@ -231,6 +244,7 @@ void CMyScenarioDraw::OnCourtEvent(int nKind, int nValue) {
       if (m_lpSentiment) m_lpSentiment->MarkIn();
       break;
     case 1:
+      m_bRecordOpen = false;
       m_nInputWait = 10;
       if (m_bShakeShown && m_lpShake) m_lpShake->Show();
       if (m_bThrustShown) {

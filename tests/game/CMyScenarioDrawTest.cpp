@@ -197,6 +197,28 @@ TEST_F(MyScenarioDrawTest, CommandsRunInPageOrderAndTheWalkStopsAtAnItemHide) {
   EXPECT_EQ(d.m_nInterfaceMode, 0);
 }
 
+TEST_F(MyScenarioDrawTest, ButtonsAskedForWhileTheRecordIsOpenComeWhenItCloses) {
+  AddObjects();
+  Load("a<HR>");
+  d.OnCourtEvent(0, 0);
+  Take();
+  Load("<ShowShake><ShowThrust>b<HR>");
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(shake.shown);
+  EXPECT_FALSE(thrust.shown);
+  d.OnCourtEvent(1, 0);
+  EXPECT_THAT(Take(), ElementsAre("shake Show", "thrust Show", "gauge MarkOut"));
+
+  // A hide while it is open wins over the show before it.
+  d.OnCourtEvent(0, 0);
+  Take();
+  Load("<ShowShake><HideShake><HideThrust>c<HR>");
+  d.OnCourtEvent(1, 0);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(shake.shown);
+  EXPECT_FALSE(thrust.shown);
+}
+
 TEST_F(MyScenarioDrawTest, WindowTypeWithOneWindowOnlyMovesTheCurrentWindowAndMissingObjectsDoNothing) {
   win.push_back(std::make_unique<FakeWindow>(calls, 0));
   d.AddMessageWindow(0, win.back().get());
