@@ -524,6 +524,25 @@ TEST_F(DemoTrialTest, TheBalloonsTextStaysOnScreenThroughFullScreenAndBackToAWin
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
+TEST_F(DemoTrialTest, AnItemPresentedWhileReadingBackIsJudgedAgainstTheStatement) {
+  std::vector<Step> script = ToInterrogation();
+  const std::vector<Step> trial = {
+      Do([this]() {
+        for (int i = 0; i < 2; ++i) SendMessageA(app->GetApp()->GetHWnd(), WM_MOUSEWHEEL, (WPARAM)(0x0078u << 16), 0);
+        EXPECT_TRUE(Drawer()->m_lpBackLog && Drawer()->m_lpBackLog->IsBrowsing());
+      }),
+      ClickThrust(),
+      Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
+      ClickPresent(),
+      ReadUntil("その証拠品はこの証言と関係ありません"),
+      Do([this]() { EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 4); }),
+      ReadUntil("わたしは九時十五分に"),
+  };
+  script.insert(script.end(), trial.begin(), trial.end());
+  EXPECT_TRUE(Play(script, 4000));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
 TEST_F(DemoTrialTest, FiveWrongItemsLoseTheGaugeAndTheGameOverScenarioEndsAtTheTitle) {
   std::vector<Step> script = ToInterrogation();
   std::vector<int> gauge;
