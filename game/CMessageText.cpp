@@ -1,5 +1,9 @@
 #include "game/CMessageText.h"
 
+// The page is rendered once when it is laid out: a change of screen mode must carry it over,
+// or the window stays empty until the next page.
+CMessageText::CMessageText() { m_Plane.SetKeepContents(true); }
+
 CMessageText::~CMessageText() = default;
 
 void CMessageText::RenderChar(const CTextSource& format, int code, RECT* item) { RenderCharPlain(format, code, item); }

@@ -7,6 +7,7 @@
 // plane of its own.
 class CMessageText : public CTextDraw {
  public:
+  CMessageText();
   CFastPlane* GetPlane() override { return &m_Plane; }
   ~CMessageText() override;
   void RenderChar(const CTextSource& format, int code, RECT* item) override;

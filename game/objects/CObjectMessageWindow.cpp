@@ -35,7 +35,10 @@ int PlaneHeight(CFastPlane* p) {
 
 }  // namespace
 
-CObjectMessageWindow::CObjectMessageWindow() : m_lpTextCache(new (std::nothrow) CFastPlane) {}
+CObjectMessageWindow::CObjectMessageWindow() : m_lpTextCache(new (std::nothrow) CFastPlane) {
+  // The cached page is made once per page: a change of screen mode must carry it over.
+  if (m_lpTextCache) m_lpTextCache->SetKeepContents(true);
+}
 
 CObjectMessageWindow::~CObjectMessageWindow() = default;
 

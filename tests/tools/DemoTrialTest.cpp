@@ -1,6 +1,7 @@
 // The demo trial played through the real game: main loop, scene controller, transitions,
 // objects and interpreter on the data mkdemo writes, with keys and clicks injected as a
 // player would give them, from the title through the trial and back to the title.
+#include "engine/draw/CFastDraw.h"
 #include "engine/draw/CPlaneLayer.h"
 #include "engine/foundation/CAppManager.h"
 #include "engine/foundation/CErrorLog.h"
@@ -455,6 +456,90 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
   EXPECT_GT(cutInLight, 3000);
   EXPECT_EQ(presented, 2);
   EXPECT_EQ(game.scenes, (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+TEST_F(DemoTrialTest, TheStatementAndTheSpeakerStayOnScreenThroughFullScreenAndBackToAWindow) {
+  // The statement's green text and the bright letters of the speaker's name plate.
+  const RECT text{44, 372, 584, 400}, plate{26, 322, 184, 346};
+  auto bright = [](uint32_t c) { return ((c >> 16) & 255) + ((c >> 8) & 255) > 400; };
+  int textBefore = 0, plateBefore = 0;
+  std::vector<Step> script = ToInterrogation();
+  const std::vector<Step> modes = {
+      Do([&, this]() {
+        textBefore = Count(Frame(), text, Green);
+        plateBefore = Count(Frame(), plate, bright);
+        ASSERT_GT(plateBefore, 50);
+        EXPECT_TRUE(testing_hooks::ChooseMenuItem(app->GetApp()->GetHWnd(), 40004));
+        wait = 5;
+      }),
+      Do([&, this]() {
+        EXPECT_TRUE(app->GetFastDraw()->IsFullScreen());
+        EXPECT_GT(Count(Frame(), text, Green), textBefore / 2);
+        EXPECT_GT(Count(Frame(), plate, bright), plateBefore / 2);
+        EXPECT_TRUE(testing_hooks::ChooseMenuItem(app->GetApp()->GetHWnd(), 40002));
+        wait = 5;
+      }),
+      Do([&, this]() {
+        EXPECT_FALSE(app->GetFastDraw()->IsFullScreen());
+        EXPECT_GT(Count(Frame(), text, Green), textBefore / 2);
+        EXPECT_GT(Count(Frame(), plate, bright), plateBefore / 2);
+      }),
+      // The next statement is drawn in the new mode as ever.
+      ReadUntil("柱時計が鳴っていたんです"),
+      Do([&, this]() { EXPECT_GT(Count(Frame(), text, Green), 150); }),
+  };
+  script.insert(script.end(), modes.begin(), modes.end());
+  EXPECT_TRUE(Play(script));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+TEST_F(DemoTrialTest, TheBalloonsTextStaysOnScreenThroughFullScreenAndBackToAWindow) {
+  // The dark letters inside the speaker's balloon in the lobby.
+  const RECT inside{180, 70, 480, 200};
+  auto dark = [](uint32_t c) { return ((c >> 16) & 255) < 130 && ((c >> 8) & 255) < 110 && (c & 255) < 110; };
+  int before = 0;
+  const std::vector<Step> script = {
+      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
+      Do([this]() { Press(DIK_Z); }),
+      ReadUntil("柱時計が鳴ったのを"),
+      Do([&, this]() {
+        EXPECT_EQ(Drawer()->m_nInterfaceMode, 2);
+        before = Count(Frame(), inside, dark);
+        ASSERT_GT(before, 300);
+        EXPECT_TRUE(testing_hooks::ChooseMenuItem(app->GetApp()->GetHWnd(), 40004));
+        wait = 5;
+      }),
+      Do([&, this]() {
+        EXPECT_TRUE(testing_hooks::ChooseMenuItem(app->GetApp()->GetHWnd(), 40002));
+        wait = 5;
+      }),
+      Do([&, this]() {
+        EXPECT_FALSE(app->GetFastDraw()->IsFullScreen());
+        // Through a 16-bit screen the letters come back a little coarser.
+        EXPECT_GT(Count(Frame(), inside, dark), before / 2);
+      }),
+  };
+  EXPECT_TRUE(Play(script));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+TEST_F(DemoTrialTest, AnItemPresentedWhileReadingBackIsJudgedAgainstTheStatement) {
+  std::vector<Step> script = ToInterrogation();
+  const std::vector<Step> trial = {
+      Do([this]() {
+        for (int i = 0; i < 2; ++i) SendMessageA(app->GetApp()->GetHWnd(), WM_MOUSEWHEEL, (WPARAM)(0x0078u << 16), 0);
+        EXPECT_TRUE(Drawer()->m_lpBackLog && Drawer()->m_lpBackLog->IsBrowsing());
+      }),
+      ClickThrust(),
+      Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
+      ClickPresent(),
+      ReadUntil("その証拠品はこの証言と関係ありません"),
+      Do([this]() { EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 4); }),
+      ReadUntil("わたしは九時十五分に"),
+  };
+  script.insert(script.end(), trial.begin(), trial.end());
+  EXPECT_TRUE(Play(script, 4000));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
