@@ -18,12 +18,14 @@ LRESULT CMouseInput::HookProc(HWND, UINT uMsg, WPARAM wParam, LPARAM) {
       break;
     case WM_LBUTTONDOWN:
       m_bLB = true;
+      m_bLBDown = true;
       break;
     case WM_LBUTTONUP:
       m_bLB = false;
       break;
     case WM_RBUTTONDOWN:
       m_bRB = true;
+      m_bRBDown = true;
       break;
     case WM_RBUTTONUP:
       m_bRB = false;
@@ -46,6 +48,8 @@ int CMouseInput::GetXY(int* x, int* y) {
     if (!m_bNoOutsideCheck && (pt.x < 0 || pt.x >= width || pt.y < 0 || pt.y >= height)) {
       m_bRB = false;
       m_bLB = false;
+      m_bRBDown = false;
+      m_bLBDown = false;
     }
   }
   *x = pt.x;
@@ -59,7 +63,9 @@ bool CMouseInput::IsLButton() { return m_bLB; }
 
 int CMouseInput::GetInfo(int* x, int* y, int* buttons) {
   CMouseInput::GetXY(x, y);
-  *buttons = (m_bRB ? 1 : 0) + (m_bLB ? 2 : 0);
+  *buttons = (m_bRB || m_bRBDown ? 1 : 0) + (m_bLB || m_bLBDown ? 2 : 0);
+  m_bRBDown = false;
+  m_bLBDown = false;
   return 0;
 }
 

@@ -28,4 +28,8 @@ class CMouseInput : public CWindowHook {
   bool m_bRBP;  // previous right
   bool m_bLBP;  // previous left
   bool m_bNoOutsideCheck;
+  // A press seen since the last GetInfo: a click pressed and let go within one frame (a
+  // touchpad tap) still reaches the frame's sample as a press.
+  bool m_bRBDown = false;
+  bool m_bLBDown = false;
 };

@@ -77,6 +77,27 @@ TEST_F(CFrameMouseTest, NoGuardedEdgeBeforeTheSecondUpdate) {
   }
 }
 
+TEST_F(CFrameMouseTest, AClickPressedAndLetGoWithinOneFrameIsStillSeen) {
+  CFrameMouse mouse;
+  mouse.SetNoOutsideCheck(true);
+  mouse.Update();
+  mouse.Update();
+  Left(mouse, true);
+  Left(mouse, false);
+  Right(mouse, true);
+  Right(mouse, false);
+  mouse.Update();
+  EXPECT_TRUE(mouse.IsLPushed());
+  EXPECT_TRUE(mouse.IsRPushed());
+  mouse.Update();
+  EXPECT_FALSE(mouse.IsLButton());
+  EXPECT_TRUE(mouse.IsLReleased());
+  EXPECT_TRUE(mouse.IsRReleased());
+  mouse.Update();
+  EXPECT_FALSE(mouse.IsLPushed());
+  EXPECT_FALSE(mouse.IsLReleased());
+}
+
 TEST_F(CFrameMouseTest, RightButtonAndInfoFollowTheSample) {
   CFrameMouse mouse;
   mouse.SetNoOutsideCheck(true);
