@@ -1,5 +1,5 @@
 // One frame of the transitions the game plays, at phase 128, against SDL2 making the same
-// blits: the pieces a frame draws are recorded once, and SDL copies exactly those rectangles
+// blits: the tiles a frame draws are recorded once, and SDL copies exactly those rectangles
 // with SDL_BlitSurface between surfaces of the same format. The dissolve and the dither run at
 // three picture sizes, so that their growth with the picture shows.
 #include "engine/draw/BlendTables.h"
@@ -33,8 +33,8 @@ struct Planes {
   }
 };
 
-// Takes down every piece a transition asks for instead of drawing it.
-class PieceRecorder : public CFastPlane {
+// Takes down every tile a transition asks for instead of drawing it.
+class TileRecorder : public CFastPlane {
  public:
   std::vector<SDL_Rect> src, dst;
   int BltOpaque(CAbstractPlane*, int x, int y, const RECT* r, const int*, const RECT*) override { return Take(x, y, r); }
@@ -67,11 +67,11 @@ void BM_Transition(benchmark::State& state, int number, int kind, int phase, con
   if (name) state.SetLabel("ours:" + PathName(number, name, w, h));
 }
 
-// SDL copying the very pieces one frame of the transition draws, each with its own blit.
-void BM_SDL_SamePieces(benchmark::State& state, int number, int kind, int phase, const char* name) {
+// SDL copying the very tiles one frame of the transition draws, each with its own blit.
+void BM_SDL_SameTiles(benchmark::State& state, int number, int kind, int phase, const char* name) {
   const int w = int(state.range(0)), h = w * 3 / 4;
   Planes p(w, h);
-  PieceRecorder rec;
+  TileRecorder rec;
   rec.CreateMemorySurface(w, h, eSurface_RGB555);
   TransitionRandom::srand(1);
   TransitionBlt(number, &rec, &p.src, 0, 0, phase, kind, 255, nullptr);
@@ -89,7 +89,7 @@ void BM_SDL_SamePieces(benchmark::State& state, int number, int kind, int phase,
   SDL_FreeSurface(s);
   SDL_FreeSurface(d);
   state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
-  state.counters["pieces"] = double(rec.src.size());
+  state.counters["tiles"] = double(rec.src.size());
   if (name) state.SetLabel("peer:" + PathName(number, name, w, h));
 }
 
@@ -98,27 +98,27 @@ void BM_SDL_SamePieces(benchmark::State& state, int number, int kind, int phase,
 // The scene change's dissolve and the finest dither, at 320, 640 and 1280 pixels across.
 BENCHMARK_CAPTURE(BM_Transition, Dissolve21, 21, eTransBlt_Opaque, 128, "dissolve")
     ->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SDL_SamePieces, Dissolve21, 21, eTransBlt_Opaque, 128, "dissolve")
+BENCHMARK_CAPTURE(BM_SDL_SameTiles, Dissolve21, 21, eTransBlt_Opaque, 128, "dissolve")
     ->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Transition, Dither46, 46, eTransBlt_Opaque, 128, "dither")
     ->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SDL_SamePieces, Dither46, 46, eTransBlt_Opaque, 128, "dither")
+BENCHMARK_CAPTURE(BM_SDL_SameTiles, Dither46, 46, eTransBlt_Opaque, 128, "dither")
     ->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
-// The dither at its last level, where every pixel is its own piece.
+// The dither at its last level, where every pixel is its own tile.
 BENCHMARK_CAPTURE(BM_Transition, Dither46Full, 46, eTransBlt_Opaque, 255, "dither, last level")
     ->Arg(640)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SDL_SamePieces, Dither46Full, 46, eTransBlt_Opaque, 255, "dither, last level")
+BENCHMARK_CAPTURE(BM_SDL_SameTiles, Dither46Full, 46, eTransBlt_Opaque, 255, "dither, last level")
     ->Arg(640)->Unit(benchmark::kMillisecond);
 // The game's dither of 2 x 2 blocks, a wave, the crossfade and the telop's flying blocks.
 BENCHMARK_CAPTURE(BM_Transition, Dither48, 48, eTransBlt_Opaque, 128, "dither of 2")->Arg(640)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SDL_SamePieces, Dither48, 48, eTransBlt_Opaque, 128, "dither of 2")
+BENCHMARK_CAPTURE(BM_SDL_SameTiles, Dither48, 48, eTransBlt_Opaque, 128, "dither of 2")
     ->Arg(640)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Transition, Wave25, 25, eTransBlt_Opaque, 128, "wave")->Arg(640)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SDL_SamePieces, Wave25, 25, eTransBlt_Opaque, 128, "wave")->Arg(640)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SDL_SameTiles, Wave25, 25, eTransBlt_Opaque, 128, "wave")->Arg(640)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Transition, Crossfade54, 54, eTransBlt_Opaque, 128, nullptr)->Arg(640)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Transition, FlyingBlocks56, 56, eTransBlt_Transparent, 128, "flying blocks")
     ->Arg(640)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SDL_SamePieces, FlyingBlocks56, 56, eTransBlt_Transparent, 128, "flying blocks")
+BENCHMARK_CAPTURE(BM_SDL_SameTiles, FlyingBlocks56, 56, eTransBlt_Transparent, 128, "flying blocks")
     ->Arg(640)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Transition, Whole, 21, eTransBlt_Opaque, 256, nullptr)->Arg(640)->Unit(benchmark::kMillisecond);
 

@@ -46,15 +46,15 @@ int CAbstractPlane::BltAuto(CAbstractPlane* src, int x, int y, const RECT* srcRe
   return BltTransparent(src, x, y, srcRect, dstSize, clip);
 }
 
-void CAbstractPlane::BltPieces(CAbstractPlane* src, int slot, int ratio, const BltPiece* pieces, int count,
+void CAbstractPlane::BltTiles(CAbstractPlane* src, int slot, int ratio, const BltTile* tiles, int count,
                                const RECT* clip) {
   for (int i = 0; i < count; ++i) {
-    const BltPiece& p = pieces[i];
+    const BltTile& p = tiles[i];
     switch (slot) {
-      case ePieceSlot_Opaque: BltOpaque(src, p.x, p.y, &p.src, nullptr, clip); break;
-      case ePieceSlot_Transparent: BltTransparent(src, p.x, p.y, &p.src, nullptr, clip); break;
-      case ePieceSlot_BlendAlpha: BlendBltAlpha(src, p.x, p.y, ratio, &p.src, nullptr, clip); break;
-      case ePieceSlot_Auto: BltAuto(src, p.x, p.y, &p.src, nullptr, clip); break;
+      case eTileSlot_Opaque: BltOpaque(src, p.x, p.y, &p.src, nullptr, clip); break;
+      case eTileSlot_Transparent: BltTransparent(src, p.x, p.y, &p.src, nullptr, clip); break;
+      case eTileSlot_BlendAlpha: BlendBltAlpha(src, p.x, p.y, ratio, &p.src, nullptr, clip); break;
+      case eTileSlot_Auto: BltAuto(src, p.x, p.y, &p.src, nullptr, clip); break;
       default: return;
     }
   }

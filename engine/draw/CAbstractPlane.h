@@ -23,19 +23,19 @@ enum BltAnchor : int {
   eBltAnchor_BottomRight = 4,
 };
 
-// One unstretched piece of a batch: the source rectangle src drawn with its top-left corner at
+// One unstretched tile of a batch: the source rectangle src drawn with its top-left corner at
 // (x, y).
-struct BltPiece {
+struct BltTile {
   int x, y;
   RECT src;
 };
 
-// The slot that draws every piece of a batch.
-enum BltPieceSlot : int {
-  ePieceSlot_Opaque = 0,       // BltOpaque
-  ePieceSlot_Transparent = 1,  // BltTransparent
-  ePieceSlot_BlendAlpha = 2,   // BlendBltAlpha with the batch's ratio
-  ePieceSlot_Auto = 3,         // BltAuto
+// The slot that draws every tile of a batch.
+enum BltTileSlot : int {
+  eTileSlot_Opaque = 0,       // BltOpaque
+  eTileSlot_Transparent = 1,  // BltTransparent
+  eTileSlot_BlendAlpha = 2,   // BlendBltAlpha with the batch's ratio
+  eTileSlot_Auto = 3,         // BltAuto
 };
 
 // A blit's destination is always the object called. srcRect null means the whole source,
@@ -82,10 +82,10 @@ class CAbstractPlane {
                            const RECT* clip = nullptr);
   virtual int BltAuto(CAbstractPlane* src, int x, int y, const RECT* srcRect = nullptr,
                       const int* dstSize = nullptr, const RECT* clip = nullptr);
-  // Draws the pieces in order, each exactly as its own call of the slot would (results are not
+  // Draws the tiles in order, each exactly as its own call of the slot would (results are not
   // reported); a slot outside 0 to 3 draws nothing. A plane may pay the per-call work
-  // (locks, checks, dispatch) once for the whole batch; this form calls the slot per piece.
-  virtual void BltPieces(CAbstractPlane* src, int slot, int ratio, const BltPiece* pieces, int count,
+  // (locks, checks, dispatch) once for the whole batch; this form calls the slot per tile.
+  virtual void BltTiles(CAbstractPlane* src, int slot, int ratio, const BltTile* tiles, int count,
                          const RECT* clip);
   // Returns BlendBltAuto's result, -1 for a null source, -2 for an unknown anchor.
   virtual int BltAtAnchor(CAbstractPlane* src, int x, int y, int anchor, int ratio);

@@ -67,7 +67,7 @@ class CFastPlane : public CAbstractPlane {
   int SetColorKeyPos(int x, int y) override;
   int CreateSurface(int width, int height, bool alpha = false) override;
   int GetPixelAlpha(int x, int y) override;
-  void BltPieces(CAbstractPlane* src, int slot, int ratio, const BltPiece* pieces, int count,
+  void BltTiles(CAbstractPlane* src, int slot, int ratio, const BltTile* tiles, int count,
                  const RECT* clip) override;
 
   // Slots of its own.

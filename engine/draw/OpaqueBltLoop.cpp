@@ -55,18 +55,18 @@ int BltOpaqueSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pS
 namespace {
 
 template <int D, int S>
-void OpaquePieceLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, DWORD, const BltPiece* pieces, int count,
+void OpaqueTileLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, DWORD, const BltTile* tiles, int count,
                      const RECT* pClip) {
-  WalkPieces(*pDst, *pSrc, pieces, count, pClip, OpaqueKernel<D, S>{});
+  WalkTiles(*pDst, *pSrc, tiles, count, pClip, OpaqueKernel<D, S>{});
 }
 
 template <int D, int S>
-struct OpaquePieceEntry {
-  static constexpr PieceBltLoopFn value = &OpaquePieceLoop<D, S>;
+struct OpaqueTileEntry {
+  static constexpr TileBltLoopFn value = &OpaqueTileLoop<D, S>;
 };
 
-using OpaquePieceTable = BltPairTable<PieceBltLoopFn, kOpaquePairs, OpaquePieceEntry>;
+using OpaqueTileTable = BltPairTable<TileBltLoopFn, kOpaquePairs, OpaqueTileEntry>;
 
 }  // namespace
 
-PieceBltLoopFn GetOpaquePieceLoop(int dstType, int srcType) { return OpaquePieceTable::Get(dstType, srcType); }
+TileBltLoopFn GetOpaqueTileLoop(int dstType, int srcType) { return OpaqueTileTable::Get(dstType, srcType); }

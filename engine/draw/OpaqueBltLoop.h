@@ -5,7 +5,7 @@
 #include "engine/draw/BltKernels.h"
 #include "engine/draw/BltWalker.h"
 #include "engine/draw/ClipBlt.h"
-#include "engine/draw/PieceBltLoop.h"
+#include "engine/draw/TileBltLoop.h"
 #include "engine/draw/SurfaceInfo.h"
 
 // A complete opaque blit over locked planes: clips with ClipBlt and converts every pixel of
@@ -34,5 +34,5 @@ bool IsOpaqueBltSource(int srcType);
 int BltOpaqueSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int x, int y,
                      const RECT* pSrcRect, const int* pDstSize, const RECT* pClip);
 
-// The opaque copy of a batch of unstretched pieces, or null when the pair is not served.
-PieceBltLoopFn GetOpaquePieceLoop(int dstType, int srcType);
+// The opaque copy of a batch of unstretched tiles, or null when the pair is not served.
+TileBltLoopFn GetOpaqueTileLoop(int dstType, int srcType);

@@ -53,20 +53,20 @@ int BltTransparentSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInf
 namespace {
 
 template <int D, int S>
-void TransparentPieceLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, DWORD key, const BltPiece* pieces,
+void TransparentTileLoop(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, DWORD key, const BltTile* tiles,
                           int count, const RECT* pClip) {
-  WalkPieces(*pDst, *pSrc, pieces, count, pClip, KeyedKernel<D, S>{key});
+  WalkTiles(*pDst, *pSrc, tiles, count, pClip, KeyedKernel<D, S>{key});
 }
 
 template <int D, int S>
-struct TransparentPieceEntry {
-  static constexpr PieceBltLoopFn value = &TransparentPieceLoop<D, S>;
+struct TransparentTileEntry {
+  static constexpr TileBltLoopFn value = &TransparentTileLoop<D, S>;
 };
 
-using TransparentPieceTable = BltPairTable<PieceBltLoopFn, kTransparentPairs, TransparentPieceEntry>;
+using TransparentTileTable = BltPairTable<TileBltLoopFn, kTransparentPairs, TransparentTileEntry>;
 
 }  // namespace
 
-PieceBltLoopFn GetTransparentPieceLoop(int dstType, int srcType) {
-  return TransparentPieceTable::Get(dstType, srcType);
+TileBltLoopFn GetTransparentTileLoop(int dstType, int srcType) {
+  return TransparentTileTable::Get(dstType, srcType);
 }

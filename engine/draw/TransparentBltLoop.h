@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/draw/ClipBlt.h"
-#include "engine/draw/PieceBltLoop.h"
+#include "engine/draw/TileBltLoop.h"
 #include "engine/draw/SurfaceInfo.h"
 
 // A complete keyed blit over locked planes: source pixels equal to `key` (the source's key
@@ -24,5 +24,5 @@ TransparentBltLoopFn GetTransparentBltLoop(int dstType, int srcType);
 int BltTransparentSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, DWORD key,
                           int x, int y, const RECT* pSrcRect, const int* pDstSize, const RECT* pClip);
 
-// The keyed copy of a batch of unstretched pieces, or null when the pair is not served.
-PieceBltLoopFn GetTransparentPieceLoop(int dstType, int srcType);
+// The keyed copy of a batch of unstretched tiles, or null when the pair is not served.
+TileBltLoopFn GetTransparentTileLoop(int dstType, int srcType);

@@ -59,7 +59,7 @@ void FlyBlocks(const Frame& f, int bw, int bh, Seeds seeds, Offset offset) {
         b.dy = (b.r * 256) / b.t;
       }
       const auto [ox, oy] = offset(terms, b);
-      f.Piece(f.X + x + ox, f.Y + y + oy, x, y, x + w, y + h);
+      f.Tile(f.X + x + ox, f.Y + y + oy, x, y, x + w, y + h);
     }
   }
 }

@@ -31,7 +31,7 @@ void Disc(const Frame& f, DiscCentre centre) {
   // One row of the source from `left` over `len` pixels; rows at or below H draw nothing.
   const auto chord = [&](i64 y, i64 left, i64 len) {
     const i64 h = y + 1 > H ? H - y : 1;
-    f.Piece(f.X + left, f.Y + y, left, y, left + len, y + h);
+    f.Tile(f.X + left, f.Y + y, left, y, left + len, y + h);
   };
   // A chord centred on the middle column, cut at the right edge.
   const auto centred = [&](i64 y, i64 c) {

@@ -28,7 +28,7 @@ void Dither(const Frame& f, int block, const int (&pattern)[16]) {
         const int x = x0 + shown[k] * block;
         if (x >= f.W) break;
         const int bw = f.W - x < block ? f.W - x : block;
-        f.Piece(f.X + x, f.Y + y, x, y, x + bw, y + bh);
+        f.Tile(f.X + x, f.Y + y, x, y, x + bw, y + bh);
       }
   }
 }

@@ -16,7 +16,7 @@ void GridSquares(const Frame& f, int cell, int levelShift) {
     const int sh = y + s > f.H ? f.H - y : s;
     for (int x = 0; x < f.W; x += cell) {
       const int sw = x + s > f.W ? f.W - x : s;
-      f.Piece(f.X + x, f.Y + y, x, y, x + sw, y + sh);
+      f.Tile(f.X + x, f.Y + y, x, y, x + sw, y + sh);
     }
   }
 }
@@ -49,7 +49,7 @@ void DiagonalBlinds(const Frame& f, int period) {
         width += start;
         if (width < 0) width = 0;
       }
-      f.Piece(f.X + left, f.Y + y, left, y, left + width, y + 1);
+      f.Tile(f.X + left, f.Y + y, left, y, left + width, y + 1);
     }
   }
 }

@@ -12,7 +12,7 @@ namespace {
 void Mirror(const Frame& f, bool columns) {
   const Oriented o{f, columns};
   const int n = o.Across();
-  for (int b = 0; b < n; ++b) o.Piece(o.OriginAlong(), o.OriginAcross() + n - 1 - b, 0, b, o.Along(), b + 1);
+  for (int b = 0; b < n; ++b) o.Tile(o.OriginAlong(), o.OriginAcross() + n - 1 - b, 0, b, o.Along(), b + 1);
 }
 
 // Line b stretched by 1 + 2 sin(pi * a / 256) * (256 - p) / 256 about the middle of the line.

@@ -15,7 +15,7 @@ void ShiftRows(const Frame& f) {
   const int m = 256 - f.p;
   for (int r = 0; r < f.H; ++r) {
     const int v = Rand();
-    f.Piece(f.X + (v % m) - (m >> 1), f.Y + r, 0, r, f.W, r + 1);
+    f.Tile(f.X + (v % m) - (m >> 1), f.Y + r, 0, r, f.W, r + 1);
   }
 }
 
@@ -31,7 +31,7 @@ void DisplacedBlocks(const Frame& f) {
       if (x + mx + bw > f.W) mx = 0;
       if (y + my + bh > f.H) my = 0;
     }
-    f.Piece(f.X + x, f.Y + y, x + mx, y + my, x + mx + bw, y + my + bh);
+    f.Tile(f.X + x, f.Y + y, x + mx, y + my, x + mx + bw, y + my + bh);
   });
 }
 
@@ -41,7 +41,7 @@ void Dissolve(const Frame& f, Threshold threshold) {
   if (f.H <= 0) return;
   ForBlocks(f, 4, 2, [&](int x, int y, int bw, int bh) {
     const int v = Rand() & 255;
-    if (v <= threshold(x, y)) f.Piece(f.X + x, f.Y + y, x, y, x + bw, y + bh);
+    if (v <= threshold(x, y)) f.Tile(f.X + x, f.Y + y, x, y, x + bw, y + bh);
   });
 }
 
@@ -59,7 +59,7 @@ void DissolveFromCentre(const Frame& f) {
     const int v = Rand() & 255;
     const i64 dx = 2 * (i64)x - f.W, dy = 2 * (i64)y - f.H;
     const i64 k = reach - v;
-    if (k >= 0 && dx * dx + dy * dy <= k * k) f.Piece(f.X + x, f.Y + y, x, y, x + bw, y + bh);
+    if (k >= 0 && dx * dx + dy * dy <= k * k) f.Tile(f.X + x, f.Y + y, x, y, x + bw, y + bh);
   });
 }
 

@@ -24,7 +24,7 @@ void RisingCells(const Frame& f, int cell) {
       const int v = f.p + R[(k + (x >> 3)) & 255] / 2;
       const int l = std::min(cell == 8 ? (v >> 4) - 8 : (v >> 3) - 16, cell);
       if (l <= 0) continue;
-      f.Piece(f.X + x, f.Y + y + cell - l, x, y, x + std::min(cell, f.W - x),
+      f.Tile(f.X + x, f.Y + y + cell - l, x, y, x + std::min(cell, f.W - x),
               y + std::min(l, f.H - y));
     }
   }
@@ -41,7 +41,7 @@ void JitterBlocks(const Frame& f, Shrink shrink) {
     const int gy = R[((x >> 2) + 19 * (y >> 2)) & 255];
     int dx = 0, dy = 0;
     shrink(gx, gy, &dx, &dy);
-    f.Piece(f.X + x + dx, f.Y + y + dy, x, y, x + bw, y + bh);
+    f.Tile(f.X + x + dx, f.Y + y + dy, x, y, x + bw, y + bh);
   });
 }
 

@@ -26,10 +26,10 @@ void Square(const Frame& f, SquareFrom from) {
   }
   const i64 w = L + s > W ? W - L : s;
   const i64 h = T + s > H ? H - T : s;
-  f.Piece(f.X + L, f.Y + T, L, T, L + w, T + h);
+  f.Tile(f.X + L, f.Y + T, L, T, L + w, T + h);
 }
 
-// The height of the one-line piece starting at line b: 1, or what is left of the source.
+// The height of the one-line tile starting at line b: 1, or what is left of the source.
 i64 LineExtent(i64 b, int n) { return b + 1 > n ? n - b : 1; }
 
 // Even lines come in from the start of the line, odd lines from its end.
@@ -79,21 +79,21 @@ void Curtain(const Frame& f, bool rising) {
   const i64 W = f.W, H = f.H;
   const i64 e = ((i64)f.p * H) >> 8;
   if (!rising) {
-    f.Piece(f.X, f.Y, 0, 0, W, std::min(H, e));
+    f.Tile(f.X, f.Y, 0, 0, W, std::min(H, e));
     for (int k = 0; k < 6; ++k) {
       const i64 row = e + k;
       if (row >= H) break;  // below the source: nothing to show
-      f.Piece(f.X + RaggedShift(k, W), f.Y + row, 0, row, W, row + 1);
+      f.Tile(f.X + RaggedShift(k, W), f.Y + row, 0, row, W, row + 1);
     }
     return;
   }
   const i64 b = H - e;
   const i64 T = std::max<i64>(0, b);
-  f.Piece(f.X, f.Y + T, 0, T, W, T + (T + e > H ? H - T : e));
+  f.Tile(f.X, f.Y + T, 0, T, W, T + (T + e > H ? H - T : e));
   for (int k = 0; k < 6; ++k) {
     const i64 row = b - 1 - k;
     if (row < 0 || row >= H) continue;  // outside the source: nothing to show
-    f.Piece(f.X + RaggedShift(k, W), f.Y + row, 0, row, W, row + 1);
+    f.Tile(f.X + RaggedShift(k, W), f.Y + row, 0, row, W, row + 1);
   }
 }
 

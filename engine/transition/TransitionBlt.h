@@ -10,7 +10,7 @@
 
 #include <vector>
 
-// How each piece of the source is drawn.
+// How each tile of the source is drawn.
 enum TransBltKind : int {
   eTransBlt_Opaque = 0,       // BltOpaque
   eTransBlt_Transparent = 1,  // BltTransparent

@@ -15,8 +15,8 @@ constexpr int kMaxSourceSide = 1 << 15;
 inline bool IsTransBltKind(int kind) { return kind >= eTransBlt_Opaque && kind <= eTransBlt_Auto; }
 
 // A batch names its slot by the blit kind's own number.
-static_assert(int(eTransBlt_Opaque) == ePieceSlot_Opaque && int(eTransBlt_Transparent) == ePieceSlot_Transparent &&
-              int(eTransBlt_BlendAlpha) == ePieceSlot_BlendAlpha && int(eTransBlt_Auto) == ePieceSlot_Auto);
+static_assert(int(eTransBlt_Opaque) == eTileSlot_Opaque && int(eTransBlt_Transparent) == eTileSlot_Transparent &&
+              int(eTransBlt_BlendAlpha) == eTileSlot_BlendAlpha && int(eTransBlt_Auto) == eTileSlot_Auto);
 
 // Positions are worked out in 64 bits so that a far-off destination position cannot wrap; one
 // this far lands off every plane either way.
@@ -25,24 +25,24 @@ inline int ClampPos(i64 v) {
   return (int)(v < -kFar ? -kFar : v > kFar ? kFar : v);
 }
 
-// Unstretched pieces wait here and go to the destination plane in batches, in the order they
-// were made: a plane that can pays its per-call work once per batch. Stretched pieces and the
+// Unstretched tiles wait here and go to the destination plane in batches, in the order they
+// were made: a plane that can pays its per-call work once per batch. Stretched tiles and the
 // end of the effect send what waits first.
-class PieceBatch {
+class TileBatch {
  public:
   static constexpr int kSize = 512;
 
-  void Add(CAbstractPlane* dst, CAbstractPlane* src, int kind, int rate, const RECT* clip, const BltPiece& p) {
-    m_pieces[m_count++] = p;
+  void Add(CAbstractPlane* dst, CAbstractPlane* src, int kind, int rate, const RECT* clip, const BltTile& p) {
+    m_tiles[m_count++] = p;
     if (m_count == kSize) Send(dst, src, kind, rate, clip);
   }
   void Send(CAbstractPlane* dst, CAbstractPlane* src, int kind, int rate, const RECT* clip) {
-    if (m_count > 0) dst->BltPieces(src, kind, rate, m_pieces, m_count, clip);
+    if (m_count > 0) dst->BltTiles(src, kind, rate, m_tiles, m_count, clip);
     m_count = 0;
   }
 
  private:
-  BltPiece m_pieces[kSize];
+  BltTile m_tiles[kSize];
   int m_count = 0;
 };
 
@@ -57,15 +57,15 @@ struct Frame {
   const RECT* clip;
   int W = 0;  // the source's size
   int H = 0;
-  PieceBatch* batch = nullptr;  // null: every piece is its own call
+  TileBatch* batch = nullptr;  // null: every tile is its own call
 
   // The source rectangle (l, t, r, b) drawn at (dx, dy); an empty one draws nothing and
   // costs no call.
-  void Piece(i64 dx, i64 dy, i64 l, i64 t, i64 r, i64 b) const {
+  void Tile(i64 dx, i64 dy, i64 l, i64 t, i64 r, i64 b) const {
     if (r <= l || b <= t) return;
     const RECT rc = {(LONG)l, (LONG)t, (LONG)r, (LONG)b};
     if (batch && IsTransBltKind(kind)) {
-      batch->Add(dst, src, kind, rate, clip, BltPiece{ClampPos(dx), ClampPos(dy), rc});
+      batch->Add(dst, src, kind, rate, clip, BltTile{ClampPos(dx), ClampPos(dy), rc});
       return;
     }
     TransitionBltByKind(dst, src, ClampPos(dx), ClampPos(dy), &rc, nullptr, kind, rate, clip);
@@ -80,7 +80,7 @@ struct Frame {
     TransitionBltByKind(dst, src, ClampPos(dx), ClampPos(dy), &rc, size, kind, rate, clip);
   }
 
-  // Draws the pieces that wait.
+  // Draws the tiles that wait.
   void Send() const {
     if (batch) batch->Send(dst, src, kind, rate, clip);
   }
@@ -103,15 +103,15 @@ struct Oriented {
   i64 OriginAlong() const { return swap ? f.Y : f.X; }
   i64 OriginAcross() const { return swap ? f.X : f.Y; }
 
-  void Piece(i64 da, i64 db, i64 a0, i64 b0, i64 a1, i64 b1) const {
+  void Tile(i64 da, i64 db, i64 a0, i64 b0, i64 a1, i64 b1) const {
     if (swap)
-      f.Piece(db, da, b0, a0, b1, a1);
+      f.Tile(db, da, b0, a0, b1, a1);
     else
-      f.Piece(da, db, a0, b0, a1, b1);
+      f.Tile(da, db, a0, b0, a1, b1);
   }
-  // The piece at its own place.
+  // The tile at its own place.
   void InPlace(i64 a0, i64 b0, i64 a1, i64 b1) const {
-    Piece(OriginAlong() + a0, OriginAcross() + b0, a0, b0, a1, b1);
+    Tile(OriginAlong() + a0, OriginAcross() + b0, a0, b0, a1, b1);
   }
   void Stretched(i64 da, i64 db, i64 a0, i64 b0, i64 a1, i64 b1, i64 wa, i64 wb) const {
     if (swap)
@@ -146,7 +146,7 @@ int Run(CAbstractPlane* dst, CAbstractPlane* src, int x, int y, int phase, int k
   // No plane is this large; the cap keeps every product of the effects inside 32 bits.
   if (f.W > kMaxSourceSide) f.W = kMaxSourceSide;
   if (f.H > kMaxSourceSide) f.H = kMaxSourceSide;
-  PieceBatch batch;
+  TileBatch batch;
   f.batch = &batch;
   body(f);
   f.Send();

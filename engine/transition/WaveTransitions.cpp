@@ -15,7 +15,7 @@ void Wave(const Frame& f, int speed, int angle, int gain) {
   const i64 amplitude = (i64)(255 - f.p) * gain;
   for (int y = 0; y < f.H; ++y) {
     const i64 shift = ((i64)CosTable[(speed * y + angle) & 511] * amplitude) >> 16;
-    f.Piece(f.X + shift, f.Y + y, 0, y, f.W, y + 1);
+    f.Tile(f.X + shift, f.Y + y, 0, y, f.W, y + 1);
   }
 }
 

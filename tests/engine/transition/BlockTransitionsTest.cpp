@@ -60,18 +60,18 @@ TEST(BlockTransitionsTest, BlocksLandWhereTheirPathsSay) {
       {64, 128, 0, 0, 1000 + 591, 2000 + 393},
   };
   for (const Case& c : cases) {
-    run.onlyPieceAt = {c.left, c.top};
+    run.onlyTileAt = {c.left, c.top};
     const auto calls = run.Calls(c.number, c.phase);
-    const BlitCall* piece = FindPiece(calls, c.left, c.top);
-    ASSERT_NE(nullptr, piece) << c.number;
-    EXPECT_EQ(c.x, piece->x) << c.number;
-    EXPECT_EQ(c.y, piece->y) << c.number;
+    const BlitCall* tile = FindTile(calls, c.left, c.top);
+    ASSERT_NE(nullptr, tile) << c.number;
+    EXPECT_EQ(c.x, tile->x) << c.number;
+    EXPECT_EQ(c.y, tile->y) << c.number;
   }
   // The block at the centre of 56 stays in place at every phase.
-  run.onlyPieceAt = {320, 240};
+  run.onlyTileAt = {320, 240};
   for (int phase : {1, 255}) {
     const auto calls = run.Calls(56, phase);
-    const BlitCall* centre = FindPiece(calls, 320, 240);
+    const BlitCall* centre = FindTile(calls, 320, 240);
     ASSERT_NE(nullptr, centre);
     EXPECT_EQ(1320, centre->x);
     EXPECT_EQ(2240, centre->y);

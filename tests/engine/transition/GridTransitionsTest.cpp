@@ -8,7 +8,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The first source coordinate of every piece along x (columns) or y (rows).
+// The first source coordinate of every tile along x (columns) or y (rows).
 std::vector<int> Starts(const std::vector<BlitCall>& calls, bool columns) {
   std::vector<int> out;
   for (const auto& c : calls) out.push_back(columns ? c.srcRect->left : c.srcRect->top);

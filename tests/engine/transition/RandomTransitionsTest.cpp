@@ -179,9 +179,9 @@ TEST(RandomTransitionsTest, CentreDissolveAlwaysShowsTheCentreAndNeverTheCorner)
   for (unsigned seed : {kSeed, 9000u}) {
     TransitionRandom::srand(seed);
     const auto calls = run.Calls(21, 128);
-    EXPECT_NE(nullptr, FindPiece(calls, 320, 240));
-    EXPECT_EQ(nullptr, FindPiece(calls, 0, 0));
-    EXPECT_EQ(nullptr, FindPiece(calls, 638, 478));
+    EXPECT_NE(nullptr, FindTile(calls, 320, 240));
+    EXPECT_EQ(nullptr, FindTile(calls, 0, 0));
+    EXPECT_EQ(nullptr, FindTile(calls, 638, 478));
     // One draw per 2 x 2 block.
     if (seed == kSeed) EXPECT_EQ(StateAfter(320 * 240), TransitionRandom::GetState());
   }

@@ -1,4 +1,4 @@
-// Transitions drawing on real memory planes: the pieces really land where they should.
+// Transitions drawing on real memory planes: the tiles really land where they should.
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/SurfaceType.h"

@@ -1,5 +1,5 @@
 // A plane that draws nothing and records every slot the transitions call on it, so that an
-// effect can be checked as the list of pieces it draws.
+// effect can be checked as the list of tiles it draws.
 #pragma once
 
 #include "engine/draw/CAbstractPlane.h"
@@ -29,8 +29,8 @@ class RecordingPlane : public CAbstractPlane {
 
   std::vector<BlitCall> calls;
   int result = 0;  // what every slot answers
-  // When set, only pieces whose source rectangle starts here are recorded (large pictures).
-  std::optional<std::pair<int, int>> onlyPieceAt;
+  // When set, only tiles whose source rectangle starts here are recorded (large pictures).
+  std::optional<std::pair<int, int>> onlyTileAt;
 
   int BltTransparent(CAbstractPlane* src, int x, int y, const RECT* rc, const int* size,
                      const RECT* clip) override;

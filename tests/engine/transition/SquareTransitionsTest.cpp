@@ -9,7 +9,7 @@ using Lines = std::vector<std::string>;
 TEST(SquareTransitionsTest, SquaresGrowFromTheCentreOrACorner) {
   struct Case {
     int number, phase;
-    const char* piece;
+    const char* tile;
   } cases[] = {
       {12, 128, "Opaque (160,80,480,400)@170,100"}, {12, 255, "Opaque (2,0,639,480)@12,20"},
       {13, 64, "Opaque (0,0,160,160)@10,20"},       {14, 64, "Opaque (480,0,640,160)@490,20"},
@@ -19,7 +19,7 @@ TEST(SquareTransitionsTest, SquaresGrowFromTheCentreOrACorner) {
   TransitionRun run;
   run.x = 10;
   run.y = 20;
-  for (const Case& c : cases) EXPECT_EQ(Lines{c.piece}, run.Summaries(c.number, c.phase)) << c.number;
+  for (const Case& c : cases) EXPECT_EQ(Lines{c.tile}, run.Summaries(c.number, c.phase)) << c.number;
   // Through the dispatcher above 256 the opposite corner plays backwards.
   EXPECT_EQ(run.Summaries(16, 212), run.Summaries(13, 300));
 }

@@ -9,7 +9,7 @@ namespace {
 
 bool IsWholePictureEffect(int n) { return n == 54 || n == 69 || n == 70; }
 
-TEST(TransitionSafetyTest, EveryPieceLiesInsideTheSourceAndKeepsTheCallersArguments) {
+TEST(TransitionSafetyTest, EveryTileLiesInsideTheSourceAndKeepsTheCallersArguments) {
   const RECT clip = {3, 4, 50, 60};
   const int sizes[][2] = {{37, 23}, {1, 1}, {9, 130}, {130, 5}};
   for (const auto& size : sizes) {

@@ -14,12 +14,12 @@ struct TransitionRun {
   int rate = 255;
   const RECT* clip = nullptr;
   int dstW = 640, dstH = 480;    // the destination's size
-  std::optional<std::pair<int, int>> onlyPieceAt;  // record only the piece from here
+  std::optional<std::pair<int, int>> onlyTileAt;  // record only the tile from here
 
   // The calls of effect `number` at `phase` through the dispatcher.
   std::vector<BlitCall> Calls(int number, int phase, int* result = nullptr) const {
     RecordingPlane dst(dstW, dstH), src(w, h);
-    dst.onlyPieceAt = onlyPieceAt;
+    dst.onlyTileAt = onlyTileAt;
     const int r = TransitionBlt(number, &dst, &src, x, y, phase, kind, rate, clip);
     if (result) *result = r;
     return dst.calls;
@@ -32,7 +32,7 @@ struct TransitionRun {
 };
 
 // The call whose source rectangle starts at (left, top), or null.
-inline const BlitCall* FindPiece(const std::vector<BlitCall>& calls, int left, int top) {
+inline const BlitCall* FindTile(const std::vector<BlitCall>& calls, int left, int top) {
   for (const BlitCall& c : calls)
     if (c.srcRect && c.srcRect->left == left && c.srcRect->top == top) return &c;
   return nullptr;

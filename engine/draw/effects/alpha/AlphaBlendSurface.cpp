@@ -1,7 +1,7 @@
 #include "engine/draw/effects/alpha/AlphaBlendSurface.h"
 
 #include "engine/draw/effects/alpha/AlphaBlendFunctor.h"
-#include "engine/draw/PieceBltLoop.h"
+#include "engine/draw/TileBltLoop.h"
 #include "engine/draw/effects/blend/EffectLoop.h"
 
 namespace {
@@ -15,22 +15,22 @@ constexpr BltTypePair kAlphaBlendPairs[] = {
 
 using AlphaBlendTable = EffectTable<AlphaBlendFunctor, kAlphaBlendPairs>;
 
-using AlphaPiecesFn = void (*)(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, const BltPiece* pieces, int count,
+using AlphaTilesFn = void (*)(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, const BltTile* tiles, int count,
                                const RECT* pClip);
 
 template <int D, int S>
-void AlphaPieces(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, const BltPiece* pieces, int count,
+void AlphaTiles(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, const BltTile* tiles, int count,
                  const RECT* pClip) {
   const AlphaBlendFunctor f{};
-  WalkPieces(*pDst, *pSrc, pieces, count, pClip, EffectKernel<D, S, AlphaBlendFunctor>{f});
+  WalkTiles(*pDst, *pSrc, tiles, count, pClip, EffectKernel<D, S, AlphaBlendFunctor>{f});
 }
 
 template <int D, int S>
-struct AlphaPiecesEntry {
-  static constexpr AlphaPiecesFn value = &AlphaPieces<D, S>;
+struct AlphaTilesEntry {
+  static constexpr AlphaTilesFn value = &AlphaTiles<D, S>;
 };
 
-using AlphaPiecesTable = BltPairTable<AlphaPiecesFn, kAlphaBlendPairs, AlphaPiecesEntry>;
+using AlphaTilesTable = BltPairTable<AlphaTilesFn, kAlphaBlendPairs, AlphaTilesEntry>;
 
 }  // namespace
 
@@ -42,8 +42,8 @@ int AlphaBlendSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* p
   return eBlt_OK;
 }
 
-void AlphaBlendPieces(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType,
-                      const BltPiece* pieces, int count, const RECT* pClip) {
-  const auto fn = AlphaPiecesTable::Get(dstType, srcType);
-  if (fn && pDst->pSurface && pSrc->pSurface) fn(pSrc, pDst, pieces, count, pClip);
+void AlphaBlendTiles(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType,
+                      const BltTile* tiles, int count, const RECT* pClip) {
+  const auto fn = AlphaTilesTable::Get(dstType, srcType);
+  if (fn && pDst->pSurface && pSrc->pSurface) fn(pSrc, pDst, tiles, count, pClip);
 }

@@ -10,7 +10,7 @@
 int AlphaBlendSurface(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int x, int y,
                       const RECT* pSrcRect, const int* pDstSize, const RECT* pClip);
 
-// The same over a batch of unstretched pieces (see CAbstractPlane::BltPieces): every piece as
+// The same over a batch of unstretched tiles (see CAbstractPlane::BltTiles): every tile as
 // its own call would draw it; nothing for a pair that is not served.
-void AlphaBlendPieces(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType,
-                      const BltPiece* pieces, int count, const RECT* pClip);
+void AlphaBlendTiles(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType,
+                      const BltTile* tiles, int count, const RECT* pClip);

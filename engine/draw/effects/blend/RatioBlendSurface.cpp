@@ -1,6 +1,6 @@
 #include "engine/draw/effects/blend/RatioBlendSurface.h"
 
-#include "engine/draw/PieceBltLoop.h"
+#include "engine/draw/TileBltLoop.h"
 #include "engine/draw/effects/blend/BlendPairs.h"
 #include "engine/draw/effects/blend/EffectLoop.h"
 #include "engine/draw/effects/blend/KeyRatioFunctor.h"
@@ -16,22 +16,22 @@ using AlphaRatioTable = EffectTable<RatioFunctor, kAlphaPartnerPairs>;
 using TwoRatioTable = EffectTable<TwoRatioFunctor, kBlendPairs>;
 using KeyTwoRatioTable = EffectTable<KeyTwoRatioFunctor, kBlendPairs>;
 
-using AlphaRatioPiecesFn = void (*)(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int ratio,
-                                    const BltPiece* pieces, int count, const RECT* pClip);
+using AlphaRatioTilesFn = void (*)(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int ratio,
+                                    const BltTile* tiles, int count, const RECT* pClip);
 
 template <int D, int S>
-void AlphaRatioPieces(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int ratio, const BltPiece* pieces, int count,
+void AlphaRatioTiles(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, int ratio, const BltTile* tiles, int count,
                       const RECT* pClip) {
   const RatioFunctor f{ratio};
-  WalkPieces(*pDst, *pSrc, pieces, count, pClip, EffectKernel<D, S, RatioFunctor>{f});
+  WalkTiles(*pDst, *pSrc, tiles, count, pClip, EffectKernel<D, S, RatioFunctor>{f});
 }
 
 template <int D, int S>
-struct AlphaRatioPiecesEntry {
-  static constexpr AlphaRatioPiecesFn value = &AlphaRatioPieces<D, S>;
+struct AlphaRatioTilesEntry {
+  static constexpr AlphaRatioTilesFn value = &AlphaRatioTiles<D, S>;
 };
 
-using AlphaRatioPiecesTable = BltPairTable<AlphaRatioPiecesFn, kAlphaPartnerPairs, AlphaRatioPiecesEntry>;
+using AlphaRatioTilesTable = BltPairTable<AlphaRatioTilesFn, kAlphaPartnerPairs, AlphaRatioTilesEntry>;
 
 }  // namespace
 
@@ -83,8 +83,8 @@ int TwoRatioBlendSurface(bool keyed, const SurfaceInfo* pDst, int dstType, const
   return eBlt_OK;
 }
 
-void AlphaRatioBlendPieces(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int ratio,
-                           const BltPiece* pieces, int count, const RECT* pClip) {
-  const auto fn = AlphaRatioPiecesTable::Get(dstType, srcType);
-  if (fn && pDst->pSurface && pSrc->pSurface) fn(pSrc, pDst, ratio & 0xFF, pieces, count, pClip);
+void AlphaRatioBlendTiles(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int ratio,
+                           const BltTile* tiles, int count, const RECT* pClip) {
+  const auto fn = AlphaRatioTilesTable::Get(dstType, srcType);
+  if (fn && pDst->pSurface && pSrc->pSurface) fn(pSrc, pDst, ratio & 0xFF, tiles, count, pClip);
 }

@@ -23,8 +23,8 @@ int TwoRatioBlendSurface(bool keyed, const SurfaceInfo* pDst, int dstType, const
                          DWORD key, DWORD srcRatio, DWORD dstRatio, int x, int y, const RECT* pSrcRect,
                          const int* pDstSize, const RECT* pClip);
 
-// The alpha-ratio blend (RatioBlendKind::Alpha) over a batch of unstretched pieces (see
-// CAbstractPlane::BltPieces): every piece as its own call would draw it; nothing for a pair
+// The alpha-ratio blend (RatioBlendKind::Alpha) over a batch of unstretched tiles (see
+// CAbstractPlane::BltTiles): every tile as its own call would draw it; nothing for a pair
 // that is not served.
-void AlphaRatioBlendPieces(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int ratio,
-                           const BltPiece* pieces, int count, const RECT* pClip);
+void AlphaRatioBlendTiles(const SurfaceInfo* pDst, int dstType, const SurfaceInfo* pSrc, int srcType, int ratio,
+                           const BltTile* tiles, int count, const RECT* pClip);

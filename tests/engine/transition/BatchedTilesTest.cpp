@@ -1,6 +1,6 @@
-// The surface plane draws a transition's pieces in batches; the picture must be exactly the one
-// that the slot calls piece by piece leave. A plane class derived from the surface plane draws
-// every piece through its own slot call, so it gives the picture to compare with.
+// The surface plane draws a transition's tiles in batches; the picture must be exactly the one
+// that the slot calls tile by tile leave. A plane class derived from the surface plane draws
+// every tile through its own slot call, so it gives the picture to compare with.
 #include "engine/draw/BlendTables.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/SurfaceType.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-class PieceByPiecePlane : public CFastPlane {};
+class TileByTilePlane : public CFastPlane {};
 
 void Fill(CFastPlane& p, std::mt19937& rng, int keyEvery) {
   SurfaceInfo* si = p.GetSurfaceInfo();
@@ -60,7 +60,7 @@ int ScreenTypeFor(int type) {
                                                                                               : eSurface_RGB565;
 }
 
-TEST(BatchedPiecesTest, EveryTransitionDrawsTheSamePictureAsPieceByPiece) {
+TEST(BatchedTilesTest, EveryTransitionDrawsTheSamePictureAsTileByTile) {
   BuildBlendTables();
   const Case cases[] = {
       {"RGB555 from RGB555", eSurface_RGB555, eSurface_RGB555, false, false},
@@ -86,7 +86,7 @@ TEST(BatchedPiecesTest, EveryTransitionDrawsTheSamePictureAsPieceByPiece) {
     ASSERT_EQ(c.alpha, src.HasAlpha()) << c.what;
     src.SetColorKeyPos(0, 0);
     CFastPlane batched;
-    PieceByPiecePlane single;
+    TileByTilePlane single;
     AddSubTestScreen::MakePlane(batched, c.dstType, 31, 22, c.videoMemory);
     AddSubTestScreen::MakePlane(single, c.dstType, 31, 22, c.videoMemory);
     Fill(batched, rng, 0);
@@ -108,9 +108,9 @@ TEST(BatchedPiecesTest, EveryTransitionDrawsTheSamePictureAsPieceByPiece) {
   }
 }
 
-// A batch straight on the plane: pieces cut by the source's edges, the destination's edges and
-// the clip, empty ones, and pieces overlapping one another in order.
-TEST(BatchedPiecesTest, PiecesAreCutLikeTheirOwnCalls) {
+// A batch straight on the plane: tiles cut by the source's edges, the destination's edges and
+// the clip, empty ones, and tiles overlapping one another in order.
+TEST(BatchedTilesTest, TilesAreCutLikeTheirOwnCalls) {
   BuildBlendTables();
   std::mt19937 rng(9);
   for (int type : {eSurface_RGB565, eSurface_XRGB8888, eSurface_RGB888, eSurface_ARGB8888})
@@ -121,22 +121,22 @@ TEST(BatchedPiecesTest, PiecesAreCutLikeTheirOwnCalls) {
       Fill(src, rng, 3);
       src.SetColorKeyPos(0, 0);
       CFastPlane batched;
-      PieceByPiecePlane single;
+      TileByTilePlane single;
       AddSubTestScreen::MakePlane(batched, type, 16, 11);
       AddSubTestScreen::MakePlane(single, type, 16, 11);
       Fill(batched, rng, 0);
       std::memcpy(single.GetSurfaceInfo()->pSurface, batched.GetSurfaceInfo()->pSurface,
                   size_t(batched.GetSurfaceInfo()->lPitch) * 11);
-      std::vector<BltPiece> pieces;
+      std::vector<BltTile> tiles;
       for (int i = 0; i < 300; ++i) {
         const int l = int(rng() % 20) - 4, t = int(rng() % 15) - 3;
         const int r = l + int(rng() % 9) - 1, b = t + int(rng() % 7) - 1;
-        pieces.push_back({int(rng() % 24) - 6, int(rng() % 18) - 5, {l, t, r, b}});
+        tiles.push_back({int(rng() % 24) - 6, int(rng() % 18) - 5, {l, t, r, b}});
       }
       const RECT clip = {2, 1, 13, 10};
       for (const RECT* cl : {static_cast<const RECT*>(nullptr), &clip}) {
-        batched.BltPieces(&src, slot, 99, pieces.data(), int(pieces.size()), cl);
-        single.BltPieces(&src, slot, 99, pieces.data(), int(pieces.size()), cl);
+        batched.BltTiles(&src, slot, 99, tiles.data(), int(tiles.size()), cl);
+        single.BltTiles(&src, slot, 99, tiles.data(), int(tiles.size()), cl);
         ASSERT_EQ(Bytes(single), Bytes(batched)) << "type " << type << " slot " << slot;
       }
     }

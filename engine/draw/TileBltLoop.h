@@ -1,5 +1,5 @@
-// A batch of unstretched pieces of one source drawn by one pair's kernel over locked planes.
-// The clip is cut to the destination once; each piece is then cut exactly as ClipBlt cuts a
+// A batch of unstretched tiles of one source drawn by one pair's kernel over locked planes.
+// The clip is cut to the destination once; each tile is then cut exactly as ClipBlt cuts a
 // 1:1 blit (to the source plane, then to the clip) and its rows go through the kernel.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace piece_detail {
+namespace tile_detail {
 
 // A short row of whole pixels moved as the kernel's memmove would, without the call.
 template <size_t N>
@@ -22,7 +22,7 @@ inline void MoveBytes(BYTE* d, const BYTE* s) {
 }
 
 template <class K>
-inline void PieceRow(const K& k, BYTE* d, const BYTE* s, int n) {
+inline void TileRow(const K& k, BYTE* d, const BYTE* s, int n) {
   if constexpr (requires { K::kWholeCopy; }) {
     if constexpr (K::kWholeCopy) {
       switch (size_t(n) * K::kDstBytes) {
@@ -45,10 +45,10 @@ inline void PieceRow(const K& k, BYTE* d, const BYTE* s, int n) {
   k.Row(d, s, n);
 }
 
-}  // namespace piece_detail
+}  // namespace tile_detail
 
 template <class K>
-void WalkPieces(const SurfaceInfo& dst, const SurfaceInfo& src, const BltPiece* pieces, int count,
+void WalkTiles(const SurfaceInfo& dst, const SurfaceInfo& src, const BltTile* tiles, int count,
                 const RECT* pClip, const K& k) {
   using i64 = int64_t;
   constexpr ptrdiff_t DB = K::kDstBytes, SB = K::kSrcBytes;
@@ -58,16 +58,16 @@ void WalkPieces(const SurfaceInfo& dst, const SurfaceInfo& src, const BltPiece* 
   const i64 cr = std::min<i64>(c0.right, z.right), cb = std::min<i64>(c0.bottom, z.bottom);
   const RECT& plane = src.rcRect;
   const ptrdiff_t dPitch = dst.lPitch, sPitch = src.lPitch;
-  // Pieces that continue one another along a row (the next one's source and destination both
-  // begin where the last ends) are one piece: every pixel of a copy is its own, so the cut
-  // and the copy come out the same. Not within one plane, where a later piece may read
+  // Tiles that continue one another along a row (the next one's source and destination both
+  // begin where the last ends) are one tile: every pixel of a copy is its own, so the cut
+  // and the copy come out the same. Not within one plane, where a later tile may read
   // what an earlier one wrote.
   const bool join = dst.pSurface != src.pSurface;
   for (int i = 0; i < count;) {
-    BltPiece p = pieces[i++];
+    BltTile p = tiles[i++];
     if (join && p.src.right > p.src.left) {
       while (i < count) {
-        const BltPiece& n = pieces[i];
+        const BltTile& n = tiles[i];
         if (n.y != p.y || n.src.top != p.src.top || n.src.bottom != p.src.bottom || n.src.left != p.src.right ||
             n.src.right <= n.src.left || i64(n.x) != i64(p.x) + (i64(p.src.right) - p.src.left))
           break;
@@ -103,10 +103,10 @@ void WalkPieces(const SurfaceInfo& dst, const SurfaceInfo& src, const BltPiece* 
     const int w = int(sr - sl), h = int(sb - st);
     BYTE* d = dst.pSurface + ptrdiff_t(dt) * dPitch + ptrdiff_t(dl) * DB;
     const BYTE* s = src.pSurface + ptrdiff_t(st) * sPitch + ptrdiff_t(sl) * SB;
-    for (int y = 0; y < h; ++y, d += dPitch, s += sPitch) piece_detail::PieceRow(k, d, s, w);
+    for (int y = 0; y < h; ++y, d += dPitch, s += sPitch) tile_detail::TileRow(k, d, s, w);
   }
 }
 
 // The loops of the opaque and the keyed copy over a batch; key is read by the keyed one only.
-using PieceBltLoopFn = void (*)(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, DWORD key, const BltPiece* pieces,
+using TileBltLoopFn = void (*)(const SurfaceInfo* pSrc, const SurfaceInfo* pDst, DWORD key, const BltTile* tiles,
                                 int count, const RECT* pClip);

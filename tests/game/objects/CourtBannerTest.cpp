@@ -25,7 +25,7 @@ T* Find(int nType) {
   return found;
 }
 
-class SetPieceTest : public court_test::CourtTest {
+class BannerTest : public court_test::CourtTest {
  protected:
   void SetUp() override {
     CourtTest::SetUp();
@@ -36,10 +36,10 @@ class SetPieceTest : public court_test::CourtTest {
   CObjectCourt* court = nullptr;
 };
 
-// The halves fly in 40 pixels a frame and meet on frame 16; the middle part shows on frames
+// The halves fly in 40 pixels a frame and meet on frame 16; the middle plate shows on frames
 // 17 to 40; from frame 41 the testimony halves fly on sideways, the interrogation halves
 // leave up and down; the banner is gone after frame 60.
-TEST_F(SetPieceTest, BannersFlyInHoldAndLeave) {
+TEST_F(BannerTest, BannersFlyInHoldAndLeave) {
   const struct {
     int frame, leftX, rightX, leftY, rightY;
     bool middle;
@@ -73,7 +73,7 @@ TEST_F(SetPieceTest, BannersFlyInHoldAndLeave) {
       EXPECT_EQ(rightX, t.rightX) << "frame " << t.frame;
       EXPECT_EQ(leftY, t.leftY) << "frame " << t.frame;
       EXPECT_EQ(rightY, t.rightY) << "frame " << t.frame;
-      // The middle part stands 64 pixels under the halves' line (its lower rows, clear of a
+      // The middle plate stands 64 pixels under the halves' line (its lower rows, clear of a
       // half that leaves downward).
       EXPECT_EQ(PaintedIn(RECT{115 + 18, 187 + 93, 115 + 18 + 256, 187 + 113}) > 0, t.middle) << "frame " << t.frame;
       if (t.frame == 16) {
@@ -91,7 +91,7 @@ TEST_F(SetPieceTest, BannersFlyInHoldAndLeave) {
 // frames on, 15 off; "UunderTestimonyHide" hides it. The object stands at (16, 16); the demo's
 // sprite sheet draws its picture 480 right and 48 down, under the thrust button, clear of
 // the shake button.
-TEST_F(SetPieceTest, UnderTestimonyMarkBlinks) {
+TEST_F(BannerTest, UnderTestimonyMarkBlinks) {
   court->Command(101, 0);
   auto* mark = Find<CObjectUnderTestimony>(OBJECT_UNDERTESTIMONY);
   ASSERT_NE(mark, nullptr);
@@ -113,7 +113,7 @@ TEST_F(SetPieceTest, UnderTestimonyMarkBlinks) {
 // A prosecutor's objection: the cut-in of kind 1 at (358, 25) shows motion 1 of the cut-in set
 // from frame 5, shakes 4 pixels each way until frame 25 and is gone after frame 50; the
 // interpreter hears of it at once.
-TEST_F(SetPieceTest, CutInShowsShakesAndEnds) {
+TEST_F(BannerTest, CutInShowsShakesAndEnds) {
   court->Objection(1, 0);
   EXPECT_THAT(scenario.calls, ElementsAre("OnCourtEvent 4 0"));
   auto* cut = Find<CObjectCutIn>(OBJECT_CUTIN);
@@ -152,7 +152,7 @@ TEST_F(SetPieceTest, CutInShowsShakesAndEnds) {
 
 // The cut-in's voice comes on its first frame (the prosecutor's voices follow the lawyer's
 // three), its sound effect 4 with its picture on frame 5.
-TEST_F(SetPieceTest, CutInPlaysTheSpeakersVoiceAndItsSound) {
+TEST_F(BannerTest, CutInPlaysTheSpeakersVoiceAndItsSound) {
   CAudioManager* audio = app.GetAudioManager();
   audio->GetVoiceLoader()->SetListFile("data/interface/voice_define.txt");
   audio->GetSELoader()->SetListFile("data/interface/se_define.txt");
