@@ -20,6 +20,7 @@
 #include "platform/sjis.h"
 #include "platform/testing.h"
 #include "platform/winuser.h"
+#include "tests/game/GameRunSupport.h"
 #include "tests/game/SceneTestSupport.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
@@ -41,81 +42,12 @@ using scene_test::DebugLines;
 
 namespace {
 
-// What the recording factory saw when a scene was made.
-struct Made {
-  int scene;
-  int turn;           // main-loop turns presented before
-  int transition;     // the transition started for the change, -1 without one
-  int scenarioNo;
-};
-
-// Runs a callback at every present, i.e. once per main-loop turn.
-class TurnHook : public CPlaneLayer {
+using game_run::Made;
+// The game-play scene belongs elsewhere: the run ends where the game would start.
+class TestGameApp : public game_run::RecordingGame {
  public:
-  explicit TurnHook(std::function<void()> f) : m_f(std::move(f)) {}
-  void OnDraw(CAbstractPlane*) override { m_f(); }
-
- private:
-  std::function<void()> m_f;
+  TestGameApp() { remap[eScene_Game] = -1; }
 };
-
-class TestGameApp;
-
-class RecordingFactory : public CMySceneFactory {
- public:
-  RecordingFactory(CAppMain* app, TestGameApp& game) : CMySceneFactory(app), m_game(game) {}
-  CScene* CreateScene(int n) override;
-
- private:
-  TestGameApp& m_game;
-};
-
-class TestAppMain : public CAppMain {
- public:
-  explicit TestAppMain(TestGameApp& game) : m_game(game) {}
-
- protected:
-  CMySceneFactory* NewSceneFactory() override { return new RecordingFactory(this, m_game); }
-
- private:
-  TestGameApp& m_game;
-};
-
-class TestGameApp : public CMyApplication {
- public:
-  int Main() override {
-    TestAppMain appMain(*this);
-    appMain.m_lpApp = CAppManager::GetApp();
-    appMain.Execute();
-    hook.reset();
-    if (after) after(appMain);
-    return 0;
-  }
-  std::vector<Made> made;
-  std::map<int, int> remap;
-  int turn = 0;
-  std::unique_ptr<TurnHook> hook;
-  std::function<void(CAppMain&, int turn)> each;
-  std::function<void(CAppMain&)> after;
-  // Runs once, before the first scene is made.
-  std::function<void(CAppMain&)> before;
-};
-
-CScene* RecordingFactory::CreateScene(int n) {
-  CAppMain* app = m_lpAppMain;
-  // The screen exists once the first scene is made: from then on every present counts a turn.
-  if (!m_game.hook && m_game.before) m_game.before(*app);
-  if (!m_game.hook) m_game.hook = std::make_unique<TurnHook>([this, app]() {
-    ++m_game.turn;
-    if (m_game.each) m_game.each(*app, m_game.turn);
-  });
-  CScreenTransition* t = app->GetScreenTransition();
-  m_game.made.push_back({n, m_game.turn, t->IsActive() ? t->GetTransitionNo() : -1, app->m_nScenarioNo});
-  // The game-play scene belongs elsewhere: the run ends where the game would start.
-  if (n == eScene_Game) return nullptr;
-  auto it = m_game.remap.find(n);
-  return CMySceneFactory::CreateScene(it == m_game.remap.end() ? n : it->second);
-}
 
 // A key pressed in one turn and released in the next.
 struct KeyTap {

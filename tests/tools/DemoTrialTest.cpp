@@ -32,6 +32,7 @@
 #include "platform/testing_input.h"
 #include "platform/testing_present.h"
 #include "platform/winuser.h"
+#include "tests/game/GameRunSupport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -48,64 +49,11 @@
 
 namespace {
 
-// Runs a callback at every present, i.e. once per main-loop turn.
-class TurnHook : public CPlaneLayer {
+// The real scenes; the start-up's logo is replaced by the title.
+class TrialGame : public game_run::RecordingGame {
  public:
-  explicit TurnHook(std::function<void()> f) : m_f(std::move(f)) {}
-  void OnDraw(CAbstractPlane*) override { m_f(); }
-
- private:
-  std::function<void()> m_f;
+  TrialGame() { remap[eScene_Logo] = eScene_Title; }
 };
-
-class TrialGame;
-
-// The real scenes; the start-up's logo is replaced by the title, and the scenes made are
-// recorded.
-class TrialFactory : public CMySceneFactory {
- public:
-  TrialFactory(CAppMain* app, TrialGame& game) : CMySceneFactory(app), m_game(game) {}
-  CScene* CreateScene(int n) override;
-
- private:
-  TrialGame& m_game;
-};
-
-class TrialAppMain : public CAppMain {
- public:
-  explicit TrialAppMain(TrialGame& game) : m_game(game) {}
-
- protected:
-  CMySceneFactory* NewSceneFactory() override { return new TrialFactory(this, m_game); }
-
- private:
-  TrialGame& m_game;
-};
-
-class TrialGame : public CMyApplication {
- public:
-  int Main() override {
-    TrialAppMain appMain(*this);
-    appMain.m_lpApp = CAppManager::GetApp();
-    appMain.Execute();
-    hook.reset();
-    return 0;
-  }
-  std::vector<int> scenes;
-  int turn = 0;
-  std::unique_ptr<TurnHook> hook;
-  std::function<void(CAppMain&, int)> each;
-};
-
-CScene* TrialFactory::CreateScene(int n) {
-  CAppMain* app = m_lpAppMain;
-  if (!m_game.hook) m_game.hook = std::make_unique<TurnHook>([this, app]() {
-    ++m_game.turn;
-    if (m_game.each) m_game.each(*app, m_game.turn);
-  });
-  m_game.scenes.push_back(n);
-  return CMySceneFactory::CreateScene(n == eScene_Logo ? eScene_Title : n);
-}
 
 template <class T>
 T* FindObject() {
@@ -312,7 +260,7 @@ class DemoTrialTest : public ::testing::Test {
       if (turn > maxTurns) m.GetSceneControl()->ExitScene();
     };
     game.Run();
-    EXPECT_EQ(next, script.size()) << "stopped at step " << next << " in scene " << (game.scenes.empty() ? -1 : game.scenes.back());
+    EXPECT_EQ(next, script.size()) << "stopped at step " << next << " in scene " << (game.made.empty() ? -1 : game.made.back().scene);
     return finished;
   }
   std::string ErrorLog() {
@@ -455,7 +403,7 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
   EXPECT_TRUE(Play(script));
   EXPECT_GT(cutInLight, 3000);
   EXPECT_EQ(presented, 2);
-  EXPECT_EQ(game.scenes, (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
+  EXPECT_EQ(game.Scenes(), (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
@@ -575,7 +523,7 @@ TEST_F(DemoTrialTest, FiveWrongItemsLoseTheGaugeAndTheGameOverScenarioEndsAtTheT
   script.insert(script.end(), end.begin(), end.end());
   EXPECT_TRUE(Play(script));
   EXPECT_EQ(gauge, (std::vector<int>{4, 3, 2, 1, 0}));
-  EXPECT_EQ(game.scenes, (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
+  EXPECT_EQ(game.Scenes(), (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
