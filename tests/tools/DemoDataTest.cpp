@@ -11,6 +11,7 @@
 #include "engine/sprite/CSpriteChara.h"
 #include "engine/sprite/CSpriteMotion.h"
 #include "platform/sjis.h"
+#include "tests/support/DemoData.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,7 @@ class DemoDataTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_dir = new TempDir;
-    const std::string cmd = std::string("\"") + LUNO_MKDEMO + "\" \"" + LUNO_SOURCE_DIR + "/tools/demo\" \"" +
-                            s_dir->path() + "\" > /dev/null";
-    s_made = std::system(cmd.c_str()) == 0;
+    s_made = WriteDemoData(s_dir->path());
   }
   static void TearDownTestSuite() {
     delete s_dir;

@@ -33,6 +33,7 @@
 #include "platform/testing_present.h"
 #include "platform/winuser.h"
 #include "tests/game/GameRunSupport.h"
+#include "tests/support/DemoData.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -72,9 +73,7 @@ class DemoTrialTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_dir = new TempDir;
-    const std::string cmd = std::string("\"") + LUNO_MKDEMO + "\" \"" + LUNO_SOURCE_DIR + "/tools/demo\" \"" +
-                            s_dir->path() + "\" > /dev/null";
-    s_made = std::system(cmd.c_str()) == 0;
+    s_made = WriteDemoData(s_dir->path());
   }
   static void TearDownTestSuite() {
     delete s_dir;

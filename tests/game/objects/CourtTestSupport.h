@@ -19,6 +19,7 @@
 #include "engine/draw/IPlaneFactory.h"
 #include "platform/testing.h"
 #include "tests/game/objects/FakeInterpreter.h"
+#include "tests/support/DemoData.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,7 @@ namespace court_test {
 // The demo data folder, written on first use.
 inline const std::string& DemoDir() {
   static TempDir dir;
-  static const bool made = [] {
-    const std::string cmd = std::string("\"") + LUNO_MKDEMO + "\" \"" + LUNO_SOURCE_DIR + "/tools/demo\" \"" +
-                            dir.path() + "\" > /dev/null";
-    return std::system(cmd.c_str()) == 0;
-  }();
+  static const bool made = WriteDemoData(dir.path());
   EXPECT_TRUE(made) << "mkdemo failed";
   return dir.path();
 }
