@@ -1,17 +1,7 @@
 #include "game/objects/CObjectTestimonyStart.h"
 
-#include "game/objects/BannerSupport.h"
+#include "platform/sjis.h"
 
 void CObjectTestimonyStart::OnInit() {
-  banner::Init(*this, 17, 18, 16, SJ("CObjectTestimonyStart::OnInitでSPRITE_FIXTEXTのロードに失敗"));
+  InitBanner(17, 18, 16, SJ("CObjectTestimonyStart::OnInitでSPRITE_FIXTEXTのロードに失敗"));
 }
-
-void CObjectTestimonyStart::OnStart() { banner::Start(*this); }
-
-void CObjectTestimonyStart::OnMove() {
-  if (!banner::MoveIn(*this)) return;
-  m_nLeftX += banner::kStep;
-  m_nRightX -= banner::kStep;
-}
-
-void CObjectTestimonyStart::OnDraw() { banner::Draw(*this); }

@@ -1,22 +1,15 @@
 #pragma once
 
-#include "engine/sprite/CGameSpriteAnimation.h"
-#include "game/objects/CObjectWindow.h"
+#include "game/objects/CObjectBanner.h"
 
-// The banner that opens a testimony: two halves fly in from the sides, hold while the
-// middle part shows, and fly on out at the far sides.
-class CObjectTestimonyStart : public CObjectWindow {
+// The banner that opens a testimony: the halves pass each other and leave at the far sides.
+class CObjectTestimonyStart : public CObjectBanner {
  public:
   void OnInit() override;
-  void OnStart() override;
-  void OnMove() override;
-  void OnDraw() override;
 
-  CGameSpriteAnimation m_LeftAnim;
-  CGameSpriteAnimation m_RightAnim;
-  CGameSpriteAnimation m_CenterAnim;
-  int m_nLeftX = 0;
-  int m_nRightX = 0;
-  int m_nLeftY = 0;
-  int m_nRightY = 0;
+ protected:
+  void LeaveStep() override {
+    m_nLeftX += kStep;
+    m_nRightX -= kStep;
+  }
 };
