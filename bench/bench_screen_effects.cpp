@@ -7,9 +7,9 @@
 #include "engine/draw/CDIBPlane.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/draw/SurfaceType.h"
-#include "game/CEffectBlockEdge.h"
-#include "game/CEffectDarken.h"
-#include "game/CEffectNoise.h"
+#include "game/effects/CEffectBlockEdge.h"
+#include "game/effects/CEffectDarken.h"
+#include "game/effects/CEffectNoise.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -7,11 +7,11 @@
 // the benchmark's (manual) time.
 #include "engine/draw/CPlaneLayer.h"
 #include "engine/foundation/CAppManager.h"
-#include "game/CAppMain.h"
-#include "game/CMyApplication.h"
-#include "game/CMySceneFactory.h"
-#include "game/CScene.h"
-#include "game/CSceneControl.h"
+#include "game/app/CAppMain.h"
+#include "game/app/CMyApplication.h"
+#include "game/scenes/CMySceneFactory.h"
+#include "game/scenes/CScene.h"
+#include "game/scenes/CSceneControl.h"
 #include "platform/testing.h"
 
 #include <SDL.h>

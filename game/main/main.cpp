@@ -1,6 +1,6 @@
 // Starts the game as the system's start-up code would: the command line without the
 // program's name, the instance handle of this module and a normal show command.
-#include "game/WinMain.h"
+#include "game/app/WinMain.h"
 #include "platform/winuser.h"
 
 #include <string>

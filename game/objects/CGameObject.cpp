@@ -1,7 +1,7 @@
 #include "game/objects/CGameObject.h"
 
 #include "engine/foundation/CErrorLog.h"
-#include "game/CAppMain.h"
+#include "game/app/CAppMain.h"
 #include "engine/sprite/CSpriteLoader.h"
 #include "platform/sjis.h"
 

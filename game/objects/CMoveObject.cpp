@@ -2,7 +2,7 @@
 
 #include "engine/foundation/CCosTable.h"
 #include "engine/foundation/FixedPoint.h"
-#include "game/CAppMain.h"
+#include "game/app/CAppMain.h"
 #include "game/objects/ObjectType.h"
 #include "game/objects/ReturnZero.h"
 

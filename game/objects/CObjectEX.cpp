@@ -1,6 +1,6 @@
 #include "game/objects/CObjectEX.h"
 
-#include "game/CAppMain.h"
+#include "game/app/CAppMain.h"
 
 CObjectEX::CObjectEX() = default;
 CObjectEX::~CObjectEX() = default;

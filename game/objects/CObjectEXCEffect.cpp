@@ -1,7 +1,7 @@
 #include "game/objects/CObjectEXCEffect.h"
 
 #include "engine/foundation/CErrorLog.h"
-#include "game/CAppMain.h"
+#include "game/app/CAppMain.h"
 #include "platform/sjis.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/objects/CObjectEXPlayer.h"
 
-#include "game/CAppMain.h"
-#include "game/CGameMouse.h"
+#include "game/app/CAppMain.h"
+#include "game/app/CGameMouse.h"
 #include "game/objects/CObjectEX.h"
 #include "game/objects/CObjectEXShot.h"
 #include "game/objects/ObjectType.h"

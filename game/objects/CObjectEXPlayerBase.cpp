@@ -2,10 +2,10 @@
 
 #include "engine/sprite/CSpriteLoader.h"
 #include "engine/sprite/SpriteDraw.h"
-#include "game/CAppMain.h"
-#include "game/CAudioManager.h"
-#include "game/CGameKey.h"
-#include "game/CGameMouse.h"
+#include "game/app/CAppMain.h"
+#include "game/app/CAudioManager.h"
+#include "game/app/CGameKey.h"
+#include "game/app/CGameMouse.h"
 #include "game/objects/ObjectType.h"
 
 #include <algorithm>

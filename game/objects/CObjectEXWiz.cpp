@@ -2,8 +2,8 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "engine/sprite/SpriteDraw.h"
-#include "game/CAppMain.h"
-#include "game/CAudioManager.h"
+#include "game/app/CAppMain.h"
+#include "game/app/CAudioManager.h"
 #include "game/objects/CObjectEXPlayerBase.h"
 #include "game/objects/CObjectWindow.h"
 #include "game/objects/ObjectType.h"

@@ -1,7 +1,7 @@
 #include "game/objects/CObjectFlashSE.h"
 
-#include "game/CAppMain.h"
-#include "game/CAudioManager.h"
+#include "game/app/CAppMain.h"
+#include "game/app/CAudioManager.h"
 
 CObjectFlashSE::CObjectFlashSE() = default;
 CObjectFlashSE::~CObjectFlashSE() = default;

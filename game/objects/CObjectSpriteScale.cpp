@@ -1,7 +1,7 @@
 #include "game/objects/CObjectSpriteScale.h"
 
-#include "game/CAppMain.h"
-#include "game/CGameMouse.h"
+#include "game/app/CAppMain.h"
+#include "game/app/CGameMouse.h"
 
 #include <algorithm>
 

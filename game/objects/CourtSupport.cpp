@@ -4,9 +4,9 @@
 #include "engine/sprite/CSpriteAnimation.h"
 #include "engine/sprite/CSpriteLoader.h"
 #include "engine/sprite/SpriteDraw.h"
-#include "game/CAppMain.h"
-#include "game/CAudioManager.h"
-#include "game/CGameMouse.h"
+#include "game/app/CAppMain.h"
+#include "game/app/CAudioManager.h"
+#include "game/app/CGameMouse.h"
 
 namespace court {
 

@@ -2,7 +2,7 @@
 // scene's steps reach it (pictures, layers, cut-ins, text lines, waits), each step drawn onto
 // a screen plane, with the clock moved on so that timed waits end.
 #include "engine/draw/CFastPlane.h"
-#include "game/CSceneTelop.h"
+#include "game/scenes/CSceneTelop.h"
 #include "platform/testing.h"
 #include "tests/fuzz/FuzzScreen.h"
 #include "tests/fuzz/FuzzSupport.h"

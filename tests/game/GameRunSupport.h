@@ -5,10 +5,10 @@
 
 #include "engine/draw/CPlaneLayer.h"
 #include "engine/foundation/CAppManager.h"
-#include "game/CAppMain.h"
-#include "game/CMyApplication.h"
-#include "game/CMySceneFactory.h"
-#include "game/CScreenTransition.h"
+#include "game/app/CAppMain.h"
+#include "game/app/CMyApplication.h"
+#include "game/scenes/CMySceneFactory.h"
+#include "game/scenes/CScreenTransition.h"
 
 #include <functional>
 #include <map>

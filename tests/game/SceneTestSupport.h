@@ -4,9 +4,9 @@
 
 #include "engine/foundation/CDebugOut.h"
 #include "engine/foundation/CDebugWindow.h"
-#include "game/CMySceneFactory.h"
-#include "game/CScene.h"
-#include "game/CSceneControl.h"
+#include "game/scenes/CMySceneFactory.h"
+#include "game/scenes/CScene.h"
+#include "game/scenes/CSceneControl.h"
 #include "platform/winuser.h"
 #include "tests/support/ListBoxLines.h"
 

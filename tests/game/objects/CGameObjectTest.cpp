@@ -3,7 +3,7 @@
 #include "engine/foundation/CErrorLog.h"
 #include "ObjectTestSupport.h"
 #include "tests/engine/sprite/SpriteTestSupport.h"
-#include "game/CAppMain.h"
+#include "game/app/CAppMain.h"
 #include "engine/sprite/CSpriteLoader.h"
 #include "platform/sjis.h"
 

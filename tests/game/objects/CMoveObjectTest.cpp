@@ -1,7 +1,7 @@
 #include "game/objects/CMoveObject.h"
 
 #include "ObjectTestSupport.h"
-#include "game/CAppMain.h"
+#include "game/app/CAppMain.h"
 #include "game/objects/ShotParam.h"
 
 #include <gtest/gtest.h>

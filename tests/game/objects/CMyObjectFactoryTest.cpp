@@ -2,7 +2,7 @@
 
 #include "ObjectTestSupport.h"
 #include "engine/foundation/CErrorLog.h"
-#include "game/CAppMain.h"
+#include "game/app/CAppMain.h"
 #include "game/objects/CGameObject.h"
 #include "game/objects/CMoveObject.h"
 #include "game/objects/IObjectShake.h"

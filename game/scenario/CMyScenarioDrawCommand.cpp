@@ -1,0 +1,298 @@
+// The courtroom command tags and the entry points the interface objects report through.
+#include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/TextScan.h"
+#include "game/scenario/CMyScenarioDraw.h"
+#include "game/scenario/CMyScenarioQuery.h"
+#include "game/objects/IObjectCourt.h"
+#include "game/objects/IObjectMessageWindow.h"
+#include "game/objects/IObjectSelect.h"
+#include "game/objects/IObjectSentiment.h"
+#include "game/objects/IObjectShake.h"
+#include "game/objects/IObjectThrust.h"
+#include "platform/sjis.h"
+
+namespace {
+
+const char* const kLayoutFile[3] = {
+    "data/interface/layout/layout_define_full.txt",
+    "data/interface/layout/layout_define_window.txt",
+    "data/interface/layout/layout_define_hukidasi.txt",
+};
+constexpr COLORREF kTextColor[3] = {0xFFFFFF, 0xFFFFFF, 0x23235A};
+
+bool Num(const char** p, int* v) { return GetListNum(p, v, false) == 0; }
+
+}  // namespace
+
+int CMyScenarioDraw::ExecuteCommand() {
+  if (!m_lpTextDraw) return 0;
+  // The texts are copied first: a jump reads another page into the same lists.
+  std::vector<std::string> commands;
+  for (size_t i = 0; i < m_lpTextDraw->m_vCommands.size(); ++i) commands.push_back(m_lpTextDraw->GetCommandText(i));
+  m_bInterfaceChanged = false;
+  bool ended = false;
+  for (const std::string& c : commands) {
+    if (!Command(c)) {
+      ended = true;
+      break;
+    }
+  }
+  // A page that changes the interface is shown in the new layout; a page that jumped has
+  // already been replaced by one read in it.
+  if (!ended && m_bInterfaceChanged && m_bTextLoaded) {
+    m_bInterfaceChanged = false;
+    // The cursor still stands at the page's start, now in the new format.
+    m_lpTextDraw->LayoutPage(true);
+    m_TypeWriter.Reset();
+  }
+  return 0;
+}
+
+bool CMyScenarioDraw::Command(const std::string& text) {
+  const char* p = text.c_str();
+  int n = 0, t = 0;
+  const int windows = (int)m_MessageWindows.size();
+  auto window = [this](int i) -> IObjectMessageWindow* {
+    return i >= 0 && i < (int)m_MessageWindows.size() ? m_MessageWindows[i].get() : nullptr;
+  };
+  CMyScenarioQuery* query = GetMyQuery();
+  if (MatchKeyword(&p, "MesWindowLockOn")) {
+    if (Num(&p, &n) && n >= 0 && n <= 2 && n < windows && window(n)) window(n)->Lock(true);
+  } else if (MatchKeyword(&p, "MesWindowLockOff")) {
+    if (Num(&p, &n) && n >= 0 && n <= 2 && n < windows && window(n)) {
+      window(n)->Lock(false);
+      window(n)->SetVisible(false);
+    }
+  } else if (MatchKeyword(&p, "MesWindowType")) {
+    if (Num(&p, &n) && Num(&p, &t) && n >= 0 && n <= 2 && t >= 0 && t <= 2) {
+      if (window(n)) window(n)->SetType(t);
+      m_nCurrentWindow = n;
+    }
+  } else if (MatchKeyword(&p, "ChangeInterface")) {
+    if (Num(&p, &n)) ChangeInterface(n);
+  } else if (MatchKeyword(&p, "Goto")) {
+    const std::string label = GetString(&p);
+    if (!label.empty()) GotoLabel(label);
+    return false;
+  } else if (MatchKeyword(&p, "MesWindowClose")) {
+    for (auto& w : m_MessageWindows)
+      if (w) w->SetVisible(false);
+  } else if (MatchKeyword(&p, "MesWindowOpen")) {
+    if (m_nInterfaceMode != 2 && window(0)) window(0)->SetVisible(true);
+  } else if (MatchKeyword(&p, "ShowCourtRecord")) {
+    if (m_lpCourt) m_lpCourt->Show();
+  } else if (MatchKeyword(&p, "HideCourtRecord")) {
+    if (m_lpCourt) m_lpCourt->Hide();
+  } else if (MatchKeyword(&p, "ShowSentiment")) {
+    if (m_lpSentiment) m_lpSentiment->Show();
+  } else if (MatchKeyword(&p, "HideSentiment")) {
+    if (m_lpSentiment) m_lpSentiment->Hide();
+  } else if (MatchKeyword(&p, "ShowShake")) {
+    // While the court record is open the buttons stay away; closing it brings back what
+    // the scenario asked for meanwhile.
+    if (m_bRecordOpen) m_bShakeShown = true;
+    else if (m_lpShake) m_lpShake->Show();
+  } else if (MatchKeyword(&p, "HideShake")) {
+    if (m_bRecordOpen) m_bShakeShown = false;
+    else if (m_lpShake) m_lpShake->Hide();
+  } else if (MatchKeyword(&p, "ShowThrust")) {
+    if (m_bRecordOpen) {
+      m_bThrustShown = true;
+    } else {
+      if (m_lpThrust) m_lpThrust->Show();
+      if (m_lpSentiment) m_lpSentiment->MarkOut();
+    }
+  } else if (MatchKeyword(&p, "HideThrus")) {
+    if (m_bRecordOpen) {
+      m_bThrustShown = false;
+    } else {
+      if (m_lpThrust) m_lpThrust->Hide();
+      if (m_lpSentiment) m_lpSentiment->MarkIn();
+    }
+  } else if (MatchKeyword(&p, "ThrustItem")) {
+    if (Num(&p, &n) && query) query->m_nExpectedItem = n;
+  } else if (MatchKeyword(&p, "AddItem")) {
+    if (Num(&p, &n) && m_lpCourt) m_lpCourt->Command(1, n);
+  } else if (MatchKeyword(&p, "ProsecutorItemShow")) {
+    if (Num(&p, &n) && m_lpCourt) m_lpCourt->Command(2, n);
+  } else if (MatchKeyword(&p, "ProsecutorItemHide")) {
+    if (m_lpCourt) m_lpCourt->Command(3, 0);
+    return false;
+  } else if (MatchKeyword(&p, "TestimonyStart")) {
+    m_nPageWait = kPageWait;
+    if (m_lpCourt) m_lpCourt->Command(100, 0);
+  } else if (MatchKeyword(&p, "UunderTestimonyShow")) {
+    if (m_lpCourt) m_lpCourt->Command(101, 0);
+  } else if (MatchKeyword(&p, "UunderTestimonyHide")) {
+    if (m_lpCourt) m_lpCourt->Command(102, 0);
+  } else if (MatchKeyword(&p, "InterrogationStart")) {
+    m_nPageWait = kPageWait;
+    if (m_lpCourt) m_lpCourt->Command(200, 0);
+  } else if (MatchKeyword(&p, "DecSentiment")) {
+    if (m_lpSentiment) m_lpSentiment->Dec();
+  } else if (MatchKeyword(&p, "LawyerWait")) {
+    m_nPageWait = kPageWait;
+    if (m_lpCourt) m_lpCourt->Wait(0, 0);
+  } else if (MatchKeyword(&p, "LawyerObjection")) {
+    m_nPageWait = kPageWait;
+    if (m_lpCourt) m_lpCourt->Objection(0, 0);
+  } else if (MatchKeyword(&p, "ProsecutorWait")) {
+    m_nPageWait = kPageWait;
+    if (m_lpCourt) m_lpCourt->Wait(1, 0);
+  } else if (MatchKeyword(&p, "ProsecutorObjection")) {
+    m_nPageWait = kPageWait;
+    if (m_lpCourt) m_lpCourt->Objection(1, 0);
+  } else if (MatchKeyword(&p, "OrderCursorStart")) {
+    if (m_lpCourt) m_lpCourt->OrderCursor(1);
+  } else if (MatchKeyword(&p, "OrderCursorEnd")) {
+    if (m_lpCourt) m_lpCourt->OrderCursor(2);
+  } else if (MatchKeyword(&p, "OrderCursorShow")) {
+    if (m_lpCourt) m_lpCourt->OrderCursor(3);
+  } else if (MatchKeyword(&p, "OrderCursorHide")) {
+    if (m_lpCourt) m_lpCourt->OrderCursor(0);
+  } else if (MatchKeyword(&p, "OrderCursorBackLabel")) {
+    const std::string label = GetString(&p);
+    if (!label.empty() && m_lpCourt) m_lpCourt->OrderCursorBackLabel(label);
+  } else if (MatchKeyword(&p, "AddSelectItem")) {
+    if (!Num(&p, &n)) return true;
+    const std::string item = GetString(&p);
+    if (item.empty()) return true;
+    if (m_lpSelect) {
+      if (n >= 1 && n <= 3) m_lpSelect->AddSelectItem(n - 1, item);
+      m_lpSelect->Start();
+      // The page holds until the choice is made; without a choice window nothing could
+      // ever release it.
+      m_bSelect = true;
+    }
+  }
+  return true;
+}
+
+void CMyScenarioDraw::ChangeInterface(int nMode) {
+  if (nMode < 0 || nMode > 2) return;
+  m_nInterfaceMode = nMode;
+  m_bInterfaceChanged = true;
+  SetConfigFile(kLayoutFile[nMode]);
+  for (auto& w : m_MessageWindows)
+    if (w) w->SetVisible(false);
+  // Outside the balloons no window follows a speaker: one left current would show again.
+  if (nMode != 2) m_nCurrentWindow = -1;
+  IObjectMessageWindow* first = m_MessageWindows.empty() ? nullptr : m_MessageWindows[0].get();
+  if (nMode == 1 && first) {
+    int x = 0, y = 0;
+    GetMessagePos(&x, &y);
+    first->SetPos(x, y);
+    first->SetVisible(true);
+    first->SetType(3);
+    first->SetMode(0);
+  }
+  m_bWindowOpen = nMode != 2;
+  if (m_lpTextDraw) {
+    for (CTextSource* s : {&m_lpTextDraw->m_Source, &m_lpTextDraw->m_Work}) {
+      s->SetFontSize(m_lpTextSource->m_nBaseSize);
+      s->m_dwColor = kTextColor[nMode];
+    }
+  }
+}
+
+void CMyScenarioDraw::GotoLabel(std::string label) {
+  if (!m_lpTextDraw || !m_bTextLoaded) return;
+  if (m_nGotoDepth >= kMaxGotoDepth) {
+    ErrorLog.Out(SJ("CMyScenarioDraw::GotoLabelでラベル(%s)へのジャンプが%d回続いたので止めました"), label.c_str(),
+                 m_nGotoDepth);
+    return;
+  }
+  ++m_nGotoDepth;
+  // Only the cursor goes back: the first page's tags are not run again on the way.
+  m_lpTextDraw->SeekPosition(0);
+  JumpLabel(label);
+  SetAutoPlay(0);
+  NextMessage();
+  if (m_lpBackLog) m_lpBackLog->Clear();
+  --m_nGotoDepth;
+}
+
+void CMyScenarioDraw::SetMessageWindow(int nPicture, int nSlot) {
+  if (m_nInterfaceMode != 2 || nSlot < 0 || nSlot > 2) return;
+  m_nCurrentWindow = nSlot;
+}
+
+void CMyScenarioDraw::ClearMessageWindow(int nPicture, int nSlot) {
+  if (m_nInterfaceMode != 2 || nSlot < 0 || nSlot > 2) return;
+  if (nSlot < (int)m_MessageWindows.size() && m_MessageWindows[nSlot]) m_MessageWindows[nSlot]->SetVisible(false);
+  m_nCurrentWindow = -1;
+}
+
+void CMyScenarioDraw::StartCourtWait() {
+  m_nPageWait = kPageWait;
+  m_bWindowOpen = false;
+  if (m_lpShake) m_lpShake->Hide();
+  if (m_lpThrust) m_lpThrust->Hide();
+  if (m_lpSentiment) m_lpSentiment->MarkIn();
+}
+
+void CMyScenarioDraw::OnCourtEvent(int nKind, int nValue) {
+  CMyScenarioQuery* query = GetMyQuery();
+  switch (nKind) {
+    case 0:
+      m_bRecordOpen = true;
+      m_bInputEnabled = false;
+      m_bShakeShown = m_lpShake && m_lpShake->IsShown();
+      m_bThrustShown = m_lpThrust && m_lpThrust->IsShown();
+      if (m_lpShake) m_lpShake->Hide();
+      if (m_lpThrust) m_lpThrust->Hide();
+      if (m_lpSentiment) m_lpSentiment->MarkIn();
+      break;
+    case 1:
+      m_bRecordOpen = false;
+      m_nInputWait = 10;
+      if (m_bShakeShown && m_lpShake) m_lpShake->Show();
+      if (m_bThrustShown) {
+        if (m_lpThrust) m_lpThrust->Show();
+        if (m_lpSentiment) m_lpSentiment->MarkOut();
+      }
+      break;
+    case 2:
+      if (query) {
+        query->m_bPresented = true;
+        query->m_nPresentedItem = nValue;
+      }
+      NextMessage();
+      m_nPresentLife = 2;
+      StartCourtWait();
+      break;
+    case 3:
+    case 4:
+      m_nShakeLife = 2;
+      StartCourtWait();
+      break;
+    default:
+      break;
+  }
+}
+
+void CMyScenarioDraw::OnShake(int, int) {
+  // A press during a wait or with input shut would restart the wait on the same statement.
+  if (m_nPageWait > 0 || !m_bInputEnabled) return;
+  if (CMyScenarioQuery* query = GetMyQuery()) query->m_bShake = true;
+  m_nShakeLife = 2;
+  StartCourtWait();
+}
+
+void CMyScenarioDraw::OnThrust(int nKind, int n) {
+  if (m_nPageWait > 0 || !m_bInputEnabled) return;
+  if (m_lpCourt) m_lpCourt->Command(nKind, n);
+}
+
+void CMyScenarioDraw::SetSelectResult(int nChoice, int) {
+  m_nSelectResult = nChoice;
+  if (m_lpTextDraw) {
+    std::vector<CRingPtr<int>> vars = m_lpTextDraw->GetSelectList();
+    if (!vars.empty() && vars[0]) *vars[0] = nChoice;
+  }
+  m_bSelect = false;
+  m_bRepeat = true;
+  // As with the drawer's own choices, the click that chose turns the page.
+  m_bPageEnd = true;
+  if (m_lpSelect) m_lpSelect->Hide();
+}

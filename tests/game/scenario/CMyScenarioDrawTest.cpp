@@ -1,0 +1,434 @@
+// The game's interpreter on its own: courtroom commands against recording stand-ins of the
+// interface objects, label jumps, court events, choices, interface modes and the wheel.
+#include "tests/engine/text/ScenarioDrawTestSupport.h"
+#include "tests/support/TempDir.h"
+
+#include "engine/foundation/CErrorLog.h"
+#include "game/scenario/CMyScenarioDraw.h"
+#include "game/scenario/CMyScenarioQuery.h"
+#include "game/objects/CGameObject.h"
+#include "platform/sjis.h"
+#include "platform/winuser.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+struct FakeWindow : IObjectMessageWindow {
+  FakeWindow(Calls& c, int i) : calls(c), name("win" + std::to_string(i) + " ") {}
+  void OnDraw() override {}
+  void OnMove() override {}
+  void SetTextObject(CRingPtr<CTextDraw> t) override { text = t; }
+  void SetScenario(IScenarioInterpreter*) override {}
+  void Lock(bool b) override { calls.push_back(name + "Lock " + std::to_string(b)); }
+  void SetType(int t) override { calls.push_back(name + "SetType " + std::to_string(t)); }
+  void SetMode(int m) override { calls.push_back(name + "SetMode " + std::to_string(m)); }
+  void SetPos(int x, int y) override { calls.push_back(name + "SetPos " + std::to_string(x) + "," + std::to_string(y)); }
+  void SetVisible(bool b) override { calls.push_back(name + "SetVisible " + std::to_string(b)); }
+  bool IsVisible() override { return false; }
+  Calls& calls;
+  std::string name;
+  CRingPtr<CTextDraw> text;
+};
+
+struct FakeCourt : IObjectCourt {
+  explicit FakeCourt(Calls& c) : calls(c) {}
+  void OnDraw() override {}
+  void OnMove() override {}
+  void SetVisible(bool) override {}
+  bool IsVisible() override { return true; }
+  void Show() override { calls.push_back("court Show"); }
+  void Hide() override { calls.push_back("court Hide"); }
+  void Command(int k, int n) override { calls.push_back("court Command " + std::to_string(k) + " " + std::to_string(n)); }
+  void Wait(int w, int) override { calls.push_back("court Wait " + std::to_string(w)); }
+  void Objection(int w, int) override { calls.push_back("court Objection " + std::to_string(w)); }
+  void OrderCursor(int m) override { calls.push_back("court OrderCursor " + std::to_string(m)); }
+  void OrderCursorBackLabel(std::string l) override { calls.push_back("court BackLabel " + l); }
+  Calls& calls;
+};
+
+template <class I>
+struct FakeButton : I {
+  FakeButton(Calls& c, std::string n) : calls(c), name(std::move(n)) {}
+  void OnDraw() override {}
+  void OnMove() override {}
+  void SetVisible(bool) override {}
+  bool IsVisible() override { return shown; }
+  void Show() override {
+    shown = true;
+    calls.push_back(name + " Show");
+  }
+  void Hide() override {
+    shown = false;
+    calls.push_back(name + " Hide");
+  }
+  bool IsShown() override { return shown; }
+  Calls& calls;
+  std::string name;
+  bool shown = false;
+};
+
+struct FakeGauge : IObjectSentiment {
+  explicit FakeGauge(Calls& c) : calls(c) {}
+  void OnDraw() override {}
+  void OnMove() override {}
+  void SetVisible(bool) override {}
+  bool IsVisible() override { return true; }
+  void Show() override { calls.push_back("gauge Show"); }
+  void Hide() override { calls.push_back("gauge Hide"); }
+  void MarkIn() override { calls.push_back("gauge MarkIn"); }
+  void MarkOut() override { calls.push_back("gauge MarkOut"); }
+  bool IsShown() override { return true; }
+  void Inc() override { ++count; }
+  void Dec() override {
+    --count;
+    calls.push_back("gauge Dec");
+  }
+  int GetCount() override { return count; }
+  Calls& calls;
+  int count = 5;
+};
+
+struct FakeSelect : IObjectSelect {
+  explicit FakeSelect(Calls& c) : calls(c) {}
+  void OnDraw() override {}
+  void OnMove() override {}
+  void SetVisible(bool) override {}
+  bool IsVisible() override { return shown; }
+  void Start() override {
+    shown = true;
+    calls.push_back("select Start");
+  }
+  void Hide() override {
+    shown = false;
+    calls.push_back("select Hide");
+  }
+  bool IsShown() override { return shown; }
+  void AddSelectItem(int i, std::string t) override { calls.push_back("select Add " + std::to_string(i) + " " + t); }
+  Calls& calls;
+  bool shown = false;
+};
+
+class MyScenarioDrawTest : public ::testing::Test {
+ protected:
+  MyScenarioDrawTest() : cwd(dir.path()) {
+    d.SetTextDraw(CRingPtr<CTextDraw>(new PageTextDraw));
+    query = new CMyScenarioQuery(false);
+    d.SetQuery(CRingPtr<CScenarioQuery>(query));
+    mouse = new TestMouse;
+    d.SetMouse(CRingPtr<CFrameMouse>(mouse));
+    keys = new CVirtualKeyTable;
+    keys->AddDevice(&keyboard);
+    keys->AddKey(5, &keyboard, 28);
+    d.SetKeyInput(CRingPtr<CVirtualKeyTable>(keys));
+  }
+  // Every interface object; windows gives the number of message windows.
+  void AddObjects(int windows = 3) {
+    for (int i = 0; i < windows; ++i) {
+      win.push_back(std::make_unique<FakeWindow>(calls, i));
+      d.AddMessageWindow(i, win.back().get());
+    }
+    d.SetCourt(&court);
+    d.SetShake(&shake);
+    d.SetThrust(&thrust);
+    d.SetSentiment(&gauge);
+    d.SetSelect(&select);
+  }
+  int Load(const std::string& markup) {
+    dir.write("s.html", markup);
+    return d.LoadScenario("s.html");
+  }
+  // A frame as the scene runs it: logic, then input.
+  int Frame(int buttons = 0) {
+    mouse->Step(10, 10, buttons);
+    keys->Update();
+    d.OnMove(&target);
+    return d.OnInput();
+  }
+  // A left click: pressed in one frame, released in the next.
+  int Click() {
+    Frame(2);
+    return Frame(0);
+  }
+  Calls Take() {
+    Calls out;
+    out.swap(calls);
+    return out;
+  }
+
+  TempDir dir;
+  ScopedCwd cwd;
+  CMyScenarioDraw d;
+  CMyScenarioQuery* query;
+  TestMouse* mouse;
+  FakeKeyDevice keyboard;
+  CVirtualKeyTable* keys;
+  DrawLogPlane target;
+  Calls calls;
+  std::vector<std::unique_ptr<FakeWindow>> win;
+  FakeCourt court{calls};
+  FakeButton<IObjectShake> shake{calls, "shake"};
+  FakeButton<IObjectThrust> thrust{calls, "thrust"};
+  FakeGauge gauge{calls};
+  FakeSelect select{calls};
+};
+
+TEST_F(MyScenarioDrawTest, CommandsRunInPageOrderAndTheWalkStopsAtAnItemHide) {
+  AddObjects();
+  Load("<ShowThrust><showthrust><HideThrust><UunderTestimonyShow><ThrustItem 5><AddItem 2>"
+       "<ProsecutorItemHide><ShowShake>a<HR>");
+  EXPECT_THAT(Take(), ElementsAre("thrust Show", "gauge MarkOut", "thrust Show", "gauge MarkOut", "thrust Hide",
+                                  "gauge MarkIn", "court Command 101 0", "court Command 1 2", "court Command 3 0"));
+  EXPECT_EQ(query->m_nExpectedItem, 5);
+
+  // Unreadable numbers, numbers out of range and missing texts are ignored.
+  Load("<MesWindowLockOn 3><MesWindowLockOn x><ChangeInterface 3><AddSelectItem 2>"
+       "<AddSelectItem 4 \"four\"><OrderCursorBackLabel><OrderCursorBackLabel \"s1\">b<HR>");
+  EXPECT_THAT(Take(), ElementsAre("select Start", "court BackLabel s1"));
+  EXPECT_EQ(d.m_nInterfaceMode, 0);
+}
+
+TEST_F(MyScenarioDrawTest, ButtonsAskedForWhileTheRecordIsOpenComeWhenItCloses) {
+  AddObjects();
+  Load("a<HR>");
+  d.OnCourtEvent(0, 0);
+  Take();
+  Load("<ShowShake><ShowThrust>b<HR>");
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(shake.shown);
+  EXPECT_FALSE(thrust.shown);
+  d.OnCourtEvent(1, 0);
+  EXPECT_THAT(Take(), ElementsAre("shake Show", "thrust Show", "gauge MarkOut"));
+
+  // A hide while it is open wins over the show before it.
+  d.OnCourtEvent(0, 0);
+  Take();
+  Load("<ShowShake><HideShake><HideThrust>c<HR>");
+  d.OnCourtEvent(1, 0);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(shake.shown);
+  EXPECT_FALSE(thrust.shown);
+}
+
+TEST_F(MyScenarioDrawTest, WindowTypeWithOneWindowOnlyMovesTheCurrentWindowAndMissingObjectsDoNothing) {
+  win.push_back(std::make_unique<FakeWindow>(calls, 0));
+  d.AddMessageWindow(0, win.back().get());
+  Load("<MesWindowType 1 2><MesWindowLockOff 0><ShowCourtRecord><DecSentiment><LawyerObjection>a<HR>");
+  EXPECT_THAT(Take(), ElementsAre("win0 Lock 0", "win0 SetVisible 0"));
+  EXPECT_EQ(d.GetMessageWindowType(), 1);
+  // No court object: the objection's wait still holds the page.
+  EXPECT_EQ(d.m_nPageWait, 60);
+  d.OnCourtEvent(2, 1);
+  d.OnShake(0, 0);
+  EXPECT_EQ(Frame(), 0);
+}
+
+TEST_F(MyScenarioDrawTest, GotoRunsThePageAfterTheLabelWithoutReplayingTheFirstPage) {
+  AddObjects();
+  Load("<GAMEOPTION 0 7>a<HR><GAMEOPTION 0 0><Goto \"L\"><ShowShake>b<HR><ShowSentiment>c<JUMPLABEL \"L\"><HR>"
+       "<ShowCourtRecord>d<HR>");
+  Take();
+  EXPECT_EQ(d.NextMessage(), 0);
+  EXPECT_THAT(Take(), ElementsAre("court Show"));
+  EXPECT_EQ(d.m_anGameOption[0], 0);
+}
+
+TEST_F(MyScenarioDrawTest, ALabelPageThatJumpsToItselfIsStoppedWithALogLine) {
+  AddObjects();
+  Load("a<HR><JUMPLABEL \"L\">b<HR><Goto \"L\">c<HR>");
+  d.NextMessage();
+  d.NextMessage();
+  EXPECT_NE(dir.read("ErrorLog.txt").find(SJ("CMyScenarioDraw::GotoLabelでラベル(L)へのジャンプが16回続いたので止めました")),
+            std::string::npos);
+}
+
+TEST_F(MyScenarioDrawTest, PresentedItemIsAnsweredOnTwoPagesThenForgotten) {
+  AddObjects();
+  thrust.shown = shake.shown = true;
+  Load("<ThrustItem 5>s<HR><if 2><ShowCourtRecord><endif><if 3><HideCourtRecord><endif>"
+       "<LawyerObjection>x<HR><if 2><AddItem 1><endif>y<HR><if 2><AddItem 9><endif>z<HR>");
+  Take();
+  d.OnCourtEvent(0, 0);
+  EXPECT_FALSE(d.IsInputEnabled());
+  d.OnCourtEvent(1, 0);
+  d.OnCourtEvent(2, 5);
+  EXPECT_THAT(Take(), ElementsAre("shake Hide", "thrust Hide", "gauge MarkIn", "shake Show", "thrust Show",
+                                  "gauge MarkOut", "court Show", "court Objection 0", "shake Hide", "thrust Hide",
+                                  "gauge MarkIn"));
+  EXPECT_FALSE(d.m_bWindowOpen);
+  for (int i = 0; i < 59; ++i) Frame();
+  EXPECT_TRUE(Take().empty());
+  Frame();
+  EXPECT_THAT(Take(), ElementsAre("court Command 1 1"));
+  EXPECT_TRUE(d.m_bWindowOpen);
+  EXPECT_TRUE(d.IsInputEnabled());
+  d.NextMessage();
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(query->m_bPresented);
+  EXPECT_EQ(query->m_nExpectedItem, -1);
+  EXPECT_EQ(query->m_nPresentedItem, -1);
+}
+
+TEST_F(MyScenarioDrawTest, ShakeHoldsThePageSixtyFramesAndAPressDuringTheWaitIsIgnored) {
+  AddObjects();
+  shake.shown = true;
+  Load("s<HR><if 1><ShowCourtRecord><endif>x<HR>");
+  Take();
+  d.OnShake(0, 0);
+  d.OnShake(0, 0);
+  EXPECT_THAT(Take(), ElementsAre("shake Hide", "thrust Hide", "gauge MarkIn"));
+  // Clicks do not turn the held page.
+  for (int i = 0; i < 29; ++i) Click();
+  EXPECT_TRUE(Take().empty());
+  Frame(0);
+  Frame(0);
+  EXPECT_THAT(Take(), ElementsAre("court Show"));
+}
+
+TEST_F(MyScenarioDrawTest, AnOpenChoiceHoldsThePageAndTheChosenNumberReachesTheMarkup) {
+  AddObjects();
+  Load("q<AddSelectItem 1 \"A\"><AddSelectItem 2 B><HR><if result == 2><ShowShake><endif>n<HR>");
+  EXPECT_THAT(Take(), ElementsAre("select Add 0 A", "select Start", "select Add 1 B", "select Start"));
+  for (int i = 0; i < 5; ++i) Click();
+  // The wheel does not turn it either.
+  EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, (WPARAM)(0xFF88u << 16), 0), 1);
+  EXPECT_TRUE(Take().empty());
+  Frame(2);
+  d.SetSelectResult(2, 0);
+  EXPECT_FALSE(select.shown);
+  EXPECT_EQ(d.m_nSelectResult, 2);
+  // The click that chose turns the page.
+  EXPECT_EQ(d.OnInput(), 0);
+  EXPECT_THAT(Take(), ElementsAre("select Hide", "shake Show"));
+}
+
+TEST_F(MyScenarioDrawTest, APageThatChangesTheInterfaceIsLaidOutInTheNewLayout) {
+  AddObjects();
+  dir.write("data/interface/layout/layout_define_full.txt", "#mes_width 600\r\n#mes_xy 20 300\r\n");
+  dir.write("data/interface/layout/layout_define_window.txt", "#mes_width 100\r\n#mes_xy 40 16\r\n");
+  dir.write("data/interface/layout/layout_define_hukidasi.txt", "#mes_width 300\r\n");
+  d.SetConfigFile("data/interface/layout/layout_define_full.txt");
+  Load("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa<HR><ChangeInterface 1>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa<HR>"
+       "<ChangeInterface 2>b<HR>");
+  auto widest = [this]() {
+    long right = 0;
+    for (const RECT& r : d.GetTextDraw()->m_vItems) right = std::max(right, (long)r.right);
+    return right;
+  };
+  EXPECT_GT(widest(), 100);
+  Take();
+  d.NextMessage();
+  EXPECT_LE(widest(), 100);
+  EXPECT_THAT(Take(), ElementsAre("win0 SetVisible 0", "win1 SetVisible 0", "win2 SetVisible 0", "win0 SetPos 40,16",
+                                  "win0 SetVisible 1", "win0 SetType 3", "win0 SetMode 0"));
+  EXPECT_EQ(d.GetTextDraw()->m_Work.m_dwColor, 0xFFFFFFu);
+  d.NextMessage();
+  EXPECT_FALSE(d.m_bWindowOpen);
+  EXPECT_EQ(d.GetTextDraw()->m_Work.m_dwColor, 0x23235Au);
+  // In the balloon mode the standing characters pick the speaking window.
+  d.SetMessageWindow(17, 2);
+  EXPECT_EQ(d.GetMessageWindowType(), 2);
+  Take();
+  d.ClearMessageWindow(17, 2);
+  EXPECT_EQ(d.GetMessageWindowType(), -1);
+  EXPECT_THAT(Take(), ElementsAre("win2 SetVisible 0"));
+}
+
+// A game object that counts its draws.
+class CountingObject : public CGameObject {
+ public:
+  void OnDraw() override { ++draws; }
+  int draws = 0;
+};
+
+TEST_F(MyScenarioDrawTest, ObjectLayersAreDrawnOnceAFrameAlsoWithTheDrawersWindowClosed) {
+  CountingObject object;
+  object.m_nLayer = 2;
+  object.m_nState = CGameObject::eState_Active;
+  object.m_bMoved = true;
+  object.CSpriteDrawable::SetVisible(true);
+  Load("a<HR>");
+  d.OnDraw(&target);
+  EXPECT_EQ(object.draws, 1);
+  // The balloon mode closes the drawer's own window: the balloons still show.
+  d.m_bWindowOpen = false;
+  d.OnDraw(&target);
+  EXPECT_EQ(object.draws, 2);
+  d.m_bShowScene = false;
+  d.OnDraw(&target);
+  EXPECT_EQ(object.draws, 2);
+}
+
+TEST_F(MyScenarioDrawTest, WheelTowardTheUserTurnsThePageAndAwayShowsTheBacklog) {
+  AddObjects();
+  Load("a<HR><ShowShake>b<HR><ShowSentiment>c<HR>");
+  Take();
+  const WPARAM toward = (WPARAM)(0xFF88u << 16), away = (WPARAM)(120u << 16);
+  EXPECT_EQ(d.HookProc(nullptr, WM_LBUTTONDOWN, 0, 0), 0);
+  d.SetInputEnabled(false);
+  EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, toward, 0), 1);
+  EXPECT_TRUE(Take().empty());
+  d.SetInputEnabled(true);
+  EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, toward, 0), 1);
+  EXPECT_THAT(Take(), ElementsAre("shake Show"));
+  EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, away, 0), 1);
+  EXPECT_TRUE(d.GetBackLog()->IsBrowsing());
+  // Turning on from the backlog runs no courtroom command of the page shown again.
+  d.HookProc(nullptr, WM_MOUSEWHEEL, toward, 0);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(MyScenarioDrawTest, StandingCharactersSitByPictureNumberAndHeight) {
+  struct Row {
+    int picture, slot, height, x, y;
+  };
+  const Row rows[] = {{5, 0, 300, 640 - 200, 180}, {12, 0, 100, 0, 190}, {20, 0, 600, 60, 0}, {20, 2, 479, 380, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.picture);
+    auto* cache = new FakePictureCache(21, 200, r.height, 100);
+    d.SetStandCharaLoader(CRingPtr<CPlaneCacheBase>(cache));
+    d.m_anStandChara[r.slot] = r.picture;
+    d.m_aStandCharaFade[r.slot].m_nCurrent = 256;
+    target.ops.clear();
+    d.DrawStandChara(&target);
+    ASSERT_EQ(target.ops.size(), 1u);
+    EXPECT_EQ(target.ops[0].x, r.x);
+    EXPECT_EQ(target.ops[0].y, r.y);
+    d.m_anStandChara[r.slot] = -1;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MyScenarioDrawTest, MarkupChoicesOrAChoiceWindowClosedWithoutAnswerDoNotHoldThePage) {
+  AddObjects();
+  Load("<Select 0>one</Select 0><HR><ShowShake>b<HR><AddSelectItem 1 A>c<HR><ShowCourtRecord>d<HR>");
+  Take();
+  // Clicks until the next page's commands run (at most a few).
+  auto next = [this]() {
+    for (int i = 0; i < 3; ++i) {
+      Click();
+      Calls c = Take();
+      if (!c.empty()) return c;
+    }
+    return Calls();
+  };
+  EXPECT_THAT(next(), ElementsAre("shake Show"));
+  EXPECT_THAT(next(), ElementsAre("select Add 0 A", "select Start"));
+  select.Hide();
+  Take();
+  EXPECT_THAT(next(), ElementsAre("court Show"));
+}
+
+}  // namespace
