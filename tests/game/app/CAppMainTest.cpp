@@ -125,6 +125,8 @@ class AppMainTest : public ::testing::Test {
   void TearDown() override {
     testing_hooks::SetKeepPresentedFrame(false);
     testing_hooks::SetMessageBoxHandler(nullptr);
+    testing_hooks::SetModalDriver(nullptr);
+    testing_hooks::SetDialogInputSource(nullptr);
     testing_hooks::ResetInput();
     testing_hooks::ResetDisplay();
     SetFullScreenFlag(false);
