@@ -1,5 +1,6 @@
 #include "platform/dialog.h"
 
+#include "platform/input_sdl.h"
 #include "platform/sdl_video.h"
 #include "platform/ui_overlay.h"
 #include "platform/winuser.h"
@@ -379,6 +380,7 @@ bool RunDrawn(Dialog* d) {
   DrawnDialog view{d};
   view.Layout(0);
   ui_overlay::ModalPointer pointer;
+  input_sdl::ModalInput modal;
   DrawnDialog* outer = g_lpShownDialog;
   g_lpShownDialog = &view;
   if (shown) ui_overlay::SetModalPainter(parent, [&view](SDL_Renderer* r, int top) { view.Paint(r, top); });

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -27,6 +28,20 @@ bool g_virtualOnly = false;
 std::vector<int> g_attached;  // instance ids of joysticks attached by tests
 std::set<int> g_opened;       // instance ids we hold open
 Uint32 g_injectedButtons = 0;  // SDL button mask held by injected events
+
+// Modal parts of the layer open now, and what was held as the last of them closed: it reads
+// as released until it has been seen let go.
+int g_modalDepth = 0;
+bool g_heldOverKeys[SDL_NUM_SCANCODES];
+unsigned g_heldOverMouse = 0;  // MK_* bits
+struct HeldJoystick {
+  bool axisX = false, axisY = false;
+  bool buttons[input_sdl::kMaxJoystickButtons] = {};
+};
+std::map<int, HeldJoystick> g_heldOverJoysticks;  // by SDL instance id
+// An axis further off its centre than this counts as held; below it the game's directions
+// (a third of the way out) are never reached.
+constexpr int kHeldAxis = 8192;
 
 // Windows whose mouse events are rescaled to logical pixels: SDL id -> logical size.
 std::mutex g_scaleMutex;
@@ -208,7 +223,7 @@ SDL_Joystick* OpenInstance(int instanceId) {
   return nullptr;
 }
 
-bool Sample(SDL_Joystick* joy, input_sdl::JoystickSample* out) {
+bool RawSample(SDL_Joystick* joy, input_sdl::JoystickSample* out) {
   std::memset(out, 0, sizeof(*out));
   if (joy == nullptr) return false;
   SDL_JoystickUpdate();
@@ -220,6 +235,71 @@ bool Sample(SDL_Joystick* joy, input_sdl::JoystickSample* out) {
   for (int i = 0; i < out->buttonCount && i < input_sdl::kMaxJoystickButtons; ++i)
     out->buttons[i] = SDL_JoystickGetButton(joy, i) != 0;
   return true;
+}
+
+bool AxisHeld(int value) { return value >= kHeldAxis || value <= -kHeldAxis; }
+
+// What the program reads: nothing while a modal part is open, and what one left held only
+// once it has been let go.
+bool Sample(SDL_Joystick* joy, input_sdl::JoystickSample* out) {
+  if (!RawSample(joy, out)) return false;
+  const int count = std::min(out->buttonCount, input_sdl::kMaxJoystickButtons);
+  if (g_modalDepth > 0) {
+    out->axisX = out->axisY = 0;
+    std::fill(out->buttons, out->buttons + count, false);
+    return true;
+  }
+  auto it = g_heldOverJoysticks.find(SDL_JoystickInstanceID(joy));
+  if (it == g_heldOverJoysticks.end()) return true;
+  HeldJoystick& h = it->second;
+  // A control stays held over (and reads as let go) until it is seen let go.
+  auto stillHeld = [](bool* flag, bool now) { return *flag = *flag && now; };
+  if (stillHeld(&h.axisX, AxisHeld(out->axisX))) out->axisX = 0;
+  if (stillHeld(&h.axisY, AxisHeld(out->axisY))) out->axisY = 0;
+  for (int i = 0; i < count; ++i)
+    if (stillHeld(&h.buttons[i], out->buttons[i])) out->buttons[i] = false;
+  return true;
+}
+
+bool RawKeyDown(const Uint8* sdlKeys, int count, int sc) {
+  return g_injectedKeys[sc] || (sdlKeys != nullptr && sc < count && sdlKeys[sc] != 0);
+}
+
+const Uint8* SdlKeys(int* count) {
+  *count = 0;
+  const Uint8* keys = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetKeyboardState(count) : nullptr;
+  if (*count > SDL_NUM_SCANCODES) *count = SDL_NUM_SCANCODES;
+  return keys;
+}
+
+// The last modal part closed: whatever is down now was the modal part's, not the program's.
+void HoldOverWhatIsDown() {
+  int count = 0;
+  const Uint8* keys = SdlKeys(&count);
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) g_heldOverKeys[sc] = RawKeyDown(keys, count, sc);
+
+  g_heldOverJoysticks.clear();
+  if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+    for (int device : VisibleDevices()) {
+      SDL_Joystick* joy = OpenDevice(device);
+      input_sdl::JoystickSample s;
+      if (!RawSample(joy, &s)) continue;
+      HeldJoystick held;
+      held.axisX = AxisHeld(s.axisX);
+      held.axisY = AxisHeld(s.axisY);
+      bool any = held.axisX || held.axisY;
+      for (int i = 0; i < s.buttonCount && i < input_sdl::kMaxJoystickButtons; ++i) {
+        held.buttons[i] = s.buttons[i];
+        any = any || s.buttons[i];
+      }
+      if (any) g_heldOverJoysticks[SDL_JoystickInstanceID(joy)] = held;
+    }
+  }
+
+  Uint32 mouse = g_injectedButtons;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) mouse |= SDL_GetMouseState(nullptr, nullptr);
+  g_heldOverMouse = ((mouse & SDL_BUTTON_LMASK) ? MK_LBUTTON : 0u) | ((mouse & SDL_BUTTON_RMASK) ? MK_RBUTTON : 0u) |
+                    ((mouse & SDL_BUTTON_MMASK) ? MK_MBUTTON : 0u);
 }
 
 bool Caps(SDL_Joystick* joy, int* axes, int* buttons, const char** name) {
@@ -260,12 +340,16 @@ int DikFromScancode(int scancode) {
 
 void ReadKeyboard(BYTE dik[256]) {
   std::memset(dik, 0, 256);
+  if (g_modalDepth > 0) return;
   const DikTable& table = Table();
   int count = 0;
-  const Uint8* sdlKeys = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetKeyboardState(&count) : nullptr;
-  if (count > SDL_NUM_SCANCODES) count = SDL_NUM_SCANCODES;
+  const Uint8* sdlKeys = SdlKeys(&count);
   for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-    bool down = g_injectedKeys[sc] || (sdlKeys != nullptr && sc < count && sdlKeys[sc] != 0);
+    bool down = RawKeyDown(sdlKeys, count, sc);
+    if (g_heldOverKeys[sc]) {
+      if (down) continue;
+      g_heldOverKeys[sc] = false;
+    }
     if (down && table.dik[sc] != 0) dik[table.dik[sc]] = 0x80;
   }
 }
@@ -321,6 +405,20 @@ void SetWindowLogicalSize(unsigned windowId, int logicalW, int logicalH) {
   EnsureEventWatch();
 }
 
+ModalInput::ModalInput() { ++g_modalDepth; }
+
+ModalInput::~ModalInput() {
+  if (--g_modalDepth == 0) HoldOverWhatIsDown();
+}
+
+bool InModal() { return g_modalDepth > 0; }
+
+unsigned HeldOverMouseButtons() { return g_heldOverMouse; }
+
+void HoldOverMouseButtons(unsigned mk) { g_heldOverMouse |= mk & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON); }
+
+void ReleaseHeldOverMouseButtons(unsigned mk) { g_heldOverMouse &= ~mk; }
+
 void CloseJoysticks() {
   if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
     for (int id : g_opened)
@@ -336,6 +434,9 @@ namespace testing_hooks {
 void ResetInput() {
   std::memset(g_injectedKeys, 0, sizeof(g_injectedKeys));
   g_injectedButtons = 0;
+  std::memset(g_heldOverKeys, 0, sizeof(g_heldOverKeys));
+  g_heldOverMouse = 0;
+  g_heldOverJoysticks.clear();
   {
     std::lock_guard<std::mutex> lock(g_scaleMutex);
     g_logicalSize.clear();

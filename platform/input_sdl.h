@@ -54,4 +54,22 @@ void SetWindowLogicalSize(unsigned windowId, int logicalW, int logicalH);
 // Drops every open SDL joystick (SDL is being shut down or tests reset the layer).
 void CloseJoysticks();
 
+// A menu, dialog or box of the layer runs modally: while one is open the program's keyboard
+// and joysticks read nothing, and whatever is held as the last of them closes (keys,
+// joystick buttons and deflected axes, mouse buttons) reads as released until it is let go,
+// so the key or click that closed it never also acts in the program. Nests; main thread.
+class ModalInput {
+ public:
+  ModalInput();
+  ~ModalInput();
+  ModalInput(const ModalInput&) = delete;
+  ModalInput& operator=(const ModalInput&) = delete;
+};
+bool InModal();
+// Mouse buttons (MK_LBUTTON, MK_RBUTTON, MK_MBUTTON) that the program must not see down: the
+// window layer leaves them out of its mouse messages until they go up or down again.
+unsigned HeldOverMouseButtons();
+void HoldOverMouseButtons(unsigned mk);
+void ReleaseHeldOverMouseButtons(unsigned mk);
+
 }  // namespace input_sdl

@@ -2,6 +2,7 @@
 
 #include "platform/gdi.h"
 #include "platform/gdi_text.h"
+#include "platform/input_sdl.h"
 #include "platform/sdl_video.h"
 #include "platform/sjis.h"
 #include "platform/winuser.h"
@@ -289,6 +290,7 @@ bool MenuKey(HWND hWnd, SDL_Keycode key, UINT* chosen) {
 void RunMenu(HWND hWnd, int index, bool keyboard) {
   State& s = St();
   ModalPointer pointer;
+  input_sdl::ModalInput modal;
   s.menuWindow = hWnd;
   OpenBarItem(hWnd, index, keyboard);
   UINT chosen = 0;

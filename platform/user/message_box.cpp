@@ -2,6 +2,7 @@
 // window's picture with the layer's Japanese fonts and worked with the mouse and keys, like
 // the menus and dialogs: its text is always readable and no other process is involved. SDL's
 // own box serves only when no window exists.
+#include "platform/input_sdl.h"
 #include "platform/sdl_video.h"
 #include "platform/sjis.h"
 #include "platform/ui_overlay.h"
@@ -255,6 +256,7 @@ int RunDrawnBox(HWND owner, const std::string& text, const std::string& caption,
   int answer = -1;
   {
     ui_overlay::ModalPointer pointer;
+    input_sdl::ModalInput modal;
     BoxScreen screen{owner};
     bool shown = false;
     while (screen.Show()) {

@@ -1,3 +1,4 @@
+#include "platform/input_sdl.h"
 #include "platform/sdl_video.h"
 #include "platform/sjis.h"
 #include "platform/ui_overlay.h"
@@ -28,6 +29,10 @@ std::shared_ptr<Window> BySdlId(uint32_t id) {
   for (auto& [k, w] : G().windows)
     if (w->sdl && w->sdlId == id) return w;
   return nullptr;
+}
+
+unsigned ButtonMk(int button) {
+  return button == 1 ? MK_LBUTTON : button == 2 ? MK_MBUTTON : button == 3 ? MK_RBUTTON : 0u;
 }
 
 // A press on a window's menu bar seen while the event queue is drained.
@@ -110,10 +115,15 @@ void HandleEvent(const sdl_video::Event& e) {
         cy = e.y - MenuHeight(*w);
         G().cursor = POINT{w->rect.left + e.x, w->rect.top + e.y};
       }
+      // A button that went down on the bar or in a menu, dialog or box is theirs: the
+      // program sees it up until it goes up (or, its release missed, down again).
+      if (e.kind != E::kMouseMove) input_sdl::ReleaseHeldOverMouseButtons(ButtonMk(e.button));
       if (cy < 0) {  // on the menu bar: the menu runs once this batch of events is through
+        if (e.kind == E::kMouseDown) input_sdl::HoldOverMouseButtons(ButtonMk(e.button));
         if (e.kind == E::kMouseDown && e.button == 1) t_menuPress = {h, e.x};
         break;
       }
+      const unsigned buttons = e.buttons & ~input_sdl::HeldOverMouseButtons();
       UINT msg = WM_MOUSEMOVE;
       if (e.kind != E::kMouseMove) {
         const bool down = e.kind == E::kMouseDown;
@@ -121,7 +131,7 @@ void HandleEvent(const sdl_video::Event& e) {
               : e.button == 3 ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
                               : (down ? WM_MBUTTONDOWN : WM_MBUTTONUP);
       }
-      PostMessageA(h, msg, e.buttons, MAKELPARAM((WORD)e.x, (WORD)cy));
+      PostMessageA(h, msg, buttons, MAKELPARAM((WORD)e.x, (WORD)cy));
       break;
     }
     case E::kWheel: {
@@ -134,7 +144,8 @@ void HandleEvent(const sdl_video::Event& e) {
         at = MAKELPARAM((WORD)(SHORT)G().cursor.x, (WORD)(SHORT)G().cursor.y);
       }
       const int delta = std::clamp(e.wheel, -32768, 32767);
-      PostMessageA(h, WM_MOUSEWHEEL, (WPARAM)MAKELONG((WORD)e.buttons, (WORD)(SHORT)delta), at);
+      const unsigned buttons = e.buttons & ~input_sdl::HeldOverMouseButtons();
+      PostMessageA(h, WM_MOUSEWHEEL, (WPARAM)MAKELONG((WORD)buttons, (WORD)(SHORT)delta), at);
       break;
     }
   }

@@ -147,6 +147,70 @@ TEST(InputLayer, ForegroundDeviceFollowsTheFocus) {
   EXPECT_EQ(testing_hooks::DirectInputObjectsAlive(), 0);
 }
 
+// While a menu, dialog or box of the layer is open the keyboard and joysticks read nothing;
+// what is held as it closes reads as released until let go, and then reads again as usual.
+TEST(InputLayer, WhatAModalPartLeavesHeldReadsAsReleasedUntilLetGo) {
+  testing_hooks::ResetInput();
+  const int pad = testing_hooks::AttachJoystick(2, 4);
+  ASSERT_EQ(pad, 0);
+  BYTE keys[256];
+  JOYINFO joy;
+  auto read = [&] {
+    input_sdl::ReadKeyboard(keys);
+    ASSERT_EQ(joyGetPos(JOYSTICKID1, &joy), JOYERR_NOERROR);
+  };
+  testing_hooks::InjectKey(DIK_UP, true);  // held from before it opens
+  testing_hooks::SetJoystickAxis(pad, 0, 32767);
+  {
+    input_sdl::ModalInput outer;
+    {
+      input_sdl::ModalInput inner;  // a box over a dialog
+      testing_hooks::InjectKey(DIK_ESCAPE, true);
+      testing_hooks::SetJoystickButton(pad, 1, true);
+    }
+    EXPECT_TRUE(input_sdl::InModal());
+    read();
+    EXPECT_EQ(keys[DIK_UP], 0);
+    EXPECT_EQ(keys[DIK_ESCAPE], 0);
+    EXPECT_EQ(joy.wXpos, 32768u);
+    EXPECT_EQ(joy.wButtons, 0u);
+  }
+  EXPECT_FALSE(input_sdl::InModal());
+  // The frame it closes and after: still held, still released.
+  for (int frame = 0; frame < 2; ++frame) {
+    read();
+    EXPECT_EQ(keys[DIK_ESCAPE], 0);
+    EXPECT_EQ(keys[DIK_UP], 0);
+    EXPECT_EQ(joy.wXpos, 32768u);
+    EXPECT_EQ(joy.wButtons, 0u);
+  }
+  // A key pressed after it closed is read at once.
+  testing_hooks::InjectKey(DIK_Z, true);
+  read();
+  EXPECT_EQ(keys[DIK_Z], 0x80);
+  // Let go, then pressed again: read again.
+  testing_hooks::InjectKey(DIK_ESCAPE, false);
+  testing_hooks::SetJoystickButton(pad, 1, false);
+  testing_hooks::SetJoystickAxis(pad, 0, 4000);  // near the centre counts as let go
+  read();
+  EXPECT_EQ(keys[DIK_ESCAPE], 0);
+  EXPECT_EQ(joy.wXpos, 36768u);
+  EXPECT_EQ(keys[DIK_UP], 0);  // still held
+  testing_hooks::InjectKey(DIK_ESCAPE, true);
+  testing_hooks::SetJoystickButton(pad, 1, true);
+  testing_hooks::SetJoystickAxis(pad, 0, 32767);
+  read();
+  EXPECT_EQ(keys[DIK_ESCAPE], 0x80);
+  EXPECT_EQ(joy.wButtons, (UINT)JOY_BUTTON2);
+  EXPECT_EQ(joy.wXpos, 65535u);
+  testing_hooks::InjectKey(DIK_UP, false);
+  read();
+  testing_hooks::InjectKey(DIK_UP, true);
+  read();
+  EXPECT_EQ(keys[DIK_UP], 0x80);
+  testing_hooks::ResetInput();
+}
+
 TEST(InputLayer, JoystickEnumerationFollowsAttachOrder) {
   testing_hooks::ResetInput();
   IDirectInput* di = nullptr;

@@ -1,6 +1,8 @@
 // The window menu worked from the keyboard: F10 or Alt alone opens it on the bar's first
 // item, the arrows move, Enter chooses and Esc closes.
 #include "platform/ddraw.h"
+#include "platform/dinput.h"
+#include "platform/input_sdl.h"
 #include "platform/present.h"
 #include "platform/testing.h"
 #include "platform/testing_display.h"
@@ -145,6 +147,82 @@ TEST_F(WindowMenuKeysTest, AltWithAnotherKeyOpensNothing) {
   EXPECT_EQ(waits, 0);
   testing_hooks::SimulateWindowEvent(hWnd, testing_hooks::WindowEvent::kFocusGain);
   EXPECT_EQ(Run(kAlt, {VK_RETURN}), std::vector<UINT>{11});
+}
+
+// The menu is modal: a key or click that closes it is not the window's. The key stays out of
+// the keyboard's state and the click out of the mouse messages until let go; after that,
+// keys and clicks are the window's again.
+TEST_F(WindowMenuKeysTest, TheKeyOrClickThatClosesTheMenuIsNotTheWindows) {
+  testing_hooks::ResetInput();
+  struct Mouse {
+    UINT msg;
+    WPARAM buttons;
+  };
+  auto mouseMessages = [&] {
+    testing_hooks::PumpVideo();
+    std::vector<Mouse> out;
+    MSG msg;
+    while (PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE)) {
+      if (msg.message >= WM_MOUSEMOVE && msg.message <= WM_MBUTTONUP)
+        out.push_back({msg.message, msg.wParam});
+      else
+        DispatchMessageA(&msg);
+    }
+    return out;
+  };
+  auto escapeDown = [] {
+    BYTE keys[256];
+    input_sdl::ReadKeyboard(keys);
+    return keys[DIK_ESCAPE] != 0;
+  };
+  const int x = 400, y = kMenuBarHeight + 300;  // on the picture, beside the open menu
+
+  // Esc as a person presses it: the key goes down and stays down past the menu.
+  int waits = 0;
+  testing_hooks::SetModalDriver([&] {
+    if (waits++ > 0) return false;
+    testing_hooks::InjectKey(DIK_ESCAPE, true);
+    testing_hooks::SimulateKey(hWnd, VK_ESCAPE, true, false);
+    return true;
+  });
+  for (auto [vk, down] : kF10) testing_hooks::SimulateKey(hWnd, vk, down, false);
+  mouseMessages();
+  EXPECT_EQ(waits, 1);  // Esc closed it
+  EXPECT_FALSE(escapeDown());
+  testing_hooks::InjectKey(DIK_ESCAPE, false);
+  EXPECT_FALSE(escapeDown());
+  testing_hooks::InjectKey(DIK_ESCAPE, true);
+  EXPECT_TRUE(escapeDown());  // pressed anew with nothing open
+  testing_hooks::InjectKey(DIK_ESCAPE, false);
+
+  // A left press beside the menu closes it; the button is held while the pointer moves.
+  waits = 0;
+  testing_hooks::SetModalDriver([&] {
+    if (waits++ > 0) return false;
+    testing_hooks::InjectMouseEvent(hWnd, 1, x, y, 1);
+    return true;
+  });
+  for (auto [vk, down] : kF10) testing_hooks::SimulateKey(hWnd, vk, down, false);
+  mouseMessages();
+  EXPECT_EQ(waits, 1);
+  testing_hooks::InjectMouseEvent(hWnd, 0, x + 5, y, 0);
+  testing_hooks::InjectMouseEvent(hWnd, 2, x + 5, y, 1);
+  std::vector<Mouse> seen = mouseMessages();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].msg, (UINT)WM_MOUSEMOVE);
+  EXPECT_EQ(seen[0].buttons & MK_LBUTTON, 0u);
+  EXPECT_EQ(seen[1].msg, (UINT)WM_LBUTTONUP);
+  // The next click is the window's.
+  testing_hooks::InjectMouseEvent(hWnd, 1, x, y, 1);
+  testing_hooks::InjectMouseEvent(hWnd, 0, x + 5, y, 0);
+  testing_hooks::InjectMouseEvent(hWnd, 2, x + 5, y, 1);
+  seen = mouseMessages();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].msg, (UINT)WM_LBUTTONDOWN);
+  EXPECT_EQ(seen[1].msg, (UINT)WM_MOUSEMOVE);
+  EXPECT_EQ(seen[1].buttons & MK_LBUTTON, (WPARAM)MK_LBUTTON);
+  EXPECT_EQ(seen[2].msg, (UINT)WM_LBUTTONUP);
+  testing_hooks::ResetInput();
 }
 
 }  // namespace

@@ -12,9 +12,14 @@
 #include "engine/sound/CSELoader.h"
 #include "engine/sound/CSound.h"
 #include "game/app/CAudioManager.h"
+#include "game/app/CGameKey.h"
+#include "game/app/CGameMouse.h"
 #include "game/app/CMyApplication.h"
 #include "game/scenes/CSceneControl.h"
 #include "game/objects/CRegisteredObject.h"
+#include "platform/dialog.h"
+#include "platform/dinput.h"
+#include "platform/input_sdl.h"
 #include "platform/sjis.h"
 #include "platform/testing.h"
 #include "platform/winuser.h"
@@ -120,6 +125,8 @@ class AppMainTest : public ::testing::Test {
   void TearDown() override {
     testing_hooks::SetKeepPresentedFrame(false);
     testing_hooks::SetMessageBoxHandler(nullptr);
+    testing_hooks::SetModalDriver(nullptr);
+    testing_hooks::SetDialogInputSource(nullptr);
     testing_hooks::ResetInput();
     testing_hooks::ResetDisplay();
     SetFullScreenFlag(false);
@@ -355,6 +362,132 @@ TEST_F(AppMainTest, EscEndsTheGameAndLeftOverObjectsGoBeforeTheScenes) {
   EXPECT_THAT(app->log.Take(), ElementsAre("0:init", "0:draw", "0:move", "0:draw", "0:move", "0:draw",
                                           "0:move", "object:kill", "object:dtor", "0:dtor"));
   EXPECT_EQ(CRegisteredObject::GetObjectCount(), 0);
+}
+
+// The window menu, the dialogs and the boxes are modal: the Esc that closes one is still held
+// for the next frames, yet the main loop goes on; Esc pressed anew with nothing open ends it.
+TEST_F(AppMainTest, EscThatClosesAMenuDialogOrBoxLeavesTheGameRunning) {
+  // From the bar's first item round to its last, the version item.
+  const std::vector<int> kLeftEnter = {VK_LEFT, VK_RETURN};
+  struct Case {
+    const char* what;
+    UINT command;               // sent as the menu would, 0: the menu opened with F10
+    std::vector<int> menuKeys;  // worked in the menu before Esc
+  } cases[] = {
+      {"window menu", 0, {}},
+      {"menu to the version dialog", 0, kLeftEnter},
+      {"version dialog", 40011, {}},
+      {"sound dialog", 40025, {}},
+      {"quit box", 40001, {}},
+      {"back-to-title box", 40023, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_hooks::ResetInput();
+    app = std::make_unique<TestGameApp>();
+    // A person's key: its state goes down and stays down, and the window hears it.
+    auto press = [](int vk, int dik) {
+      testing_hooks::InjectKey(dik, true);
+      testing_hooks::SimulateKey(GetAppHWnd(), vk, true, false);
+    };
+    size_t menuKey = 0;
+    int escapes = 0;
+    testing_hooks::SetModalDriver([&] {
+      if (menuKey < c.menuKeys.size()) {
+        const int vk = c.menuKeys[menuKey++];
+        press(vk, vk == VK_RETURN ? DIK_RETURN : DIK_LEFT);
+        return true;
+      }
+      if (escapes++ > 0) return false;
+      press(VK_ESCAPE, DIK_ESCAPE);
+      return true;
+    });
+    testing_hooks::SetDialogInputSource([&](HWND, testing_hooks::DialogInput* next) {
+      if (escapes++ > 0) return false;
+      testing_hooks::InjectKey(DIK_ESCAPE, true);
+      *next = {testing_hooks::DialogInput::kKey, 0, 0, 0, VK_ESCAPE};
+      return true;
+    });
+    int lastFrame = 0;
+    bool gameSawEscOrEnter = false;
+    app->setUp = [&](StandInFactory& f) {
+      f.scripts[0] = [&](StandInScene& s, int frame) {
+        lastFrame = frame;
+        CGameKey* key = s.m_lpAppMain->GetGameKey();
+        gameSawEscOrEnter = gameSawEscOrEnter || key->IsJustPressed(0) || key->IsJustPressed(6);
+        if (frame == 2) {
+          if (c.command)
+            ASSERT_TRUE(testing_hooks::ChooseMenuItem(GetAppHWnd(), c.command));
+          else
+            for (bool down : {true, false}) testing_hooks::SimulateKey(GetAppHWnd(), VK_F10, down, false);
+        }
+        if (frame == 5)
+          for (int dik : {DIK_ESCAPE, DIK_RETURN, DIK_LEFT}) testing_hooks::InjectKey(dik, false);
+        if (frame == 7) testing_hooks::InjectKey(kDikEsc, true);
+        if (frame == 20) s.m_lpAppMain->GetApp()->RequestStop();
+      };
+    };
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(escapes, 1);  // Esc closed it, the person did not give up
+    EXPECT_FALSE(gameSawEscOrEnter);
+    // Esc alone is seen by the next turn's poll, before the eighth frame.
+    EXPECT_EQ(lastFrame, 7);
+    testing_hooks::SetModalDriver(nullptr);
+    testing_hooks::SetDialogInputSource(nullptr);
+  }
+}
+
+// A left press that closes the menu or a box (beside the menu, on the box's close box) is
+// not a click in the game, even while the button is held and the pointer moves; the next
+// click is.
+TEST_F(AppMainTest, AClickThatClosesTheMenuOrABoxIsNotAClickInTheGame) {
+  struct Case {
+    const char* what;
+    UINT command;  // 0: the menu opened with F10
+  } cases[] = {{"window menu", 0}, {"quit box", 40001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_hooks::ResetInput();
+    app = std::make_unique<TestGameApp>();
+    int presses = 0;
+    POINT at{400, 300};
+    testing_hooks::SetModalDriver([&] {
+      if (presses++ > 0) return false;
+      RECT r;
+      int w = 0, h = 0;
+      // The game starts full screen: the picture is shown scaled on the desktop.
+      if (testing_hooks::GetMessageBoxRect(testing_hooks::kMessageBoxCloseBox, &r) &&
+          testing_hooks::GetShownWindow(GetAppHWnd(), &w, &h, nullptr)) {
+        int x = r.left + 2, y = r.top + 2;
+        input_sdl::LogicalToWindow(w, h, 640, 480, &x, &y);
+        at = {x, y};
+      }
+      testing_hooks::InjectMouseEvent(GetAppHWnd(), 1, at.x, at.y, 1);
+      return true;
+    });
+    std::vector<int> clickedAt;
+    app->setUp = [&](StandInFactory& f) {
+      f.scripts[0] = [&](StandInScene& s, int frame) {
+        HWND h = GetAppHWnd();
+        if (s.m_lpAppMain->GetGameMouse()->IsLPushed()) clickedAt.push_back(frame);
+        if (frame == 3) {
+          if (c.command)
+            ASSERT_TRUE(testing_hooks::ChooseMenuItem(h, c.command));
+          else
+            for (bool down : {true, false}) testing_hooks::SimulateKey(h, VK_F10, down, false);
+        }
+        if (frame == 5) testing_hooks::InjectMouseEvent(h, 0, at.x + 20, at.y + 20, 0);
+        if (frame == 6) testing_hooks::InjectMouseEvent(h, 2, at.x + 20, at.y + 20, 1);
+        if (frame == 8) testing_hooks::InjectMouseEvent(h, 1, 300, 200, 1);
+        if (frame == 9) testing_hooks::InjectMouseEvent(h, 2, 300, 200, 1);
+        if (frame == 11) s.m_lpAppMain->GetApp()->RequestStop();
+      };
+    };
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(clickedAt, std::vector<int>{9});
+    testing_hooks::SetModalDriver(nullptr);
+  }
 }
 
 TEST_F(AppMainTest, ClosingTheWindowEndsTheLoopAtTheNextPump) {
