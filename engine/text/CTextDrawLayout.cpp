@@ -1,6 +1,7 @@
 // The page operations of the text engine: layout, rendering, skipping and seeking.
 #include "engine/text/CTextDraw.h"
 
+#include "engine/draw/CDIBPlaneImpl.h"
 #include "engine/draw/CFastPlane.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/text/CTextFont.h"
@@ -22,6 +23,19 @@ void CodeText(int code, char text[3]) {
 }
 
 int Clamp(long long v) { return (int)std::clamp(v, (long long)INT_MIN / 4, (long long)INT_MAX / 4); }
+
+// The first column of a character picture that holds ink (alpha, or a colour on black without
+// alpha); the width when there is none.
+int FirstInkColumn(CDIBPlane& picture, int w, int h) {
+  CDIBPlaneImpl* impl = picture.GetImpl();
+  const bool alpha = picture.HasAlpha();
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      const DWORD p = impl->GetPixel(x, y);
+      if (alpha ? (p >> 24) != 0 : (p & 0xFFFFFF) != 0) return x;
+    }
+  return w;
+}
 
 }  // namespace
 
@@ -94,11 +108,15 @@ int CTextDraw::LayoutPage(bool bRender) {
   int x = 0, lineH = 0, y = 0, indent = 0, maxRight = 0;
   size_t first = 0;
   bool hung = false;
-  // Per item: its vertical alignment and whether it is an external character.
+  // Per item: its vertical alignment, whether it is an external character, and the width it
+  // advances by.
   std::vector<int> valign;
   std::vector<bool> gaiji;
-  // The size of the item measured last; it stays when a read yields no character.
-  int w = 0, h = 0;
+  std::vector<int> advance;
+  // The size of the item measured last and the width it advances by; they stay when a read
+  // yields no character. An italic character's picture has room for its slant, but the slant
+  // leans into the next character's place, as in one run of GDI text: it advances as upright.
+  int w = 0, h = 0, aw = 0;
 
   auto closeLine = [&](int align, bool byPageBreak) {
     hung = false;
@@ -115,7 +133,7 @@ int CTextDraw::LayoutPage(bool bRender) {
       item.left = pos;
       item.right = Clamp((long long)pos + iw);
       maxRight = std::max(maxRight, item.right);
-      pos = Clamp((long long)pos + m_Work.m_nCharSpace + iw - 4);
+      pos = Clamp((long long)pos + m_Work.m_nCharSpace + advance[i] - 4);
       switch (valign[i]) {
         case eTextVAlign_Middle: {
           const int d = (lineH - ih) / 2;
@@ -144,17 +162,18 @@ int CTextDraw::LayoutPage(bool bRender) {
     x = 0;
     lineH = 0;
     if (m_nIndent != 0) {
-      indent = Clamp((long long)(m_Work.m_nCharSpace + w - 4) * m_nIndent);
+      indent = Clamp((long long)(m_Work.m_nCharSpace + aw - 4) * m_nIndent);
       m_nIndent = 0;
     }
   };
 
   auto addItem = [&] {
-    x = Clamp((long long)x + m_Work.m_nCharSpace + w - 4);
+    x = Clamp((long long)x + m_Work.m_nCharSpace + aw - 4);
     lineH = std::max({lineH, h + (m_bGaiji ? 2 : 0), m_Work.m_nLineHeight});
     m_vItems.push_back(RECT{0, 0, w, h});
     valign.push_back(m_Work.m_nVAlign);
     gaiji.push_back(m_bGaiji);
+    advance.push_back(aw);
   };
 
   for (;;) {
@@ -164,9 +183,11 @@ int CTextDraw::LayoutPage(bool bRender) {
     if (r == 0) {
       w = size.right - size.left;
       h = size.bottom - size.top;
+      // Taken before a look-ahead reads the tags after the character.
+      aw = !m_bGaiji && m_Work.m_bItalic ? Clamp((long long)w - CTextFont::SlantWidth(m_Work.m_nSize)) : w;
     }
     const bool prohibited = IsProhibitChar(m_nCode);
-    const bool overflow = (long long)x + w + indent > width;
+    const bool overflow = (long long)x + aw + indent > width;
 
     if (r == 0) {
       if (!overflow) {
@@ -273,9 +294,15 @@ void CTextDraw::RenderCharWith(const CTextSource& format, int code, RECT* item, 
   CTextPlane picture;
   SetupFont(*picture.GetFont(), format, text);
   if ((antialias ? picture.UpdateAA2() : picture.Update()) != 0) return;
-  plane->BltFromDIB32(&picture, item->left, item->top);
   int w = 0, h = 0;
   picture.GetSize(&w, &h);
+  // The empty columns before the ink are not copied: the slant of an italic character before
+  // this one may reach into them.
+  const int ink = FirstInkColumn(picture, w, h);
+  if (ink < w) {
+    const RECT inked{ink, 0, w, h};
+    plane->BltFromDIB32(&picture, item->left + ink, item->top, &inked);
+  }
   item->right = item->left + w;
   item->bottom = item->top + h;
 }

@@ -195,7 +195,7 @@ int CTextFont::GetSize(int* w, int* h) {
         SIZE size{0, 0};
         GetTextExtentPoint32A(dc, line, length, &size);
         int lineWidth = size.cx;
-        if (m_bItalic) lineWidth = Saturate((long long)lineWidth + m_nSize / 4);
+        if (m_bItalic) lineWidth = Saturate((long long)lineWidth + SlantWidth(m_nSize));
         if (lineWidth > widest) widest = lineWidth;
         lastHeight = size.cy;
       });

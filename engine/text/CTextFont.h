@@ -45,6 +45,8 @@ class CTextFont {
   // Widest line + 3 by pitch x line breaks + the last line's height + 3. 0, or 1 with both 0
   // when there is no text or no font can be made.
   int GetSize(int* w, int* h);
+  // The room GetSize adds to an italic line of a font of this size for its slant.
+  static int SlantWidth(int size) { return size / 4; }
   // Each line of text with TextOutA, the first at y and each next one a pitch lower; nothing
   // when the font's own text is empty.
   void TextOutLines(HDC hDC, int x, int y, const std::string& text);

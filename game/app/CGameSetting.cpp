@@ -67,7 +67,7 @@ void VisitFields(CGameSetting& s, Visit visit) {
   visit("CDDADrive", s.m_nCDDADrive);
   if (s.m_Flags.size() < (size_t)CGameSetting::kFlagCount) s.m_Flags.resize(CGameSetting::kFlagCount, 0);
   for (int i = 0; i < CGameSetting::kFlagCount; ++i) {
-    char name[8];
+    char name[12];  // room for any int
     std::snprintf(name, sizeof(name), "%03d", i);
     visit(name, s.m_Flags[(size_t)i]);
   }

@@ -242,6 +242,55 @@ TEST(GdiTextTest, BytesThatDoNotConvertDrawAReplacementGlyph) {
   DeleteDC(dc);
 }
 
+// Mean x of the ink in rows [top, bottom).
+double InkCentre(const Canvas& c, int width, int top, int bottom) {
+  double sum = 0;
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < width; ++x)
+      if (c.At(x, y) != 0) {
+        sum += x;
+        ++n;
+      }
+  return n ? sum / n : -1;
+}
+
+TEST(GdiTextTest, ItalicSlantsTheGlyphsButKeepsTheUprightAdvance) {
+  for (const char* face : {"ＭＳ ゴシック", "ＭＳ Ｐ明朝"}) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const char* text : {"あ", "詳しく", "AiW", "ｱ"}) {
+      SIZE upright, italic;
+      {
+        Selected s(dc, MakeFont(28, FW_NORMAL, NONANTIALIASED_QUALITY, false, SJ(face)));
+        upright = Extent(dc, SJ(text));
+      }
+      {
+        Selected s(dc, MakeFont(28, FW_NORMAL, NONANTIALIASED_QUALITY, true, SJ(face)));
+        italic = Extent(dc, SJ(text));
+      }
+      EXPECT_EQ(italic.cx, upright.cx) << face << " " << text;
+      EXPECT_EQ(italic.cy, upright.cy) << face << " " << text;
+    }
+    DeleteDC(dc);
+  }
+  // The same glyph drawn upright and italic: the italic one's top leans to the right of its
+  // foot, by about a fifth of the height between them.
+  double lean[2];
+  for (int italic = 0; italic < 2; ++italic) {
+    Canvas c(60, 40);
+    Selected s(c.dc(), MakeFont(28, FW_NORMAL, NONANTIALIASED_QUALITY, italic != 0));
+    SetBkMode(c.dc(), TRANSPARENT);
+    SetTextColor(c.dc(), RGB(255, 255, 255));
+    TextOutA(c.dc(), 10, 4, SJ("口"), 2);
+    const RECT ink = c.Ink();
+    ASSERT_LT(ink.left, ink.right);
+    const int third = (ink.bottom - ink.top) / 3;
+    lean[italic] = InkCentre(c, 60, ink.top, ink.top + third) - InkCentre(c, 60, ink.bottom - third, ink.bottom);
+  }
+  EXPECT_NEAR(lean[0], 0, 1);
+  EXPECT_GT(lean[1] - lean[0], 2);
+}
+
 TEST(GdiTextTest, UnderlineAndStrikeOutRunAcrossTheExtent) {
   for (int which = 0; which < 2; ++which) {
     Canvas c(60, 30);

@@ -34,7 +34,7 @@ struct Trace {
   }
 };
 
-class RecordingHook : public CWindowHook {
+class RecordingHook final : public CWindowHook {
  public:
   RecordingHook(Trace& t, std::string name, UINT watch, LRESULT answer = 0)
       : m_trace(t), m_name(std::move(name)), m_watch(watch), m_answer(answer) {}

@@ -1,3 +1,5 @@
+#include "engine/foundation/FilePath.h"
+#include "engine/sound/CAudioPlugin.h"
 #include "engine/sound/CPCMReaderFactory.h"
 #include "engine/sound/CjxRawWave.h"
 #include "engine/sound/jxACMtoPCM.h"
@@ -375,12 +377,30 @@ TEST(CPCMReaderFactoryTest, OnePlugInPerFullPath) {
   factory.AddPlugIn("sound\\plugin\\sound.dll");
   factory.AddPlugIn("./sound/plugin/sound.dll");
   EXPECT_EQ(CPCMReaderFactory::GetPlugInCount(), 1u);
-  // None ships: every load is logged, and the registered plug-in yields no readers.
-  EXPECT_EQ(CountLog(box, "のロードに失敗"), 3u);
+  // None ships: the registered plug-in yields no readers.
+  EXPECT_EQ(CountLog(box, "のロードに失敗"), 1u);
   box.write("p.wav", PcmWave(1, 8000, 8, std::string(16, '\x80')));
   IPCMReader* r = factory.CreateReader("p.wav");
   EXPECT_NE(dynamic_cast<CjxRawWave*>(r), nullptr);
   if (r) r->Release();
+  CPCMReaderFactory::ClearPlugIns();
+}
+
+TEST(CPCMReaderFactoryTest, AMissingPlugInIsLoggedOncePerPath) {
+  SoundSandbox box;
+  CPCMReaderFactory::ClearPlugIns();
+  // As at start: every sound list's factory registers the same plug-in.
+  for (int i = 0; i < 4; ++i) CPCMReaderFactory().AddPlugIn("sound/plugin/sound.dll");
+  CAudioPlugin direct("sound\\plugin\\sound.dll");
+  const std::string full = MakeFullPath("sound/plugin/sound.dll");
+  EXPECT_EQ(CountLog(box, "CAudioPlugin::InitPlugin \"" + SjisToUtf8(full) + "\"のロードに失敗"), 1u);
+  EXPECT_EQ(CountLog(box, "のロードに失敗"), 1u);
+
+  CPCMReaderFactory().AddPlugIn("sound/plugin/other.dll");
+  CPCMReaderFactory().AddPlugIn("sound/plugin/other.dll");
+  EXPECT_EQ(CountLog(box, "other.dll\"のロードに失敗"), 1u) << "another path has its own line";
+  EXPECT_EQ(CountLog(box, "のロードに失敗"), 2u);
+  EXPECT_EQ(CPCMReaderFactory::GetPlugInCount(), 2u);
   CPCMReaderFactory::ClearPlugIns();
 }
 

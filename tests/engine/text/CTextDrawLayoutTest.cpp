@@ -176,6 +176,40 @@ TEST(CTextDrawLayout, HorizontalAlignment) {
   }
 }
 
+// An italic character's picture is measured 7 wider at size 28 for its slant; it still advances
+// as the upright one, so lines and wraps fall where they would upright.
+TEST(CTextDrawLayout, ItalicCharactersAdvanceAsUprightOnes) {
+  struct Case {
+    const char* text;
+    std::vector<int> lefts;
+  } cases[] = {
+      {"<I>あいう</I>", {0, 31, 62}},
+      {"あ<I>い</I>う", {0, 31, 62}},
+      {"<I>A</I>B<I>う</I>", {0, 17, 34}},
+  };
+  for (const Case& c : cases) {
+    LayoutTextDraw d;
+    ASSERT_EQ(d.Layout(std::string(SJ(c.text)) + "<HR>"), 0) << c.text;
+    ASSERT_EQ(d.m_vItems.size(), c.lefts.size()) << c.text;
+    for (size_t i = 0; i < c.lefts.size(); ++i) EXPECT_EQ(d.m_vItems[i].left, c.lefts[i]) << c.text << " " << i;
+  }
+  LayoutTextDraw d;
+  ASSERT_EQ(d.Layout("<I>" + Repeat("あ", 21) + "</I><HR>"), 0);
+  ASSERT_EQ(d.m_vItems.size(), 21u);
+  EXPECT_EQ(d.m_vItems[19].left, 19 * 31);
+  EXPECT_EQ(d.m_vItems[19].right, 19 * 31 + 31 + 7 - 4);  // the slant's room stays in the item
+  EXPECT_EQ(d.m_vItems[20].left, 0);  // the same wrap as upright
+  EXPECT_EQ(d.m_vItems[20].top, 33);
+  // a prohibited italic character hangs where an upright one does
+  LayoutTextDraw p;
+  p.SetProhibitString(std::string(SJ("。")));
+  ASSERT_EQ(p.Layout("<I>" + Repeat("あ", 20) + SJ("。") + "</I>" + SJ("い") + "<HR>"), 0);
+  ASSERT_EQ(p.m_vItems.size(), 22u);
+  EXPECT_EQ(p.m_vItems[20].left, 20 * 31);  // hangs on the first line
+  EXPECT_EQ(p.m_vItems[21].left, 0);
+  EXPECT_EQ(p.m_vItems[21].top, 33);
+}
+
 TEST(CTextDrawLayout, IndentForBracketAppliesFromTheNextLine) {
   LayoutTextDraw d;
   ASSERT_EQ(d.Layout(std::string("<IndentForBracket>") + Repeat("あ", 45) + "<HR>"), 0);

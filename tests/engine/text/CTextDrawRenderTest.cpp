@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -154,6 +156,68 @@ TEST(CTextDrawRender, ExternalCharactersComeFromTheSpriteSet) {
 
   // a number beyond the set cannot be measured
   EXPECT_EQ(d.Layout("<GAIJI 2><HR>"), -1);
+}
+
+// Italic characters stand where upright ones do; each keeps its slant, and the next character's
+// picture, laid over the slant's tip, erases none of it.
+TEST(CTextDrawRender, ItalicRunsKeepTheUprightPlacesAndTheirSlant) {
+  text_test::Screen screen(32);
+  for (bool aa : {true, false}) {
+    auto page = [aa](const std::string& text) {
+      auto d = std::make_unique<PlaneTextDraw>(aa);
+      d->m_Source.SetFontSize(20);
+      d->m_Source.m_nCharSpace = 1;  // as the game's message window: the pictures overlap
+      EXPECT_EQ(d->Layout(text + "<HR>"), 0) << text;
+      return d;
+    };
+    const std::string run = SJ("詳しく");
+    auto upright = page(run);
+    auto italic = page("<I>" + run + "</I>");
+    auto inked = [aa](PlaneTextDraw& d, int x, int y) {
+      return aa ? d.m_Plane.GetPixelAlpha(x, y) > 0 : d.m_Plane.GetPixel(x, y) != 0;
+    };
+    ASSERT_EQ(italic->m_vItems.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      const RECT& u = upright->m_vItems[i];
+      const RECT& it = italic->m_vItems[i];
+      EXPECT_EQ(it.left, u.left) << i;
+      EXPECT_EQ(it.left, 20 * i) << i;
+      EXPECT_EQ(it.top, u.top) << i;
+      // the picture keeps its room for the slant
+      EXPECT_EQ(it.right - it.left, u.right - u.left + 5) << i;
+    }
+    // "詳" leans: its ink's top third stands right of its bottom third, which it does not upright.
+    auto lean = [&](PlaneTextDraw& d) {
+      int top = 20, bottom = 0;
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+          if (inked(d, x, y)) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+          }
+      auto centre = [&](int y0, int y1) {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+          for (int x = 0; x < 20; ++x)
+            if (inked(d, x, y)) sum += x, ++n;
+        return n ? sum / n : 0.0;
+      };
+      const int third = (bottom - top) / 3;
+      return centre(top, top + third) - centre(bottom - third, bottom);
+    };
+    EXPECT_GT(lean(*italic) - lean(*upright), 1.5) << aa;
+    // Every pixel of "詳" alone is still there with "しく" drawn after it.
+    auto alone = page("<I>" + std::string(SJ("詳")) + "</I>");
+    int w = 0, h = 0;
+    alone->m_Plane.GetSize(&w, &h);
+    int kept = 0, lost = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (inked(*alone, x, y)) (inked(*italic, x, y) ? kept : lost)++;
+    EXPECT_GT(kept, 20) << aa;
+    EXPECT_EQ(lost, 0) << aa;
+  }
 }
 
 }  // namespace
