@@ -93,6 +93,13 @@ void CObjectCourt::SetLabel(int nMotion) {
   if (m_LabelAnim.GetMotionTable()) m_LabelAnim.SetMotion(nMotion);
 }
 
+void CObjectCourt::OpenState(int nList) {
+  // The record opens on the list it last showed; the state follows it, so that the next
+  // click on the button switches to the other list.
+  m_nRecordState = nList == 1 ? 2 : 1;
+  SetLabel(ListLabel(nList));
+}
+
 int CObjectCourt::ShownDetail() {
   CObjectCourtRecordList* lpList = GetRecordList();
   if (!lpList) return -1;
@@ -142,8 +149,7 @@ void CObjectCourt::OnMove() {
       if (m_nRecordState == 0) {
         lpList->Open();
         lpList->SetPresentMode(false);
-        m_nRecordState = 1;
-        SetLabel(ListLabel(lpList->GetList()));
+        OpenState(lpList->GetList());
         court::PlaySE(m_lpAppMain, kRecordSE);
       } else if (m_nRecordState == 1) {
         m_nRecordState = 2;
@@ -237,8 +243,7 @@ void CObjectCourt::Command(int nKind, int n) {
       if (!lpList) return;
       lpList->Open();
       lpList->SetPresentMode(true);
-      m_nRecordState = 1;
-      SetLabel(ListLabel(lpList->GetList()));
+      OpenState(lpList->GetList());
       return;
     }
     case 1: {

@@ -72,6 +72,8 @@ class CObjectCourt : public CObjectWindow, public IObjectCourt {
   void SetLabel(int nMotion);
   // Label motion of an open record on list n.
   static int ListLabel(int nList) { return nList == 1 ? 1 : 2; }
+  // The record is open on list n: its state and label.
+  void OpenState(int nList);
   // The detail picture of the item the panel shows, -1 for none.
   int ShownDetail();
   RECT PageButtonRect(int i);

@@ -33,7 +33,10 @@ void CObjectSelect::OnInit() {
 }
 
 RECT CObjectSelect::GetChoiceRect(int i) {
-  return court::AnimRect(m_FrameAnim, m_nX, m_nY + kRowPitch * i);
+  RECT rc = court::AnimRect(m_FrameAnim, m_nX, m_nY + kRowPitch * i);
+  // Without its frame picture a row is still its text's box, so that the choice can be made.
+  if (rc.right <= rc.left || rc.bottom <= rc.top) rc = RECT{rc.left, rc.top, rc.left + kTextBoxW, rc.top + kTextBoxH};
+  return rc;
 }
 
 void CObjectSelect::OnMove() {

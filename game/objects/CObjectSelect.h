@@ -25,7 +25,7 @@ class CObjectSelect : public CObjectWindow, public IObjectSelect {
   // Index 0 to 2; other indices are ignored.
   void AddSelectItem(int nIndex, std::string text) override;
 
-  // The frame of choice i placed for the current hover.
+  // The frame of choice i (its 400 x 45 text box when the frame picture is missing).
   RECT GetChoiceRect(int i);
 
   CGameSpriteAnimation m_FrameAnim;

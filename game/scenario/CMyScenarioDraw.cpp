@@ -165,6 +165,10 @@ int CMyScenarioDraw::NextMessage() {
 }
 
 int CMyScenarioDraw::OnInput() {
+  // The picture view is left by the next click or decide key whatever holds the input (an
+  // open court record, a choice): nothing else brings the scene back. The base only leaves
+  // the view there and reports 0.
+  if (!m_bShowScene && !m_bWaitFade) return CScenarioDraw::OnInput();
   if (!m_bInputEnabled) return 0;
   // An open choice holds the page until a choice is made.
   if (m_bSelect && m_lpSelect && m_lpSelect->IsShown()) return 0;

@@ -7,6 +7,8 @@
 #include "engine/foundation/CErrorLog.h"
 #include "engine/sound/CSoundLoader.h"
 #include "engine/sprite/SpriteDraw.h"
+#include "engine/text/CGUIButton.h"
+#include "engine/text/CGUIMouseListener.h"
 #include "game/app/CAppMain.h"
 #include "game/app/CAudioManager.h"
 #include "game/app/CGameMouse.h"
@@ -230,6 +232,29 @@ class DemoTrialTest : public ::testing::Test {
       presented = CObjectCourtRecordList::GetPicture(list->GetList(), list->GetItem());
       Click(Centre(header->GetButtonRect()));
       return true;
+    };
+  }
+
+  // The middle of the message window's hide button.
+  POINT HidePoint() {
+    int x = 0, y = 0, w = 0, h = 0;
+    CRingPtr<CGUIMouseListener> listener = Drawer()->GetHideButton();
+    listener->GetXY(&x, &y);
+    auto* button = dynamic_cast<CGUIButton*>(listener->GetButton().get());
+    if (CFastPlane* plane = button ? button->GetPlane(false) : nullptr) plane->GetSize(&w, &h);
+    return {x + w / 2, y + h / 2};
+  }
+  // The hide button clicked as a player does: the pointer rests on it first.
+  std::vector<Step> ClickHide() {
+    return {
+        Do([this]() {
+          const POINT p = ToWindow(HidePoint());
+          testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, p.x, p.y, 0);
+          wait = 3;
+        }),
+        Do([this]() { Click(HidePoint()); }),
+        Until([this]() { return !Drawer()->m_bShowScene; }),
+        Do([this]() { wait = 3; }),
     };
   }
 
@@ -523,6 +548,75 @@ TEST_F(DemoTrialTest, FiveWrongItemsLoseTheGaugeAndTheGameOverScenarioEndsAtTheT
   EXPECT_TRUE(Play(script));
   EXPECT_EQ(gauge, (std::vector<int>{4, 3, 2, 1, 0}));
   EXPECT_EQ(game.Scenes(), (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+// The hide button with the court record open for presenting: the picture alone shows, and
+// the next click (away from the record) or the decide key brings the scene back with the
+// record still open; the record then closes and the trial goes on.
+TEST_F(DemoTrialTest, HideWithTheRecordOpenComesBackOnAClickOrTheDecideKey) {
+  const RECT panel{10, 110, 380, 250};
+  const POINT away{20, 470};
+  std::vector<uint32_t> shown;
+  auto changed = [&]() {
+    const std::vector<uint32_t> now = Frame();
+    int n = 0;
+    for (int y = panel.top; y < panel.bottom; ++y)
+      for (int x = panel.left; x < panel.right; ++x) n += now[y * 640 + x] != shown[y * 640 + x];
+    return n;
+  };
+  auto recordOpen = [this]() {
+    CObjectCourtRecordList* list = Record();
+    auto* header = FindObject<CObjectCourtRecordType>();
+    return list && list->m_bPresentMode && list->m_nSlideIn == 0 && header && header->m_nSlideDown == 0;
+  };
+  std::vector<Step> script = ToInterrogation();
+  script.push_back(ClickThrust());
+  script.push_back(Until(recordOpen));
+  script.push_back(Do([&, this]() {
+    shown = Frame();
+    EXPECT_FALSE(Drawer()->IsInputEnabled());
+    // The click that brings the scene back lands on nothing else.
+    CObjectCourtRecordList* list = Record();
+    EXPECT_FALSE(court::IsInside(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY), away.x, away.y));
+    EXPECT_FALSE(Game()->IsOverButton(away.x, away.y));
+  }));
+  for (const bool key : {false, true}) {
+    const std::vector<Step> hideAndBack = {
+        Do([&, this, key]() {
+          SCOPED_TRACE(key ? "key" : "click");
+          // The picture alone: the record's page is gone from the screen.
+          EXPECT_GT(changed(), 20000);
+          EXPECT_TRUE(recordOpen());
+          if (key) {
+            Press(DIK_Z);
+          } else {
+            Click(away);
+          }
+        }),
+        Until([this]() { return Drawer()->m_bShowScene; }),
+        Do([this]() { wait = 3; }),
+        Do([&, this, key]() {
+          SCOPED_TRACE(key ? "key" : "click");
+          EXPECT_TRUE(recordOpen());
+          EXPECT_FALSE(Drawer()->IsInputEnabled());
+          EXPECT_LT(changed(), 2000);
+        }),
+    };
+    const std::vector<Step> hide = ClickHide();
+    script.insert(script.end(), hide.begin(), hide.end());
+    script.insert(script.end(), hideAndBack.begin(), hideAndBack.end());
+  }
+  const std::vector<Step> close = {
+      Do([this]() {
+        CObjectCourtRecordList* list = Record();
+        Click(Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
+      }),
+      Until([this]() { return !Record() && Ready(); }),
+      ReadUntil("柱時計が鳴っていたんです"),
+  };
+  script.insert(script.end(), close.begin(), close.end());
+  EXPECT_TRUE(Play(script, 4000));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 

@@ -102,6 +102,52 @@ TEST_F(CourtTest, ButtonOpensTheRecordAndSwitchesItsLists) {
   EXPECT_EQ(court->m_nX, 655);
 }
 
+// Opened again while it last showed list 1, by the button or for presenting, the record
+// shows list 1 under the button's list-1 label, and the button's first click already
+// switches to list 0: label, header and the page on screen change with it.
+TEST_F(CourtTest, ReopenedOnListOneTheFirstClickSwitchesTheList) {
+  const RECT page{0, 86, 400, 246};
+  auto pixels = [&]() {
+    std::vector<COLORREF> out;
+    for (int y = page.top; y < page.bottom; ++y)
+      for (int x = page.left; x < page.right; ++x) out.push_back(target->GetPixel(x, y));
+    return out;
+  };
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present ? "opened for presenting" : "opened by the button");
+    ClickAt(ButtonPoint());
+    ClickAt(ButtonPoint());
+    ASSERT_EQ(panel->GetList(), 1);
+    Step(20);
+    Click(200, 150);
+    Step(20);
+    ASSERT_EQ(court->m_nRecordState, 0);
+    if (present) {
+      court->Command(0, 0);
+    } else {
+      ClickAt(ButtonPoint());
+    }
+    EXPECT_EQ(panel->m_bPresentMode, present);
+    EXPECT_EQ(court->m_nRecordState, 2);
+    EXPECT_EQ(Label(), 1);
+    EXPECT_EQ(panel->GetList(), 1);
+    EXPECT_EQ(header->m_nList, 1);
+    Step(20);
+    const std::vector<COLORREF> before = pixels();
+    ClickAt(ButtonPoint());
+    EXPECT_EQ(court->m_nRecordState, 1);
+    EXPECT_EQ(Label(), 2);
+    EXPECT_EQ(panel->GetList(), 0);
+    EXPECT_EQ(header->m_nList, 0);
+    const std::vector<COLORREF> after = pixels();
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i] ? 1 : 0;
+    EXPECT_GT(changed, 400 * 160 / 4);
+    Click(200, 150);
+    Step(20);
+  }
+}
+
 // Pages turn over the owned items only, wrapping at the ends; a turn slides the new page in
 // 64 pixels a frame for 10 frames.
 TEST_F(CourtTest, PagesTurnOverOwnedItems) {

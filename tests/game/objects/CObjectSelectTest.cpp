@@ -6,6 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -14,6 +19,9 @@ class SelectTest : public court_test::CourtTest {
  protected:
   void SetUp() override {
     court_test::CourtTest::SetUp();
+    MakeSelect();
+  }
+  void MakeSelect() {
     select = Start<CObjectSelect>(OBJECT_SELECT, 120, 100, false);
     ASSERT_NE(select, nullptr);
     const char* texts[] = {"証人を追及する", "様子を見る", "異議を唱える"};
@@ -86,6 +94,54 @@ TEST_F(SelectTest, ClosedGateOrNoInterpreterTakesNoChoice) {
   select->Start();
   Step(21);
   select->Hide();
+  Step();
+  EXPECT_FALSE(select->CSpriteDrawable::IsVisible());
+}
+
+// The choice window whose fixed-window sprite set is missing: the demo's sprite list with
+// that set's definition file pointing nowhere.
+class SelectWithoutFrameTest : public SelectTest {
+ protected:
+  void SetUp() override {
+    court_test::CourtTest::SetUp();
+    std::ifstream in("data/interface/sprite_define.txt", std::ios::binary);
+    std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = list.find("fix_window.txt");
+    ASSERT_NE(at, std::string::npos);
+    list.replace(at, 3, "no_");
+    std::ofstream("sprite_define_no_fix_window.txt", std::ios::binary) << list;
+    ASSERT_EQ(app.GetSpriteLoader()->SetListFile("sprite_define_no_fix_window.txt"), 0);
+    MakeSelect();
+  }
+};
+
+// The rows keep their 400 x 45 text boxes: the text is drawn centred in them, the pointer
+// hovers them and a click strictly inside one makes the choice, so the page does not hold.
+TEST_F(SelectWithoutFrameTest, RowsKeepTheirTextBoxesAndTakeAClick) {
+  const auto lines = log.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "CObjectSelect::OnInitでSPRITE_FIXWINDOWのロードに失敗"), lines.end());
+  Step(21);
+  ASSERT_TRUE(select->CSpriteDrawable::IsVisible());
+  for (int i = 0; i < 3; ++i) {
+    const RECT rc = select->GetChoiceRect(i);
+    EXPECT_EQ(rc.left, 120) << i;
+    EXPECT_EQ(rc.top, 100 + 64 * i) << i;
+    EXPECT_EQ(rc.right, 520) << i;
+    EXPECT_EQ(rc.bottom, 100 + 64 * i + 45) << i;
+    EXPECT_GT(TextPixels(i), 50) << i;
+  }
+  // On the edges of the second row's box and between the rows: nothing is chosen.
+  const POINT misses[] = {{120, 164 + 20}, {520, 164 + 20}, {300, 164}, {300, 164 + 45}, {300, 164 + 52}};
+  for (const POINT& p : misses) {
+    Click(p.x, p.y);
+    EXPECT_EQ(select->m_nHover, -1) << p.x << "," << p.y;
+  }
+  EXPECT_TRUE(scenario.calls.empty());
+  Point(121, 164 + 44);
+  Step();
+  EXPECT_EQ(select->m_nHover, 1);
+  Press(121, 164 + 44);
+  EXPECT_THAT(scenario.calls, ElementsAre("SetSelectResult 2"));
   Step();
   EXPECT_FALSE(select->CSpriteDrawable::IsVisible());
 }

@@ -311,6 +311,49 @@ TEST_F(MyScenarioDrawTest, AnOpenChoiceHoldsThePageAndTheChosenNumberReachesTheM
   EXPECT_THAT(Take(), ElementsAre("select Hide", "shake Show"));
 }
 
+// The picture view (what the hide button's click starts) is left by the next left click or
+// decide key also while an open court record shuts the input or a choice holds the page; that
+// input only brings the scene back: the hold stays and no page turns.
+TEST_F(MyScenarioDrawTest, ThePictureViewIsLeftWhileTheRecordOrAChoiceHoldsTheInput) {
+  AddObjects();
+  const struct {
+    bool record, key;
+  } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.record ? "record" : "choice") + (c.key ? ", key" : ", click"));
+    Load(c.record ? "a<HR>b<HR>" : "q<AddSelectItem 1 A><HR>n<HR>");
+    if (c.record) d.OnCourtEvent(0, 0);
+    Frame();
+    Take();
+    d.TakePageTurned();
+    d.m_bShowScene = false;
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_FALSE(d.m_bShowScene);
+    if (c.key) {
+      keyboard.next[28] = true;
+      EXPECT_EQ(Frame(), 0);
+      keyboard.next[28] = false;
+      Frame();
+    } else {
+      EXPECT_EQ(Frame(2), 0);
+      Frame();
+    }
+    EXPECT_TRUE(d.m_bShowScene);
+    EXPECT_FALSE(d.TakePageTurned());
+    EXPECT_EQ(d.IsInputEnabled(), !c.record);
+    EXPECT_EQ(select.shown, !c.record);
+    // Released, the record gives the input back 10 frames later; the choice is made.
+    if (c.record) {
+      d.OnCourtEvent(1, 0);
+      for (int i = 0; i < 10; ++i) Frame();
+      EXPECT_TRUE(d.IsInputEnabled());
+    } else {
+      d.SetSelectResult(1, 0);
+    }
+    Take();
+  }
+}
+
 TEST_F(MyScenarioDrawTest, APageThatChangesTheInterfaceIsLaidOutInTheNewLayout) {
   AddObjects();
   dir.write("data/interface/layout/layout_define_full.txt", "#mes_width 600\r\n#mes_xy 20 300\r\n");
