@@ -47,37 +47,37 @@ void CScenarioDraw::CheckEngineNumbers(const std::string& command) const {
     int v = 0;
     if (NumAt(p, k, &v) && !fits(v)) LogBadNumber(kEngineCommand, keyword, v);
   };
-  auto picture = [this](CLoadCache* cache) { return [cache](int v) { return InList(cache, v, true); }; };
+  // An entry of the cache, or -1 for none.
+  auto entry = [](CLoadCache* cache) { return [cache](int v) { return InList(cache, v, true); }; };
   auto index = [](int end) { return [end](int v) { return InRange(v, end); }; };
   // Tags switched off do nothing, so they have nothing to report either.
   if (MatchKeyword(&p, "BGCG")) {
-    if (m_bCGEnable) check("BGCG", 0, picture(m_lpBGLoader.get()));
+    if (m_bCGEnable) check("BGCG", 0, entry(m_lpBGLoader.get()));
   } else if (MatchKeyword(&p, "FGCG")) {
-    if (m_bCGEnable) check("FGCG", 0, picture(m_lpBGLoader.get()));
+    if (m_bCGEnable) check("FGCG", 0, entry(m_lpBGLoader.get()));
   } else if (MatchKeyword(&p, "LayerCG")) {
     if (!m_bCGEnable) return;
     check("LayerCG", 0, index(kLayerCount));
-    check("LayerCG", 1, picture(m_lpBGLoader.get()));
+    check("LayerCG", 1, entry(m_lpBGLoader.get()));
   } else if (MatchKeyword(&p, "StandCharaIn")) {
     if (!m_bStandCharaEnable) return;
-    check("StandCharaIn", 0, picture(m_lpStandCharaLoader.get()));
+    check("StandCharaIn", 0, entry(m_lpStandCharaLoader.get()));
     check("StandCharaIn", 1, index(kStandCharaCount));
   } else if (MatchKeyword(&p, "StandCharaOut")) {
     check("StandCharaOut", 0, index(kStandCharaCount));
   } else if (MatchKeyword(&p, "NamePlate")) {
-    check("NamePlate", 0, picture(m_lpNamePlateLoader.get()));
+    check("NamePlate", 0, entry(m_lpNamePlateLoader.get()));
   } else if (MatchKeyword(&p, "FaceMark")) {
     check("FaceMark", 0, index(kFaceMarkCount));
-    check("FaceMark", 1, picture(m_lpFaceLoader.get()));
+    check("FaceMark", 1, entry(m_lpFaceLoader.get()));
   } else if (MatchKeyword(&p, "SEPLAY")) {
     check("SEPLAY", 0, [this](int v) { return InList(m_lpSELoader.get(), v, false); });
   } else if (MatchKeyword(&p, "SESTOP")) {
-    check("SESTOP", 0, picture(m_lpSELoader.get()));
+    check("SESTOP", 0, entry(m_lpSELoader.get()));
   } else if (MatchKeyword(&p, "BGMPLAY")) {
-    if (m_bBGMEnable) check("BGMPLAY", 0, picture(m_lpBGMLoader.get()));
-  } else if (MatchKeyword(&p, "BGMSTOP")) {
+    if (m_bBGMEnable) check("BGMPLAY", 0, entry(m_lpBGMLoader.get()));
   } else if (MatchKeyword(&p, "VOICEPLAY")) {
-    check("VOICEPLAY", 0, picture(m_lpVoiceLoader.get()));
+    check("VOICEPLAY", 0, entry(m_lpVoiceLoader.get()));
   } else if (MatchKeyword(&p, "EFFECTON")) {
     check("EFFECTON", 0, index(kEffectSlotCount));
   } else if (MatchKeyword(&p, "EFFECTCHANGE")) {
