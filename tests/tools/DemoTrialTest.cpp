@@ -45,6 +45,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -536,6 +537,8 @@ struct DamagedScenario {
   const char* secondPage;  // UTF-8
   const char* log;         // UTF-8, the line the error log must hold
 };
+
+void PrintTo(const DamagedScenario& c, std::ostream* os) { *os << c.name; }
 
 class BrokenScenarioTest : public DemoTrialTest, public ::testing::WithParamInterface<DamagedScenario> {};
 
