@@ -143,6 +143,7 @@ class CScenarioDraw {
   void SetQuery(CRingPtr<CScenarioQuery> query);
   CRingPtr<CScenarioQuery> GetQuery() const;
 
+  const std::string& GetScenarioFile() const { return m_strScenarioFile; }
   // Releases every picture and the idle sounds; the user calls it before LoadScenario.
   void ReleaseCache();
   // 0 a page holding the label was found (it is the current page); 1 the text ended.
@@ -252,6 +253,10 @@ class CScenarioDraw {
   // A text is loaded: false after a failed load, so that nothing reads the image the
   // file object let go of.
   bool m_bTextLoaded;
+  // The scenario file last loaded, for the log.
+  std::string m_strScenarioFile;
+  // The command tag being run (its place in the text), null between walks.
+  const char* m_lpCommandPos = nullptr;
 
  protected:
   // The plane of entry n of a cache when n is an entry of it (else null).
@@ -278,4 +283,10 @@ class CScenarioDraw {
   void CommandEffectChange(const char* p);
   // Empties the text after a failed load.
   void DropText();
+  // The line of the text holding the command tag being run; 0 outside a walk.
+  int CommandLine() const;
+  // One log line for a number of a tag that is outside its range, with the file and the
+  // line of the tag; where is the class and method that ran it.
+  void LogBadNumber(const char* where, const char* keyword, int n) const;
+  void CheckEngineNumbers(const std::string& command) const;
 };

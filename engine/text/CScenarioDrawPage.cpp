@@ -1,5 +1,7 @@
+#include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/TextScan.h"
 #include "engine/text/CScenarioDraw.h"
+#include "platform/sjis.h"
 
 #include <climits>
 
@@ -11,7 +13,84 @@ const char kNoText[] = "";
 // One number of a tag: 0 read, else missing (the closing ">" or other text comes first).
 bool Num(const char** p, int* v) { return GetListNum(p, v, false) == 0; }
 
+// Number k (0 the first) of a tag's arguments at p, p left where it was.
+bool NumAt(const char* p, int k, int* v) {
+  for (int i = 0; i <= k; ++i) {
+    if (!Num(&p, v)) return false;
+  }
+  return true;
+}
+
+// An entry of the list of a cache, or -1 (none) when allowed; a drawer without that cache
+// cannot tell, so any number passes.
+bool InList(CLoadCache* cache, int n, bool noneAllowed) {
+  if (n == -1 && noneAllowed) return true;
+  return !cache || (n >= 0 && n < cache->GetCount());
+}
+
+bool InRange(int n, int end) { return n >= 0 && n < end; }
+
+constexpr const char* kEngineCommand = "CScenarioDraw::ExecuteEngineCommand";
+
 }  // namespace
+
+int CScenarioDraw::CommandLine() const { return m_lpTextSource ? m_lpTextSource->GetLineAt(m_lpCommandPos) : 0; }
+
+void CScenarioDraw::LogBadNumber(const char* where, const char* keyword, int n) const {
+  ErrorLog.Out(SJ("%sで%sの%d行目の%sの番号%dが範囲外"), where, m_strScenarioFile.c_str(), CommandLine(), keyword, n);
+}
+
+void CScenarioDraw::CheckEngineNumbers(const std::string& command) const {
+  const char* p = command.c_str();
+  // Number k of the tag, when it is there and does not fit.
+  auto check = [&](const char* keyword, int k, auto fits) {
+    int v = 0;
+    if (NumAt(p, k, &v) && !fits(v)) LogBadNumber(kEngineCommand, keyword, v);
+  };
+  // An entry of the cache, or -1 for none.
+  auto entry = [](CLoadCache* cache) { return [cache](int v) { return InList(cache, v, true); }; };
+  auto index = [](int end) { return [end](int v) { return InRange(v, end); }; };
+  // Tags switched off do nothing, so they have nothing to report either.
+  if (MatchKeyword(&p, "BGCG")) {
+    if (m_bCGEnable) check("BGCG", 0, entry(m_lpBGLoader.get()));
+  } else if (MatchKeyword(&p, "FGCG")) {
+    if (m_bCGEnable) check("FGCG", 0, entry(m_lpBGLoader.get()));
+  } else if (MatchKeyword(&p, "LayerCG")) {
+    if (!m_bCGEnable) return;
+    check("LayerCG", 0, index(kLayerCount));
+    check("LayerCG", 1, entry(m_lpBGLoader.get()));
+  } else if (MatchKeyword(&p, "StandCharaIn")) {
+    if (!m_bStandCharaEnable) return;
+    check("StandCharaIn", 0, entry(m_lpStandCharaLoader.get()));
+    check("StandCharaIn", 1, index(kStandCharaCount));
+  } else if (MatchKeyword(&p, "StandCharaOut")) {
+    check("StandCharaOut", 0, index(kStandCharaCount));
+  } else if (MatchKeyword(&p, "NamePlate")) {
+    check("NamePlate", 0, entry(m_lpNamePlateLoader.get()));
+  } else if (MatchKeyword(&p, "FaceMark")) {
+    check("FaceMark", 0, index(kFaceMarkCount));
+    check("FaceMark", 1, entry(m_lpFaceLoader.get()));
+  } else if (MatchKeyword(&p, "SEPLAY")) {
+    check("SEPLAY", 0, [this](int v) { return InList(m_lpSELoader.get(), v, false); });
+  } else if (MatchKeyword(&p, "SESTOP")) {
+    check("SESTOP", 0, entry(m_lpSELoader.get()));
+  } else if (MatchKeyword(&p, "BGMPLAY")) {
+    if (m_bBGMEnable) check("BGMPLAY", 0, entry(m_lpBGMLoader.get()));
+  } else if (MatchKeyword(&p, "VOICEPLAY")) {
+    check("VOICEPLAY", 0, entry(m_lpVoiceLoader.get()));
+  } else if (MatchKeyword(&p, "EFFECTON")) {
+    check("EFFECTON", 0, index(kEffectSlotCount));
+  } else if (MatchKeyword(&p, "EFFECTCHANGE")) {
+    check("EFFECTCHANGE", 0, index(kEffectSlotCount));
+  } else if (MatchKeyword(&p, "EFFECTOFF")) {
+    check("EFFECTOFF", 0, index(kEffectSlotCount));
+  } else if (MatchKeyword(&p, "EFFECTBG")) {
+    check("EFFECTBG", 0, index(kEffectSlotCount));
+    check("EFFECTBG", 1, [this](int v) { return InList(m_lpBGLoader.get(), v, false); });
+  } else if (MatchKeyword(&p, "GAMEOPTION")) {
+    check("GAMEOPTION", 0, index(kGameOptionCount));
+  }
+}
 
 void CScenarioDraw::DropText() {
   m_bTextLoaded = false;
@@ -26,6 +105,8 @@ void CScenarioDraw::DropText() {
 
 int CScenarioDraw::LoadScenario(std::string file) {
   Reset();
+  m_strScenarioFile = file;
+  if (m_lpTextDraw) m_lpTextDraw->SetTextName(file);
   if (m_lpFileObject->Read(file) != 0) {
     // The file object let go of the previous image: nothing may read it any more.
     DropText();
@@ -45,7 +126,17 @@ int CScenarioDraw::LoadScenario(std::string file) {
 int CScenarioDraw::ReadNextPage() {
   if (!m_lpTextDraw || !m_bTextLoaded) return eReadPage_End;
   CTextDraw& td = *m_lpTextDraw;
-  if (td.LayoutPage(true) != 0) return eReadPage_End;
+  if (const int r = td.LayoutPage(true); r != 0) {
+    // A page the end of the file cuts off is never shown; the reader must know why.
+    const bool atEnd = td.m_Work.m_lpCur && *td.m_Work.m_lpCur == '\0';
+    if (r == eTextDraw_End && atEnd && (!td.m_vItems.empty() || !td.m_vCommands.empty()) && !IsBrowsing()) {
+      const char* start = td.m_Source.m_lpCur;
+      while (*start == '\r' || *start == '\n' || *start == ' ' || *start == '\t') ++start;
+      ErrorLog.Out(SJ("CScenarioDraw::ReadNextPageで%sが%d行目からのページの途中で終わっている"),
+                   m_strScenarioFile.c_str(), td.m_Source.GetLineAt(start));
+    }
+    return eReadPage_End;
+  }
   if (m_nReadLimit != -1 && td.m_Source.GetPos() >= m_nReadLimit) return eReadPage_Limit;
   if (IsBrowsing()) return eReadPage_OK;
   for (size_t i = 0; i < td.m_vCommands.size(); ++i) {
@@ -54,8 +145,10 @@ int CScenarioDraw::ReadNextPage() {
     if (!m_strJumpLabel.empty() && MatchKeyword(&p, "JUMPLABEL") && GetString(&p) == m_strJumpLabel) {
       return eReadPage_JumpLabel;
     }
+    m_lpCommandPos = td.m_vCommands[i];
     ExecuteEngineCommand(command);
   }
+  m_lpCommandPos = nullptr;
   if (m_lpBackLog->IsEnable() && !td.m_vItems.empty()) m_lpBackLog->AddPage(td.m_Source, &td.m_Work);
   // A page counts as holding choices only when one of its ranges can be clicked: a range
   // without items would hold the page for ever.
@@ -228,6 +321,8 @@ void CScenarioDraw::SEStop(int n) {
 }
 
 bool CScenarioDraw::ExecuteEngineCommand(const std::string& command) {
+  // Numbers outside their lists stay without effect as ever, but not unreported.
+  CheckEngineNumbers(command);
   const char* p = command.c_str();
   int a = 0, b = 0;
   if (MatchKeyword(&p, "BGCG")) {
@@ -429,6 +524,7 @@ void CScenarioDraw::CommandEffectOn(const char* p) {
   if (s < 0 || s >= kEffectSlotCount) return;
   if (!Num(&p, &c)) c = 1;
   CScreenEffect* effect = m_lpEffectFactory ? m_lpEffectFactory->CreateEffect(k) : nullptr;
+  if (m_lpEffectFactory && !effect) LogBadNumber(kEngineCommand, "EFFECTON", k);
   m_vEffect[s].Reset(effect);
   ScenarioEffectSlot& slot = m_aEffectSlot[s];
   slot.m_bActive = true;

@@ -109,11 +109,25 @@ int CTextDraw::NextReplaceChar(int* code) {
   return eTextDraw_Char;
 }
 
+bool CTextDraw::FirstReport(const char* at) {
+  // Places of another text say nothing about this one.
+  if (m_lpReportedText != m_Work.m_lpStart) {
+    m_vReported.clear();
+    m_lpReportedText = m_Work.m_lpStart;
+  }
+  for (const char* p : m_vReported) {
+    if (p == at) return false;
+  }
+  m_vReported.push_back(at);
+  return true;
+}
+
 // A tag that cannot be read ends the text as its end would; the log says where, so that
 // a typo does not silently cut a scenario short.
-int CTextDraw::SyntaxError(const char* from, const char* tag) {
-  int line = m_Work.m_nLine;
-  for (const char* q = from; q < tag; ++q) line += *q == '\r';
+int CTextDraw::SyntaxError(const char* tag) {
+  // A page read again (a relayout, a label search) would report the same tag again.
+  if (!FirstReport(tag)) return eTextDraw_End;
+  const int line = m_Work.GetLineAt(tag);
   size_t len = 0;
   while (tag[len] && tag[len] != '\r' && tag[len] != '\n' && len < 64) {
     if (tag[len] == '>') {
@@ -123,15 +137,46 @@ int CTextDraw::SyntaxError(const char* from, const char* tag) {
     len += textscan::CharLen(tag + len);
   }
   std::string shown(tag, SjisCutLength(tag, len, 64));
-  ErrorLog.Out(SJ("CTextDraw::GetCharで%d行目のタグを読めない:%s"), line, shown.c_str());
+  if (m_strTextName.empty()) {
+    ErrorLog.Out(SJ("CTextDraw::GetCharで%d行目のタグを読めない:%s"), line, shown.c_str());
+  } else {
+    ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%d行目のタグを読めない:%s"), m_strTextName.c_str(), line, shown.c_str());
+  }
   return eTextDraw_End;
 }
 
-// A skipped block that runs to the end of the text lacks its "<endif>".
-int CTextDraw::UnclosedBlock(const char* from, const char* tag) {
-  int line = m_Work.m_nLine;
-  for (const char* q = from; q < tag; ++q) line += *q == '\r';
-  ErrorLog.Out(SJ("CTextDraw::GetCharで%d行目の条件に<endif>がない"), line);
+// The "<if " whose block an "<else>" at tag belongs to, searched backwards; tag itself
+// when there is none.
+const char* CTextDraw::OpenCondition(const char* tag) const {
+  const char* start = m_Work.m_lpStart;
+  if (!start || !tag || tag < start) return tag;
+  int depth = 0;
+  for (const char* q = tag; q > start;) {
+    --q;
+    if (*q != '<') continue;
+    const char* p = q;
+    if (MatchKeyword(&p, "<endif>")) {
+      ++depth;
+    } else if (MatchKeyword(&p, "<if ") && depth-- == 0) {
+      return q;
+    }
+  }
+  return tag;
+}
+
+// A block that runs to the end of the text lacks its "<endif>"; the log names the line of
+// its "<if ".
+int CTextDraw::UnclosedBlock(const char* tag) {
+  const char* cond = tag;
+  const char* p = tag;
+  if (MatchKeyword(&p, "<else>")) cond = OpenCondition(tag);
+  if (!FirstReport(cond)) return eTextDraw_SkipEnd;
+  const int line = m_Work.GetLineAt(cond);
+  if (m_strTextName.empty()) {
+    ErrorLog.Out(SJ("CTextDraw::GetCharで%d行目の条件に<endif>がない"), line);
+  } else {
+    ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%d行目の条件に<endif>がない"), m_strTextName.c_str(), line);
+  }
   return eTextDraw_SkipEnd;
 }
 
@@ -151,7 +196,6 @@ int CTextDraw::GetChar(int* code) {
     if (*p == '\0') return eTextDraw_End;
 
     // Every tag and entity begins with "<" or "&" after blanks; anything else is text.
-    const char* from = p;
     const char* tag = p;
     while (IsBlank(*tag)) ++tag;
     if (*tag == '<' || *tag == '&') {
@@ -174,11 +218,11 @@ int CTextDraw::GetChar(int* code) {
         return eTextDraw_Char;
       }
       if (MatchKeyword(&p, "<!--")) {
-        if (SkipToString(&p, "-->")) return SyntaxError(from, tag);
+        if (SkipToString(&p, "-->")) return SyntaxError(tag);
         continue;
       }
       if (MatchKeyword(&p, "<head>")) {
-        if (SkipToString(&p, "</head>")) return SyntaxError(from, tag);
+        if (SkipToString(&p, "</head>")) return SyntaxError(tag);
         continue;
       }
       if (MatchKeyword(&p, "<html>") || MatchKeyword(&p, "</html>") || MatchKeyword(&p, "<body>") ||
@@ -194,7 +238,7 @@ int CTextDraw::GetChar(int* code) {
         continue;
       }
       if (MatchKeyword(&p, "<FONT")) {
-        if (FontTag()) return SyntaxError(from, tag);
+        if (FontTag()) return SyntaxError(tag);
         continue;
       }
       if (MatchKeyword(&p, "</FONT>")) {
@@ -227,24 +271,24 @@ int CTextDraw::GetChar(int* code) {
       }
       if (MatchKeyword(&p, "<P>")) continue;
       if (MatchKeyword(&p, "<P ")) {
-        if (ParagraphTag()) return SyntaxError(from, tag);
+        if (ParagraphTag()) return SyntaxError(tag);
         continue;
       }
       if (MatchKeyword(&p, "<VDATA=\"")) {
-        if (DataTag()) return SyntaxError(from, tag);
+        if (DataTag()) return SyntaxError(tag);
         continue;
       }
       if (MatchKeyword(&p, "<IndentForBracket")) {
-        if (IndentTag()) return SyntaxError(from, tag);
+        if (IndentTag()) return SyntaxError(tag);
         continue;
       }
       if (MatchKeyword(&p, "<GAIJI ")) {
-        if (GaijiTag(code)) return SyntaxError(from, tag);
+        if (GaijiTag(code)) return SyntaxError(tag);
         return eTextDraw_Char;
       }
       if (MatchKeyword(&p, "<ReplaceString ")) {
         bool handedOut = false;
-        if (ReplaceTag(code, &handedOut)) return SyntaxError(from, tag);
+        if (ReplaceTag(code, &handedOut)) return SyntaxError(tag);
         if (handedOut) return eTextDraw_Char;
         continue;
       }
@@ -261,27 +305,27 @@ int CTextDraw::GetChar(int* code) {
         continue;
       }
       if (MatchKeyword(&p, "<Select ")) {
-        if (SelectTag(false)) return SyntaxError(from, tag);
+        if (SelectTag(false)) return SyntaxError(tag);
         continue;
       }
       if (MatchKeyword(&p, "</Select ")) {
-        if (SelectTag(true)) return SyntaxError(from, tag);
+        if (SelectTag(true)) return SyntaxError(tag);
         continue;
       }
       if (MatchKeyword(&p, "<if ")) {
         int r = IfTag();
-        if (r == eTextDraw_End) return SyntaxError(from, tag);
-        if (r != 0) return UnclosedBlock(from, tag);
+        if (r == eTextDraw_End) return SyntaxError(tag);
+        if (r != 0) return UnclosedBlock(tag);
         continue;
       }
       if (MatchKeyword(&p, "<else>")) {
-        if (SkipFalseBlock(false)) return UnclosedBlock(from, tag);
+        if (SkipFalseBlock(false)) return UnclosedBlock(tag);
         continue;
       }
       if (MatchKeyword(&p, "<endif>")) continue;
       if (MatchKeyword(&p, "<")) {
         m_vCommands.push_back(p);
-        if (SkipToString(&p, ">")) return SyntaxError(from, tag);
+        if (SkipToString(&p, ">")) return SyntaxError(tag);
         continue;
       }
     }

@@ -74,6 +74,13 @@ class CTextDraw {
   void SetReplaceList(CRingPtr<std::vector<std::string>> list);
   // The values the last "<VDATA>" tag for a slot left there; empty outside 0 to 15.
   const std::vector<int>& GetData(int slot) const;
+  // The name the log lines give the text (the scenario file; empty for none); a new name
+  // also forgets which faults were reported.
+  void SetTextName(const std::string& name) {
+    m_strTextName = name;
+    m_vReported.clear();
+  }
+  const std::string& GetTextName() const { return m_strTextName; }
   // The text of collected command i, from behind its "<" up to its ">" (or the end of
   // the text), so that a reader need not walk the markup itself.
   std::string GetCommandText(size_t i) const;
@@ -134,6 +141,13 @@ class CTextDraw {
   int IfTag();
   bool VariableCondition(bool* ok);
   int SkipFalseBlock(bool elseEnds);
-  int SyntaxError(const char* from, const char* tag);
-  int UnclosedBlock(const char* from, const char* tag);
+  int SyntaxError(const char* tag);
+  int UnclosedBlock(const char* tag);
+  const char* OpenCondition(const char* tag) const;
+  // False when the fault at this place of the text was reported already.
+  bool FirstReport(const char* at);
+
+  std::string m_strTextName;
+  std::vector<const char*> m_vReported;
+  const char* m_lpReportedText = nullptr;
 };

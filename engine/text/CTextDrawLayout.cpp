@@ -219,7 +219,12 @@ int CTextDraw::LayoutPage(bool bRender) {
     if (r == eTextDraw_LineBreak) continue;
     if (r == -1) {
       // The drawer takes any failure for the end of the text; say why it ended.
-      ErrorLog.Out(SJ("CTextDraw::LayoutPageで%d行目の文字(%d)を測れない"), m_Work.m_nLine, m_nCode);
+      const int line = m_Work.GetLineAt(m_Work.m_lpCur);
+      if (m_strTextName.empty()) {
+        ErrorLog.Out(SJ("CTextDraw::LayoutPageで%d行目の文字(%d)を測れない"), line, m_nCode);
+      } else {
+        ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sの%d行目の文字(%d)を測れない"), m_strTextName.c_str(), line, m_nCode);
+      }
     }
     if (r != eTextDraw_PageBreak) return r;
     break;
@@ -232,8 +237,13 @@ int CTextDraw::LayoutPage(bool bRender) {
     return 0;
   }
   if (maxRight > kMaxPlaneSize || y > kMaxPlaneSize) {
-    ErrorLog.Out(SJ("CTextDraw::LayoutPageでページが大きすぎるので%dx%dに切り詰める(%dx%d)"),
-                 std::min(maxRight, (int)kMaxPlaneSize), std::min(y, (int)kMaxPlaneSize), maxRight, y);
+    const int w = std::min(maxRight, (int)kMaxPlaneSize), h = std::min(y, (int)kMaxPlaneSize);
+    if (m_strTextName.empty()) {
+      ErrorLog.Out(SJ("CTextDraw::LayoutPageでページが大きすぎるので%dx%dに切り詰める(%dx%d)"), w, h, maxRight, y);
+    } else {
+      ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sの%d行目からのページが大きすぎるので%dx%dに切り詰める(%dx%d)"),
+                   m_strTextName.c_str(), m_Source.GetLineAt(m_Source.m_lpCur), w, h, maxRight, y);
+    }
   }
   CreatePlane(std::min(maxRight, (int)kMaxPlaneSize), std::min(y, (int)kMaxPlaneSize));
 

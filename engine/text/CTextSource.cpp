@@ -48,3 +48,14 @@ void CTextSource::SetFontSize(int n) {
   m_nBaseSize = m_nSize = ClampFontSize(n);
   m_nLineHeight = m_nSize + m_nLineSpace;
 }
+
+int CTextSource::GetLineAt(const char* pos) const {
+  if (!m_lpStart || !pos || pos < m_lpStart) return 0;
+  int line = 1;
+  for (const char* q = m_lpStart; q < pos; ++q) {
+    if (*q == '\0') return 0;
+    // CR LF, a lone CR and a lone LF each end one line.
+    if (*q == '\n' || (*q == '\r' && q[1] != '\n')) ++line;
+  }
+  return line;
+}

@@ -24,6 +24,9 @@ class CTextSource {
   int GetPos() const;
   // Cursor := start + n, kept within the text so that it never points past its end.
   void SetPos(int n);
+  // The line of the text (from 1) that pos stands on, counting every line end from the
+  // start; 0 when pos is not in the text.
+  int GetLineAt(const char* pos) const;
   // Base size and size n (kept within the font sizes that can be drawn); line height
   // n + line space.
   void SetFontSize(int n);

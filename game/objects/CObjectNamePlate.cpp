@@ -35,12 +35,17 @@ void CObjectNamePlate::OnInit() {
 void CObjectNamePlate::ReadNameList() {
   m_NameList.clear();
   CFileObject file;
-  if (file.Read("data/interface/name_list.txt") != 0) return;
+  // Without names every plate stays empty: the reason must be known.
+  if (file.Read("data/interface/name_list.txt") != 0) {
+    ErrorLog.Out(SJ("CObjectNamePlate::ReadNameListでdata/interface/name_list.txtを読めない"));
+    return;
+  }
   char line[kLineMax];
   // A line of 256 bytes or more ends the list there.
   while (file.ReadLineBuffer(line, sizeof(line)) == 0) {
     m_NameList.emplace_back(new (std::nothrow) std::string(line));
   }
+  if (m_NameList.empty()) ErrorLog.Out(SJ("CObjectNamePlate::ReadNameListでdata/interface/name_list.txtに名前がない"));
 }
 
 bool CObjectNamePlate::HasName() const {

@@ -79,9 +79,12 @@ bool CMyScenarioDraw::TakePageTurned() {
 void CMyScenarioDraw::Reset() { CScenarioDraw::Reset(); }
 
 int CMyScenarioDraw::LoadScenario(std::string file) {
+  m_nTextEnd = 0;
   const int r = CScenarioDraw::LoadScenario(file);
-  // A file that cannot be read leaves no page whose commands could run.
-  if (m_bTextLoaded) ExecuteCommand();
+  // A file that cannot be read, or whose first page cannot be, leaves no page whose
+  // commands could run; a text that ends on its first page has ended.
+  if (m_bTextLoaded && r == eReadPage_OK) ExecuteCommand();
+  if (r == eReadPage_End) m_nTextEnd = r;
   if (m_lpTextDraw) m_lpTextDraw->m_dwBackLogColor = kBackLogColor;
   return r;
 }
@@ -159,20 +162,27 @@ int CMyScenarioDraw::NextMessage() {
   const bool browsing = m_lpBackLog && m_lpBackLog->IsBrowsing();
   const int r = CScenarioDraw::NextMessage();
   m_bPageTurned = true;
+  // Kept for OnInput: a turn that no input made (a jump, a page wait, an object) would
+  // lose the end of the text.
+  if (r != 0) m_nTextEnd = r;
   // Only a page really read has commands to run: not a backlog page, not the end.
   if (!browsing && r == 0 && !m_bWaitFade) ExecuteCommand();
   return r;
 }
 
 int CMyScenarioDraw::OnInput() {
+  // Nothing holds the end of the text, not even the input gate.
+  if (m_nTextEnd != 0) return m_nTextEnd;
+  if (m_bWaitFade) return CScenarioDraw::OnInput();
   // The picture view is left by the next click or decide key whatever holds the input (an
   // open court record, a choice): nothing else brings the scene back. The base only leaves
   // the view there and reports 0.
-  if (!m_bShowScene && !m_bWaitFade) return CScenarioDraw::OnInput();
+  if (!m_bShowScene) return CScenarioDraw::OnInput();
   if (!m_bInputEnabled) return 0;
   // An open choice holds the page until a choice is made.
   if (m_bSelect && m_lpSelect && m_lpSelect->IsShown()) return 0;
-  return CScenarioDraw::OnInput();
+  const int r = CScenarioDraw::OnInput();
+  return r != 0 ? r : m_nTextEnd;
 }
 
 void CMyScenarioDraw::DrawStandChara(CAbstractPlane* plane) {

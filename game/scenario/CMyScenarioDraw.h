@@ -131,4 +131,6 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   bool m_bObjectsDrawn = false;
   // The page's commands changed the interface: the page is laid out again in it.
   bool m_bInterfaceChanged = false;
+  // The text has ended (the ReadPageResult that said so); OnInput reports it.
+  int m_nTextEnd = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/foundation/TextScan.h"
 #include "game/scenario/CMyScenarioDraw.h"
 #include "game/scenario/CMyScenarioQuery.h"
+#include "game/objects/CourtRecordTable.h"
 #include "game/objects/IObjectCourt.h"
 #include "game/objects/IObjectMessageWindow.h"
 #include "game/objects/IObjectSelect.h"
@@ -22,21 +23,35 @@ constexpr COLORREF kTextColor[3] = {0xFFFFFF, 0xFFFFFF, 0x23235A};
 
 bool Num(const char** p, int* v) { return GetListNum(p, v, false) == 0; }
 
+constexpr const char* kCommand = "CMyScenarioDraw::ExecuteCommand";
+
+// An item of the court record's evidence list shows picture n.
+bool IsRecordItem(int n) {
+  const CourtRecordList* list = GetCourtRecordList(0);
+  for (int i = 0; list && i < list->nCount; ++i) {
+    if (list->lpItems[i].nPicture == n) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int CMyScenarioDraw::ExecuteCommand() {
   if (!m_lpTextDraw) return 0;
   // The texts are copied first: a jump reads another page into the same lists.
   std::vector<std::string> commands;
+  const std::vector<const char*> places = m_lpTextDraw->m_vCommands;
   for (size_t i = 0; i < m_lpTextDraw->m_vCommands.size(); ++i) commands.push_back(m_lpTextDraw->GetCommandText(i));
   m_bInterfaceChanged = false;
   bool ended = false;
-  for (const std::string& c : commands) {
-    if (!Command(c)) {
+  for (size_t i = 0; i < commands.size(); ++i) {
+    m_lpCommandPos = places[i];
+    if (!Command(commands[i])) {
       ended = true;
       break;
     }
   }
+  m_lpCommandPos = nullptr;
   // A page that changes the interface is shown in the new layout; a page that jumped has
   // already been replaced by one read in it.
   if (!ended && m_bInterfaceChanged && m_bTextLoaded) {
@@ -56,20 +71,26 @@ bool CMyScenarioDraw::Command(const std::string& text) {
     return i >= 0 && i < (int)m_MessageWindows.size() ? m_MessageWindows[i].get() : nullptr;
   };
   CMyScenarioQuery* query = GetMyQuery();
+  // Numbers outside their ranges stay without effect, but each is logged.
+  auto fits = [this](const char* keyword, int v, int first, int last) {
+    if (v >= first && v <= last) return true;
+    LogBadNumber(kCommand, keyword, v);
+    return false;
+  };
   if (MatchKeyword(&p, "MesWindowLockOn")) {
-    if (Num(&p, &n) && n >= 0 && n <= 2 && n < windows && window(n)) window(n)->Lock(true);
+    if (Num(&p, &n) && fits("MesWindowLockOn", n, 0, 2) && n < windows && window(n)) window(n)->Lock(true);
   } else if (MatchKeyword(&p, "MesWindowLockOff")) {
-    if (Num(&p, &n) && n >= 0 && n <= 2 && n < windows && window(n)) {
+    if (Num(&p, &n) && fits("MesWindowLockOff", n, 0, 2) && n < windows && window(n)) {
       window(n)->Lock(false);
       window(n)->SetVisible(false);
     }
   } else if (MatchKeyword(&p, "MesWindowType")) {
-    if (Num(&p, &n) && Num(&p, &t) && n >= 0 && n <= 2 && t >= 0 && t <= 2) {
+    if (Num(&p, &n) && Num(&p, &t) && fits("MesWindowType", n, 0, 2) && fits("MesWindowType", t, 0, 2)) {
       if (window(n)) window(n)->SetType(t);
       m_nCurrentWindow = n;
     }
   } else if (MatchKeyword(&p, "ChangeInterface")) {
-    if (Num(&p, &n)) ChangeInterface(n);
+    if (Num(&p, &n) && fits("ChangeInterface", n, 0, 2)) ChangeInterface(n);
   } else if (MatchKeyword(&p, "Goto")) {
     const std::string label = GetString(&p);
     if (!label.empty()) GotoLabel(label);
@@ -112,7 +133,9 @@ bool CMyScenarioDraw::Command(const std::string& text) {
   } else if (MatchKeyword(&p, "ThrustItem")) {
     if (Num(&p, &n) && query) query->m_nExpectedItem = n;
   } else if (MatchKeyword(&p, "AddItem")) {
-    if (Num(&p, &n) && m_lpCourt) m_lpCourt->Command(1, n);
+    if (!Num(&p, &n)) return true;
+    if (!IsRecordItem(n)) LogBadNumber(kCommand, "AddItem", n);
+    if (m_lpCourt) m_lpCourt->Command(1, n);
   } else if (MatchKeyword(&p, "ProsecutorItemShow")) {
     if (Num(&p, &n) && m_lpCourt) m_lpCourt->Command(2, n);
   } else if (MatchKeyword(&p, "ProsecutorItemHide")) {
@@ -157,8 +180,9 @@ bool CMyScenarioDraw::Command(const std::string& text) {
     if (!Num(&p, &n)) return true;
     const std::string item = GetString(&p);
     if (item.empty()) return true;
+    const bool numbered = fits("AddSelectItem", n, 1, 3);
     if (m_lpSelect) {
-      if (n >= 1 && n <= 3) m_lpSelect->AddSelectItem(n - 1, item);
+      if (numbered) m_lpSelect->AddSelectItem(n - 1, item);
       m_lpSelect->Start();
       // The page holds until the choice is made; without a choice window nothing could
       // ever release it.
@@ -205,7 +229,11 @@ void CMyScenarioDraw::GotoLabel(std::string label) {
   ++m_nGotoDepth;
   // Only the cursor goes back: the first page's tags are not run again on the way.
   m_lpTextDraw->SeekPosition(0);
-  JumpLabel(label);
+  if (JumpLabel(label) != 0) {
+    // The reading position is left at the end of the text: the scenario ends there, and
+    // the log says which label it missed.
+    ErrorLog.Out(SJ("CMyScenarioDraw::GotoLabelで%sにラベル(%s)がない"), GetScenarioFile().c_str(), label.c_str());
+  }
   SetAutoPlay(0);
   NextMessage();
   if (m_lpBackLog) m_lpBackLog->Clear();

@@ -47,6 +47,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -619,5 +620,72 @@ TEST_F(DemoTrialTest, HideWithTheRecordOpenComesBackOnAClickOrTheDecideKey) {
   EXPECT_TRUE(Play(script, 4000));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
+
+}  // namespace
+
+namespace {
+
+// A damaged scenario in place of the demo's: its second page is broken.
+struct DamagedScenario {
+  const char* name;
+  const char* secondPage;  // UTF-8
+  const char* log;         // UTF-8, the line the error log must hold
+};
+
+void PrintTo(const DamagedScenario& c, std::ostream* os) { *os << c.name; }
+
+class BrokenScenarioTest : public DemoTrialTest, public ::testing::WithParamInterface<DamagedScenario> {};
+
+TEST_P(BrokenScenarioTest, PlayedWithTheDecideKeyAndClicksItEndsAtTheTitleAndTheLogSaysWhere) {
+  const DamagedScenario& c = GetParam();
+  {
+    std::ofstream f("data/scenario/taikenban.html", std::ios::binary);
+    f << Utf8ToSjis(std::string("<html>\r\n<body>\r\n<BGMPLAY 2 0><BGCG 4 1 16><ChangeInterface 0><MesWindowOpen>"
+                                "<NamePlate 0>\r\nここが地方裁判所のロビーか……。\r\n<HR>\r\n") +
+                    c.secondPage + "\r\n<HR>\r\nそれでは行こう。\r\n<HR>\r\n</body>\r\n</html>\r\n");
+  }
+  int started = -1, back = -1;
+  bool click = false;
+  const std::vector<Step> script = {
+      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
+      Do([this]() { Press(DIK_Z); }),
+      Until([&, this]() {
+        if (Game()) started = game.turn;
+        return Game() != nullptr;
+      }),
+      // The player reads on with the decide key and clicks, in turn, until the title is back.
+      Until([&, this]() {
+        if (Title()) {
+          back = game.turn;
+          return true;
+        }
+        if (game.turn - started > 1800) return true;
+        click = !click;
+        if (click) {
+          Click({320, 300});
+        } else {
+          Press(DIK_Z);
+        }
+        return false;
+      }),
+  };
+  EXPECT_TRUE(Play(script, 3000));
+  ASSERT_GE(back, 0) << "no title within a minute";
+  EXPECT_LE(back - started, 1800);
+  const std::vector<std::string> lines = UnexpectedLogLines();
+  EXPECT_LE(lines.size(), 3u) << ::testing::PrintToString(lines);
+  bool found = false;
+  for (const std::string& line : lines) found |= line.find(c.log) != std::string::npos;
+  EXPECT_TRUE(found) << ::testing::PrintToString(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, BrokenScenarioTest,
+    ::testing::Values(
+        DamagedScenario{"GotoToAMissingLabel", "<Goto \"nosuchlabel\">「先生、どうか助けてください！",
+                        "CMyScenarioDraw::GotoLabelでdata/scenario/taikenban.htmlにラベル(nosuchlabel)がない"},
+        DamagedScenario{"UnclosedCondition", "<if result == 1>「先生、どうか助けてください！",
+                        "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目の条件に<endif>がない"}),
+    [](const ::testing::TestParamInfo<DamagedScenario>& info) { return std::string(info.param.name); });
 
 }  // namespace

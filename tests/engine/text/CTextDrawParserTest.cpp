@@ -244,8 +244,20 @@ TEST(CTextDrawGetChar, UnclosedConditionIsLogged) {
   ErrorLog.Out(std::string("marker"));
   EXPECT_EQ(ReadItems(d, "a\r\n<if result == 3>b"), "a[SKIP]");
   EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), "CTextDraw::GetCharで2行目の条件に<endif>がない");
-  EXPECT_EQ(ReadItems(d, "<if 1>a\r<else>b"), "a[SKIP]");
-  EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), "CTextDraw::GetCharで2行目の条件に<endif>がない");
+  // An "<else>" without its "<endif>" leaves its "<if " open: the line is the if's.
+  const std::string text = "<if 1>a\r<else>b";
+  EXPECT_EQ(ReadItems(d, text.c_str()), "a[SKIP]");
+  EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), "CTextDraw::GetCharで1行目の条件に<endif>がない");
+  // The same place read again (a page laid out anew) is not logged again; a named text
+  // names its file.
+  ErrorLog.Out(std::string("marker"));
+  d.m_Work.m_lpCur = d.m_Work.m_lpStart;
+  EXPECT_EQ(ReadItems(d), "a[SKIP]");
+  EXPECT_EQ(ErrorLog.GetLastMessage(), "marker");
+  d.SetTextName("s.html");
+  d.m_Work.m_lpCur = d.m_Work.m_lpStart;
+  EXPECT_EQ(ReadItems(d), "a[SKIP]");
+  EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), "CTextDraw::GetCharでs.htmlの1行目の条件に<endif>がない");
 }
 
 TEST(CTextDrawGetChar, DataSlots) {

@@ -82,6 +82,16 @@ TEST_F(NamePlateTest, MissingListAndSpriteSetLeaveAWorkingPlate) {
   const auto lines = log.Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "CObjectNamePlate::OnInitでSPRITE_FIXWINDOWのロードに失敗"),
             lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "CObjectNamePlate::ReadNameListでdata/interface/name_list.txtを読めない"),
+            lines.end());
+  // A list without a name is as useless, and said so too.
+  LogTail empty;
+  Make("")->m_nState = CGameObject::eState_Destroy;
+  const auto emptyLines = empty.Lines();
+  EXPECT_NE(std::find(emptyLines.begin(), emptyLines.end(),
+                      "CObjectNamePlate::ReadNameListでdata/interface/name_list.txtに名前がない"),
+            emptyLines.end());
   plate->SetName(3);
   Frame();
   EXPECT_EQ(plate->m_nShownName, 3);

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "game/scenario/CMyScenarioDraw.h"
+#include "game/effects/CMyEffectFactory.h"
 #include "game/scenario/CMyScenarioQuery.h"
 #include "game/objects/CGameObject.h"
 #include "platform/sjis.h"
@@ -13,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -472,6 +474,109 @@ TEST_F(MyScenarioDrawTest, MarkupChoicesOrAChoiceWindowClosedWithoutAnswerDoNotH
   select.Hide();
   Take();
   EXPECT_THAT(next(), ElementsAre("court Show"));
+}
+
+}  // namespace
+
+namespace {
+
+// The lines written to the error log since it was last removed, without their time.
+std::vector<std::string> LogLines(const std::string& log) {
+  std::vector<std::string> out;
+  size_t p = 0;
+  while (p < log.size()) {
+    size_t e = log.find('\n', p);
+    if (e == std::string::npos) e = log.size();
+    std::string line = log.substr(p, e - p);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t at = line.find(" : ");
+    if (!line.empty()) out.push_back(SjisToUtf8(at == std::string::npos ? line : line.substr(at + 3)));
+    p = e + 1;
+  }
+  return out;
+}
+
+TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
+  AddObjects();
+  d.SetBGLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(5, 640, 480)));
+  d.SetStandCharaLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(5, 200, 400)));
+  d.SetFaceLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(5, 60, 60)));
+  d.SetNamePlateLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(5, 160, 30)));
+  const LoadCacheEntry sounds[] = {{"none.wav", 0}, {"none.wav", 0}, {nullptr, 0}};
+  auto* bgm = new CSoundLoader;
+  auto* voice = new CSoundLoader;
+  auto* se = new CSELoader;
+  bgm->SetList(sounds);
+  voice->SetList(sounds);
+  se->SetList(sounds);
+  d.SetBGMLoader(CRingPtr<CSoundLoader>(bgm));
+  d.SetVoiceLoader(CRingPtr<CSoundLoader>(voice));
+  d.SetSELoader(CRingPtr<CSELoader>(se));
+  d.SetEffectFactory(CRingPtr<CScreenEffectFactory>(new CMyEffectFactory));
+
+  struct Damaged {
+    const char* markup;
+    const char* log;  // the start of the one line it must leave ("" none)
+  };
+  // A page too tall for one picture of text.
+  std::string tall;
+  for (int i = 0; i < 200; ++i) tall += "a<BR>";
+  tall += "<HR>";
+  const Damaged table[] = {
+      {"a<HR>\r\n<Goto \"nosuchlabel\">b<HR>c<HR>", "CMyScenarioDraw::GotoLabelでs.htmlにラベル(nosuchlabel)がない"},
+      {"a<HR>\r\n\r\n<if result == 1>b<HR>\r\nc<HR>", "CTextDraw::GetCharでs.htmlの3行目の条件に<endif>がない"},
+      {"a<HR>\r\nb<HR>\r\nc<BGCG 1>", "CScenarioDraw::ReadNextPageでs.htmlが3行目からのページの途中で終わっている"},
+      {"a<HR>\r\nb<HR>\r\nc<BGC", "CTextDraw::GetCharでs.htmlの3行目のタグを読めない:<BGC"},
+      {"a<HR>\r\nb<HR>\r\n</body></html>\r\n", ""},
+      {"\r\n<AddItem 99999>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの2行目のAddItemの番号99999が範囲外"},
+      {"<AddItem -1>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの1行目のAddItemの番号-1が範囲外"},
+      {"<ChangeInterface 99999>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの1行目のChangeInterfaceの番号99999が範囲外"},
+      {"<MesWindowType 0 99999>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの1行目のMesWindowTypeの番号99999が範囲外"},
+      {"<AddSelectItem 99999 x>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの1行目のAddSelectItemの番号99999が範囲外"},
+      {"<BGCG 99999>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のBGCGの番号99999が範囲外"},
+      {"<NamePlate 99999>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のNamePlateの番号99999が範囲外"},
+      {"<StandCharaIn 99999 0>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のStandCharaInの番号99999が範囲外"},
+      {"<FaceMark 0 99999>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のFaceMarkの番号99999が範囲外"},
+      {"<SEPLAY 99999>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のSEPLAYの番号99999が範囲外"},
+      {"<BGMPLAY 99999>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のBGMPLAYの番号99999が範囲外"},
+      {"<VOICEPLAY 99999>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のVOICEPLAYの番号99999が範囲外"},
+      {"<EFFECTON 99999 0 0 255>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のEFFECTONの番号99999が範囲外"},
+      {tall.c_str(), "CTextDraw::LayoutPageでs.htmlの1行目からのページが大きすぎるので"},
+      {"<EFFECTON 3 99999 0 255>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のEFFECTONの番号99999が範囲外"},
+  };
+  for (const Damaged& row : table) {
+    SCOPED_TRACE(row.markup);
+    std::remove("ErrorLog.txt");
+    select.Hide();
+    Load(row.markup);
+    // The decide key's stand-in, a click, until the scenario reports its end.
+    int r = 0, clicks = 0;
+    for (; clicks < 10 && r == 0; ++clicks) {
+      // A choice that was started is answered as the player would.
+      if (select.shown) d.SetSelectResult(1, 0);
+      r = Frame(2);
+      if (r == 0) r = Frame(0);
+    }
+    EXPECT_NE(r, 0);
+    EXPECT_LE(clicks, 3);
+    const std::vector<std::string> lines = LogLines(dir.read("ErrorLog.txt"));
+    if (*row.log == '\0') {
+      EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+    } else {
+      ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+      EXPECT_EQ(lines[0].rfind(row.log, 0), 0u) << lines[0];
+    }
+  }
+
+  // The court interface's back label that no page holds ends the scenario at once, input
+  // shut or not.
+  std::remove("ErrorLog.txt");
+  Load("a<HR>b<HR>");
+  d.GotoLabel("back");
+  d.SetInputEnabled(false);
+  d.SetInputWait(5);
+  EXPECT_NE(Frame(), 0);
+  EXPECT_THAT(LogLines(dir.read("ErrorLog.txt")), ElementsAre("CMyScenarioDraw::GotoLabelでs.htmlにラベル(back)がない"));
 }
 
 }  // namespace
