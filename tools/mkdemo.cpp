@@ -112,6 +112,11 @@ constexpr uint32_t Rgb(int r, int g, int b, int a = 255) {
   return (uint32_t)a << 24 | (uint32_t)(r & 255) << 16 | (uint32_t)(g & 255) << 8 | (uint32_t)(b & 255);
 }
 constexpr uint32_t kKey = Rgb(255, 0, 255);  // the transparent colour of keyed pictures
+// The top of the courtroom backgrounds' labels.
+constexpr int kCourtLabelY = 68;
+// Where a standing person's picture begins. The head starts 72 pixels below it, under the two
+// lines of a speech balloon (from y 32), and the mouth ends above the face marks (y 248).
+constexpr int kPersonTop = 48;
 
 // 5 x 7 capitals, digits and a few signs; each row is 5 bits, the leftmost the highest.
 struct Glyph {
@@ -329,18 +334,27 @@ void Panel(Canvas& c, int x, int y, int w, int h, uint32_t fill, uint32_t border
   c.Fill(x + 2, y + 3, w - 4, h - 6, fill);
 }
 
+// How a person looks: suit, hair and tie colours; long hair to the shoulders and a brooch
+// in place of the tie tell a second civilian from the first.
+struct Look {
+  uint32_t suit, hair, tie;
+  bool longHair;
+};
+
 // A stylised person from the waist up, facing the viewer, on a transparent ground.
-void Person(Canvas& c, int cx, int top, uint32_t suit, uint32_t hair, uint32_t tie, bool angry) {
+void Person(Canvas& c, int cx, int top, const Look& look, bool angry) {
   const uint32_t skin = Rgb(250, 214, 180);
-  c.Ellipse(cx, top + 330, 100, 120, suit);                 // shoulders and body
-  c.Fill(cx - 100, top + 330, 201, c.h() - top - 330, suit);
+  if (look.longHair) c.Ellipse(cx, top + 190, 80, 100, look.hair);  // hair behind the head
+  c.Ellipse(cx, top + 330, 100, 120, look.suit);            // shoulders and body
+  c.Fill(cx - 100, top + 330, 201, c.h() - top - 330, look.suit);
   c.Fill(cx - 22, top + 220, 44, 60, skin);                 // neck
   c.Ellipse(cx, top + 240, 30, 22, Rgb(245, 245, 245));     // collar
-  c.Fill(cx - 8, top + 240, 16, 110, tie);
+  if (look.longHair) c.Disc(cx, top + 262, 9, look.tie);
+  else c.Fill(cx - 8, top + 240, 16, 110, look.tie);
   c.Ellipse(cx, top + 150, 62, 78, skin);                   // head
-  c.Ellipse(cx, top + 100, 68, 44, hair);
-  c.Fill(cx - 68, top + 100, 18, 70, hair);
-  c.Fill(cx + 50, top + 100, 18, 70, hair);
+  c.Ellipse(cx, top + 108, 68, 36, look.hair);  // no higher than the head: nothing above top + 72
+  c.Fill(cx - 68, top + 100, 18, look.longHair ? 150 : 70, look.hair);
+  c.Fill(cx + 50, top + 100, 18, look.longHair ? 150 : 70, look.hair);
   const uint32_t ink = Rgb(40, 30, 30);
   c.Disc(cx - 24, top + 150, 6, ink);
   c.Disc(cx + 24, top + 150, 6, ink);
@@ -373,7 +387,9 @@ Canvas Courtroom(const std::string& label, uint32_t wall, bool desk, bool window
     c.Fill(0, 300, 640, 14, Rgb(190, 140, 80));
     for (int x = 20; x < 640; x += 120) c.Frame(x, 330, 100, 130, 4, Rgb(110, 70, 35));
   }
-  c.TextOutlined(12, 10, label, 3, Rgb(255, 255, 230), Rgb(40, 30, 20));
+  // The label stands below the top row, where the interrogation's shake button, gauge and
+  // present button come down over the picture.
+  c.TextOutlined(12, kCourtLabelY, label, 3, Rgb(255, 255, 230), Rgb(40, 30, 20));
   return c;
 }
 
@@ -506,45 +522,65 @@ void MakePictures() {
     c.TextCentred(320, 48, "GAME OVER", 6, Rgb(200, 30, 30));
     WriteFile("data/images/bg/gameover.bmp", Bmp8(c));
   }
-
-  // Standing characters (sc_define.txt): tqa with alpha, drawn from y 0 centred on their slot.
-  struct Who {
-    const char* file;
-    uint32_t suit, hair, tie;
-    bool angry;
-  };
-  const Who people[] = {
-      {"data/images/chara/lawyer.tqa", Rgb(40, 60, 140), Rgb(40, 30, 20), Rgb(200, 40, 40), false},
-      {"data/images/chara/lawyer_angry.tqa", Rgb(40, 60, 140), Rgb(40, 30, 20), Rgb(200, 40, 40), true},
-      {"data/images/chara/prosecutor.tqa", Rgb(120, 30, 40), Rgb(180, 180, 190), Rgb(240, 240, 240), false},
-      {"data/images/chara/prosecutor_angry.tqa", Rgb(120, 30, 40), Rgb(180, 180, 190), Rgb(240, 240, 240), true},
-      {"data/images/chara/witness.tqa", Rgb(60, 120, 60), Rgb(200, 150, 40), Rgb(240, 200, 60), false},
-      {"data/images/chara/judge.tqa", Rgb(20, 20, 20), Rgb(230, 230, 230), Rgb(20, 20, 20), false},
-  };
-  for (const Who& p : people) {
-    Canvas c(240, 480, Rgb(0, 0, 0, 0));
-    Person(c, 120, 40, p.suit, p.hair, p.tie, p.angry);
-    WriteFile(p.file, Tqa(c, false));
+  {
+    // The ending's scrolling layer: snow blown across the lobby, keyed on the colour of its
+    // top-left pixel. It runs the whole width so that its two copies join, and it stays below
+    // the rows of the lobby's label, which it would otherwise cross.
+    const int top = 48;
+    Canvas c(640, 480, kKey);
+    uint32_t seed = 2024;
+    auto next = [&seed](int n) {
+      seed = seed * 1103515245 + 12345;
+      return (int)((seed >> 16) % (uint32_t)n);
+    };
+    for (int i = 0; i < 140; ++i) {
+      const int x = next(640), y = top + next(480 - top - 8), len = 8 + next(20);
+      const uint32_t tone = i % 3 ? Rgb(250, 250, 255) : Rgb(200, 215, 240);
+      for (int k = 0; k < len; ++k) c.Fill((x + k) % 640, y, 1, k < len / 3 ? 1 : 2, tone);
+    }
+    WriteFile("data/images/bg/snowfall.bmp", Bmp24(c));
   }
 
+  // The people of the trial: the defendant (the client in the lobby) and the witness are two
+  // people, each with a picture, a face and a name plate of their own.
+  struct Who {
+    const char* name;  // the file name of the picture and the face
+    Look look;
+  };
+  const Who people[] = {
+      {"lawyer", {Rgb(40, 60, 140), Rgb(40, 30, 20), Rgb(200, 40, 40), false}},
+      {"prosecutor", {Rgb(120, 30, 40), Rgb(180, 180, 190), Rgb(240, 240, 240), false}},
+      {"defendant", {Rgb(60, 120, 60), Rgb(200, 150, 40), Rgb(240, 200, 60), false}},
+      {"judge", {Rgb(20, 20, 20), Rgb(230, 230, 230), Rgb(20, 20, 20), false}},
+      {"witness", {Rgb(150, 80, 130), Rgb(70, 40, 30), Rgb(250, 220, 120), true}},
+  };
+  // Standing characters (sc_define.txt): tqa with alpha, drawn from y 0 centred on their slot;
+  // the lawyer and the prosecutor also have an angry face.
+  for (const Who& p : people)
+    for (bool angry : {false, true}) {
+      const std::string name = p.name;
+      if (angry && name != "lawyer" && name != "prosecutor") continue;
+      Canvas c(240, 480, Rgb(0, 0, 0, 0));
+      Person(c, 120, kPersonTop, p.look, angry);
+      WriteFile("data/images/chara/" + name + (angry ? "_angry" : "") + ".tqa", Tqa(c, false));
+    }
+
   // Face marks (face_define.txt): small portraits.
-  for (int i = 0; i < 4; ++i) {
+  for (const Who& p : people) {
     Canvas big(240, 480, Rgb(230, 230, 230));
-    Person(big, 120, 40, people[i == 3 ? 5 : i * 2 % 6].suit, people[i == 3 ? 5 : i * 2 % 6].hair,
-           people[i == 3 ? 5 : i * 2 % 6].tie, false);
+    Person(big, 120, 40, p.look, false);
     Canvas c(64, 64, Rgb(255, 255, 255));
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x) c.Set(x, y, big.Get(40 + x * 5 / 2, 110 + y * 5 / 2));
     c.Frame(0, 0, 64, 64, 2, Rgb(60, 40, 20));
-    static const char* names[] = {"lawyer", "prosecutor", "witness", "judge"};
-    WriteFile(std::string("data/images/face/") + names[i] + ".bmp", Bmp24(c));
+    WriteFile(std::string("data/images/face/") + p.name + ".bmp", Bmp24(c));
   }
 
   // Name plates (name_define.txt) for the drawer's own plate.
   {
-    static const char* names[] = {"NARUSE", "KIRISHIMA", "TOMITA", "JUDGE", "???"};
-    static const char* files[] = {"naruse", "kirishima", "tomita", "judge", "unknown"};
-    for (int i = 0; i < 5; ++i) {
+    static const char* names[] = {"NARUSE", "KIRISHIMA", "TOMITA", "JUDGE", "???", "OMORI"};
+    static const char* files[] = {"naruse", "kirishima", "tomita", "judge", "unknown", "omori"};
+    for (int i = 0; i < 6; ++i) {
       Canvas c(160, 28, Rgb(0, 0, 0, 0));
       Panel(c, 0, 0, 160, 28, Rgb(30, 50, 120, 220), Rgb(230, 230, 255));
       c.TextCentred(80, 7, names[i], 2, Rgb(255, 255, 255));
@@ -588,16 +624,19 @@ void MakePictures() {
   // Court record pages (data_define.txt 0 to 13): each a whole page the panel slides in.
   {
     static const char* titles[] = {"LAWYER BADGE", "APPRAISAL", "STOLEN CLOCK", "TRAIN TICKET",
-                                   "NARUSE",       "KIRISHIMA",      "TOMITA",       "THE JUDGE",
-                                   "THE VICTIM",   "THE OWNER",      "THE GUARD",    "SPARE 11",
+                                   "NARUSE",       "KIRISHIMA", "TOMITA",       "THE JUDGE",
+                                   "OMORI",        "THE OWNER", "THE GUARD",    "SPARE 11",
                                    "SPARE 12",     "REPORT DETAIL"};
+    // What each person is in the case (the evidence pages say "EVIDENCE").
+    static const char* roles[] = {"", "", "", "", "LAWYER", "PROSECUTOR", "DEFENDANT", "PROFILE",
+                                  "WITNESS", "WATCH OWNER", "PROFILE", "PROFILE", "PROFILE", ""};
     for (int i = 0; i < 14; ++i) {
       Canvas c(400, 160, Rgb(0, 0, 0));
       Panel(c, 0, 0, 400, 160, i < 4 ? Rgb(230, 220, 190) : Rgb(200, 220, 230), Rgb(90, 60, 30));
       c.Fill(16, 16, 128, 128, Rgb(160, 140, 110));
       c.Disc(80, 80, 40, i < 4 ? Rgb(200, 170, 60) : Rgb(90, 110, 160));
       c.Text(156, 24, titles[i], 2, Rgb(40, 30, 20));
-      c.Text(156, 60, i < 4 ? "EVIDENCE" : "PROFILE", 2, Rgb(110, 80, 50));
+      c.Text(156, 60, i < 4 ? "EVIDENCE" : roles[i], 2, Rgb(110, 80, 50));
       WriteFile("data/images/record/item" + std::to_string(i) + ".bmp", i % 2 ? Bmp8(c) : Bmp24(c));
     }
     Canvas d(640, 480, Rgb(240, 235, 220));

@@ -2,6 +2,7 @@
 // definition, the telop script or a scenario names is there and reads with the engine's own
 // readers, and the scenario's numbers stay inside the lists they index.
 #include "engine/draw/CDIBPlane.h"
+#include "engine/draw/CDIBPlaneImpl.h"
 #include "engine/draw/IPlaneFactory.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/CFileObject.h"
@@ -381,8 +382,79 @@ TEST_F(DemoDataTest, LayoutsNameFilesThatAreThere) {
 
 TEST_F(DemoDataTest, NameListHoldsOneNamePerSpeaker) {
   const std::vector<std::string> names = Lines(Text("data/interface/name_list.txt"));
-  ASSERT_EQ(5u, names.size());
+  ASSERT_EQ(6u, names.size());
   for (const std::string& n : names) EXPECT_FALSE(n.empty());
+  // Every name has a plate picture of the same number.
+  EXPECT_EQ(names.size(), List("data/interface/name_define.txt").size());
+}
+
+// The client in the lobby (the defendant) and the witness the prosecutor calls are two people:
+// a picture, a name and a plate each.
+TEST_F(DemoDataTest, TheDefendantAndTheWitnessAreTwoPeople) {
+  const std::vector<std::string> tags = Tags(Text("data/scenario/taikenban.html"));
+  const auto testimony = std::find(tags.begin(), tags.end(), "TestimonyStart");
+  ASSERT_NE(tags.end(), testimony);
+  // Who stands in the middle first, and the first numbered name plate from then on.
+  auto standsAndSpeaks = [](auto from, auto to, int* chara, int* plate) {
+    *chara = *plate = -1;
+    for (auto it = from; it != to; ++it) {
+      const Tag t = Parse(*it);
+      if (*chara < 0 && t.key == "StandCharaIn" && t.nums.size() > 1 && t.nums[1] == 1) *chara = t.nums[0];
+      if (*chara >= 0 && t.key == "NamePlate" && !t.nums.empty() && t.nums[0] != 0) {
+        *plate = t.nums[0];
+        return;
+      }
+    }
+  };
+  int client = -1, clientPlate = -1, witness = -1, witnessPlate = -1;
+  standsAndSpeaks(tags.begin(), testimony, &client, &clientPlate);
+  standsAndSpeaks(testimony, tags.end(), &witness, &witnessPlate);
+  ASSERT_GE(client, 0);
+  ASSERT_GE(witness, 0);
+  ASSERT_GE(clientPlate, 0);
+  ASSERT_GE(witnessPlate, 0);
+  const std::vector<std::string> charas = List("data/interface/sc_define.txt");
+  const std::vector<std::string> names = Lines(Text("data/interface/name_list.txt"));
+  const std::vector<std::string> plates = List("data/interface/name_define.txt");
+  ASSERT_LT((size_t)std::max(client, witness), charas.size());
+  ASSERT_LT((size_t)std::max(clientPlate, witnessPlate), std::min(names.size(), plates.size()));
+  EXPECT_NE(charas[client], charas[witness]);
+  EXPECT_NE(names[clientPlate], names[witnessPlate]);
+  EXPECT_NE(plates[clientPlate], plates[witnessPlate]);
+  EXPECT_NE(ReadFile(charas[client]), ReadFile(charas[witness]));
+  EXPECT_NE(std::string::npos, names[witnessPlate].find("大森"));
+  EXPECT_NE(std::string::npos, names[clientPlate].find("富田"));
+}
+
+// The message-window buttons and the next mark of every layout lie wholly on the screen.
+TEST_F(DemoDataTest, LayoutButtonsStayOnTheScreen) {
+  const std::vector<std::string> buttons = List("data/interface/button_define.txt");
+  ASSERT_EQ(16u, buttons.size());
+  auto size = [](const std::string& name) {
+    CDIBPlane plane;
+    int w = 0, h = 0;
+    if (plane.Load(name) == 0) plane.GetSize(&w, &h);
+    return std::make_pair(w, h);
+  };
+  const std::map<std::string, int> firstPicture = {
+      {"#mes_buttonX", 0}, {"#mes_buttonB", 4}, {"#mes_buttonP", 8}, {"#mes_next", 12}};
+  for (const char* layout : kLayouts) {
+    for (const std::string& line : Lines(Text(layout))) {
+      const Tag t = Parse(line);
+      if (!firstPicture.count(t.key) || t.nums.size() < 3) continue;
+      // A button of type 0 is off; the next mark's third number is its blink count.
+      if (t.key != "#mes_next" && t.nums[2] == 0) continue;
+      SCOPED_TRACE(std::string(layout) + ": " + line);
+      for (int k = 0; k < 4; ++k) {
+        const auto [w, h] = size(buttons[firstPicture.at(t.key) + k]);
+        ASSERT_GT(w, 0);
+        EXPECT_GE(t.nums[0], 0);
+        EXPECT_GE(t.nums[1], 0);
+        EXPECT_LE(t.nums[0] + w, 640);
+        EXPECT_LE(t.nums[1] + h, 480);
+      }
+    }
+  }
 }
 
 TEST_F(DemoDataTest, ScenarioUsesEveryCommandWithNumbersInsideItsLists) {
@@ -433,6 +505,37 @@ TEST_F(DemoDataTest, ScenarioUsesEveryCommandWithNumbersInsideItsLists) {
   for (const Tag& t : used["JUMPLABEL"]) labels.insert(t.label);
   for (const char* key : {"Goto", "OrderCursorBackLabel"})
     for (const Tag& t : used[key]) EXPECT_TRUE(labels.count(t.label)) << key << " " << t.label;
+}
+
+// A layer that scrolls is a picture of its own, not a background the scenario shows (whose
+// label it would slide across the screen): mostly its transparent colour (the top-left
+// pixel), and as wide as the screen so that its two copies join.
+TEST_F(DemoDataTest, ScrollingLayersAreKeyedPicturesOfTheirOwn) {
+  const std::string text = Text("data/scenario/taikenban.html") + Text("data/scenario/gameover.html");
+  const std::vector<std::string> bgs = List("data/interface/bg_define.txt");
+  std::set<int> shown, scrolled;
+  for (const std::string& t : Tags(text)) {
+    const Tag tag = Parse(t);
+    if ((tag.key == "BGCG" || tag.key == "FGCG") && !tag.nums.empty()) shown.insert(tag.nums[0]);
+    if (tag.key == "LayerCG" && tag.nums.size() >= 6 && tag.nums[5] != 0) scrolled.insert(tag.nums[1]);
+  }
+  ASSERT_FALSE(scrolled.empty());
+  for (int n : scrolled) {
+    ASSERT_LT((size_t)n, bgs.size());
+    SCOPED_TRACE(bgs[n]);
+    EXPECT_FALSE(shown.count(n));
+    CDIBPlane plane;
+    ASSERT_EQ(0, plane.Load(bgs[n]));
+    int w = 0, h = 0;
+    plane.GetSize(&w, &h);
+    EXPECT_EQ(640, w);
+    DWORD* const* rows = plane.GetImpl()->GetLineTable();
+    const DWORD key = rows[0][0] & 0xFFFFFF;
+    int keyed = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) keyed += (rows[y][x] & 0xFFFFFF) == key;
+    EXPECT_GT(keyed, w * h * 3 / 4);
+  }
 }
 
 TEST_F(DemoDataTest, TelopScriptNamesFilesAndNumbersThatExist) {

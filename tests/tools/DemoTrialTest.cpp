@@ -22,6 +22,8 @@
 #include "game/objects/CObjectCourtRecordList.h"
 #include "game/objects/CObjectCourtRecordType.h"
 #include "game/objects/CObjectCutIn.h"
+#include "game/objects/CObjectInterrogationStart.h"
+#include "game/objects/CObjectMessageWindow.h"
 #include "game/objects/CObjectSelect.h"
 #include "game/objects/CObjectShake.h"
 #include "game/objects/CObjectTestimonyStart.h"
@@ -48,6 +50,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +145,8 @@ class DemoTrialTest : public ::testing::Test {
     return n;
   }
   static bool Light(uint32_t c) { return ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 230 && (c & 255) > 230; }
+  // The cream letters of the backgrounds' labels ("WITNESS STAND", "LOBBY").
+  static bool Cream(uint32_t c) { return ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 230 && (c & 255) > 200; }
   static bool Green(uint32_t c) { return ((c >> 8) & 255) > 200 && ((c >> 16) & 255) < 180 && (c & 255) < 180; }
   int Bgm() { return app->GetAudioManager()->GetBGMLoader()->GetCurrent(); }
   int Voice() { return app->GetAudioManager()->GetVoiceLoader()->GetCurrent(); }
@@ -306,6 +311,46 @@ class DemoTrialTest : public ::testing::Test {
     }
     return out;
   }
+  // The speaker's balloon: its page's lines are not broken further, and no standing character
+  // lies under its letters (the balloon is translucent).
+  void CheckBalloonText() {
+    CObjectMessageWindow* window = nullptr;
+    for (CRegisteredObject* p = CRegisteredObject::First(); p; p = CRegisteredObject::Next(p))
+      if (auto* w = dynamic_cast<CObjectMessageWindow*>(p); w && w->m_bAlive && w->IsVisible() && w->m_nType >= 0)
+        window = w;
+    ASSERT_NE(window, nullptr);
+    const CTextDraw& text = *Drawer()->GetTextDraw();
+    std::set<long> lines;
+    for (const RECT& item : text.m_vItems) lines.insert(item.top);
+    EXPECT_EQ(lines.size(), 2u);
+    int w = 0, h = 0;
+    Drawer()->GetTextDraw()->GetPlane()->GetSize(&w, &h);
+    int columns = 0, rows = 0;
+    window->GetTileCount(&columns, &rows);
+    const int x0 = window->m_nX + (32 * columns - w) / 2, y0 = window->m_nY + (32 * rows - h) / 2;
+    // The letters' cells, on the screen.
+    RECT cells{x0 + w, y0 + h, x0, y0};
+    for (const RECT& item : text.m_vItems) {
+      cells.left = std::min<LONG>(cells.left, x0 + item.left);
+      cells.top = std::min<LONG>(cells.top, y0 + item.top);
+      cells.right = std::max<LONG>(cells.right, x0 + item.right);
+      cells.bottom = std::max<LONG>(cells.bottom, y0 + item.bottom);
+    }
+    int under = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+      const int n = Drawer()->GetStandChara(slot);
+      CAbstractPlane* picture = n < 0 ? nullptr : Drawer()->GetStandCharaLoader()->GetPlane(n);
+      if (!picture) continue;
+      int pw = 0, ph = 0;
+      picture->GetSize(&pw, &ph);
+      const int left = n < 8 ? 640 - pw : n <= 16 ? 0 : 160 * (slot + 1) - pw / 2;
+      for (int y = std::max<int>(cells.top, 0); y < std::min<int>(cells.bottom, ph); ++y)
+        for (int x = std::max<int>(cells.left, left); x < std::min<int>(cells.right, left + pw); ++x)
+          under += picture->GetPixelAlpha(x - left, y) != 0;
+    }
+    EXPECT_EQ(under, 0) << "letters from y " << cells.top << " to " << cells.bottom;
+  }
+
   // The steps from the title into the interrogation's first statement.
   std::vector<Step> ToInterrogation() {
     return {
@@ -333,8 +378,15 @@ class DemoTrialTest : public ::testing::Test {
         Until([this]() { return Bgm() == -1; }),
         ReadUntil("証拠品として提出します"),
         Do([this]() { Press(DIK_Z); }),
-        // The testimony opens with its banner and turns the page by itself.
+        // The testimony opens with its banner and turns the page by itself; no name plate
+        // stands over the empty window meanwhile.
         Until([this]() { return FindObject<CObjectTestimonyStart>() != nullptr; }),
+        Do([this]() { EXPECT_EQ(Drawer()->GetNamePlate(), -1); }),
+        ReadUntil("尋問をどうぞ"),
+        Do([this]() { Press(DIK_Z); }),
+        // The same for the cross-examination's banner, after the judge's page.
+        Until([this]() { return FindObject<CObjectInterrogationStart>() != nullptr; }),
+        Do([this]() { EXPECT_EQ(Drawer()->GetNamePlate(), -1); }),
         ReadUntil("OrderCursorStart"),
         Do([this]() {
           // The statement in the window: green text at its top line; the court's music.
@@ -363,6 +415,13 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
   int cutInLight = 0;
   std::vector<Step> script = ToInterrogation();
   const std::vector<Step> trial = {
+      // The shake button, the gauge and the present button have come down at the top; the
+      // witness stand's label below them is not covered.
+      Until([this]() {
+        auto* shake = FindObject<CObjectShake>();
+        return shake && shake->IsShown() && shake->m_nSlideIn == 0;
+      }),
+      Do([this]() { EXPECT_GT(Count(Frame(), RECT{12, 68, 244, 90}, Cream), 800); }),
       // Shaking the first statement: the lawyer's wait cut-in, then his question.
       ClickShake(),
       Until([this]() { return FindObject<CObjectCutIn>() != nullptr; }),
@@ -412,6 +471,22 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
         EXPECT_EQ(Voice(), 2);
         EXPECT_EQ(Bgm(), 3);
         EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 4);
+      }),
+      // The ending: a layer scrolls over the lobby, whose label stays where it is.
+      ReadUntil("最初の審理は終わった"),
+      Do([this]() { wait = 20; }),
+      Do([this]() {
+        before = Frame();
+        wait = 3;
+      }),
+      Do([this]() {
+        const std::vector<uint32_t> now = Frame();
+        const RECT label{12, 9, 104, 33};
+        EXPECT_GT(Count(now, label, Cream), 200);
+        int moved = 0;
+        for (int y = label.top; y < label.bottom; ++y)
+          for (int x = label.left; x < label.right; ++x) moved += now[y * 640 + x] != before[y * 640 + x];
+        EXPECT_EQ(moved, 0);
       }),
       ReadUntil("体験版はここまでです"),
       Do([this]() { Press(DIK_Z); }),
@@ -468,14 +543,16 @@ TEST_F(DemoTrialTest, TheStatementAndTheSpeakerStayOnScreenThroughFullScreenAndB
 }
 
 TEST_F(DemoTrialTest, TheBalloonsTextStaysOnScreenThroughFullScreenAndBackToAWindow) {
-  // The dark letters inside the speaker's balloon in the lobby.
-  const RECT inside{180, 70, 480, 200};
+  // The dark letters inside the speaker's balloon in the lobby (its two lines, centred over
+  // the middle slot).
+  const RECT inside{120, 64, 520, 124};
   auto dark = [](uint32_t c) { return ((c >> 16) & 255) < 130 && ((c >> 8) & 255) < 110 && (c & 255) < 110; };
   int before = 0;
   const std::vector<Step> script = {
       Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
       Do([this]() { Press(DIK_Z); }),
       ReadUntil("柱時計が鳴ったのを"),
+      Do([this]() { CheckBalloonText(); }),
       Do([&, this]() {
         EXPECT_EQ(Drawer()->m_nInterfaceMode, 2);
         before = Count(Frame(), inside, dark);
