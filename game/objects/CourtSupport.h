@@ -20,7 +20,7 @@ struct Click {
   bool pushed = false;
 };
 // While the interpreter shows the picture alone no press reaches an object: the click that
-// brings the scene back must not also act on something the player cannot see.
+// brings the scene back does only that, whatever lies unseen under it.
 Click ReadClick(CAppMain* lpApp, IScenarioInterpreter* lpScenario);
 
 void PlaySE(CAppMain* lpApp, int n);
