@@ -140,7 +140,7 @@ bool CObjectCourt::HitTest(int x, int y) {
 
 void CObjectCourt::OnMove() {
   CObjectWindow::OnMove();
-  const court::Click click = court::ReadClick(m_lpAppMain);
+  const court::Click click = court::ReadClick(m_lpAppMain, m_lpScenario);
   if (click.pushed) {
     CObjectCourtRecordList* lpList = GetRecordList();
     RECT button;

@@ -81,7 +81,7 @@ class CObjectCourtButton : public CObjectWindow, public Interface {
   // slides).
   bool ButtonPressed() {
     CObjectWindow::OnMove();
-    const court::Click click = court::ReadClick(m_lpAppMain);
+    const court::Click click = court::ReadClick(m_lpAppMain, m_lpScenario);
     return click.pushed && m_nSlideIn == 0 && m_nSlideOut == 0 && HitTest(click.x, click.y);
   }
 

@@ -61,7 +61,7 @@ int CObjectCourtRecordList::GetPicture(int nList, int nItem) {
 
 void CObjectCourtRecordList::OnMove() {
   CObjectWindow::OnMove();
-  const court::Click click = court::ReadClick(m_lpAppMain);
+  const court::Click click = court::ReadClick(m_lpAppMain, m_lpScenario);
   if (click.pushed && m_nSlideIn == 0 && m_nSlideOut == 0 &&
       court::IsInside(court::AnimRect(m_SizeAnim, m_nX, m_nY), click.x, click.y)) {
     Close();

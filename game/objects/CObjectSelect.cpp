@@ -41,7 +41,7 @@ RECT CObjectSelect::GetChoiceRect(int i) {
 
 void CObjectSelect::OnMove() {
   CObjectWindow::OnMove();
-  const court::Click click = court::ReadClick(m_lpAppMain);
+  const court::Click click = court::ReadClick(m_lpAppMain, m_lpScenario);
   // Without an interpreter there is nobody to take a choice.
   if (CSpriteDrawable::IsVisible() && m_lpScenario && m_lpScenario->IsInputEnabled() && m_nShowDelay == 0 &&
       m_nHideDelay == 0) {

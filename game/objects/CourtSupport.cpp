@@ -7,16 +7,18 @@
 #include "game/app/CAppMain.h"
 #include "game/app/CAudioManager.h"
 #include "game/app/CGameMouse.h"
+#include "game/objects/IScenarioInterpreter.h"
 
 namespace court {
 
-Click ReadClick(CAppMain* lpApp) {
+Click ReadClick(CAppMain* lpApp, IScenarioInterpreter* lpScenario) {
   Click click;
   CGameMouse* lpMouse = lpApp ? lpApp->GetGameMouse() : nullptr;
   if (!lpMouse) return click;
   lpMouse->GetXY(&click.x, &click.y);
   bool right = false;
   lpMouse->GetButtonPushed(&click.pushed, &right);
+  if (lpScenario && !lpScenario->IsShowScene()) click.pushed = false;
   return click;
 }
 

@@ -7,6 +7,7 @@
 
 class CAppMain;
 class CFastPlane;
+class IScenarioInterpreter;
 class CSpriteAnimation;
 class CSpriteMotion;
 
@@ -18,7 +19,9 @@ struct Click {
   int y = 0;
   bool pushed = false;
 };
-Click ReadClick(CAppMain* lpApp);
+// While the interpreter shows the picture alone no press reaches an object: the click that
+// brings the scene back does only that, whatever lies unseen under it.
+Click ReadClick(CAppMain* lpApp, IScenarioInterpreter* lpScenario);
 
 void PlaySE(CAppMain* lpApp, int n);
 void PlayVoice(CAppMain* lpApp, int n);

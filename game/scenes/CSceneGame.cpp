@@ -190,7 +190,9 @@ int CSceneGame::OnMove(CAbstractPlane* target) {
   // same click.
   if (!m_ScenarioDraw.TakePageTurned()) {
     int r = 0;
-    if (IsOverButton(mx, my)) {
+    // While the picture shows alone no button takes a click: one on their place is the click
+    // that brings the scene back.
+    if (m_ScenarioDraw.IsShowScene() && IsOverButton(mx, my)) {
       // Clicks on the buttons are theirs; keys still read the text.
       CRingPtr<CFrameMouse> mouse = m_ScenarioDraw.GetMouse();
       m_ScenarioDraw.SetMouse(CRingPtr<CFrameMouse>());

@@ -263,6 +263,23 @@ class DemoTrialTest : public ::testing::Test {
         Do([this]() { wait = 3; }),
     };
   }
+  // The picture view started with the hide button and left with a click at where() (the
+  // decide key without where); hidden() looks at the picture view first. Done a few frames
+  // after the scene is back.
+  std::vector<Step> HideAndComeBack(std::function<POINT()> where, std::function<void()> hidden = nullptr) {
+    std::vector<Step> steps = ClickHide();
+    steps.push_back(Do([this, where, hidden]() {
+      if (hidden) hidden();
+      if (where) {
+        Click(where());
+      } else {
+        Press(DIK_Z);
+      }
+    }));
+    steps.push_back(Until([this]() { return Drawer()->m_bShowScene; }));
+    steps.push_back(Do([this]() { wait = 3; }));
+    return steps;
+  }
 
   // Plays the game with the script; false when it ran out of turns.
   bool Play(std::vector<Step> script, int maxTurns = 12000) {
@@ -351,9 +368,10 @@ class DemoTrialTest : public ::testing::Test {
     EXPECT_EQ(under, 0) << "letters from y " << cells.top << " to " << cells.bottom;
   }
 
-  // The steps from the title into the interrogation's first statement.
-  std::vector<Step> ToInterrogation() {
-    return {
+  // The steps from the title into the interrogation's first statement; atTheChoice runs
+  // while the lobby's choice is open, before the second of its three is picked.
+  std::vector<Step> ToInterrogation(const std::vector<Step>& atTheChoice = {}) {
+    std::vector<Step> steps = {
         Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
         Do([this]() { Press(DIK_Z); }),
         ReadUntil("（さて、どうしよう？）"),
@@ -361,6 +379,9 @@ class DemoTrialTest : public ::testing::Test {
           auto* select = FindObject<CObjectSelect>();
           return select && select->IsShown() && select->m_nShowDelay == 0;
         }),
+    };
+    steps.insert(steps.end(), atTheChoice.begin(), atTheChoice.end());
+    const std::vector<Step> rest = {
         // The open choice holds the page against the decide key.
         Do([this]() { Press(DIK_Z); }),
         Do([this]() {
@@ -394,6 +415,8 @@ class DemoTrialTest : public ::testing::Test {
           EXPECT_EQ(Bgm(), 1);
         }),
     };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
   }
 
   static TempDir* s_dir;
@@ -629,9 +652,10 @@ TEST_F(DemoTrialTest, FiveWrongItemsLoseTheGaugeAndTheGameOverScenarioEndsAtTheT
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
-// The hide button with the court record open for presenting: the picture alone shows, and
-// the next click (away from the record) or the decide key brings the scene back with the
-// record still open; the record then closes and the trial goes on.
+// The hide button shows the picture alone; the next click or the decide key only brings the
+// scene back, also where a choice row, a button or the open court record lies unseen: the
+// choice stays open, no button is pressed, the record stays open on its page. The click
+// after that acts as ever: it makes the choice, opens the record, closes it.
 TEST_F(DemoTrialTest, HideWithTheRecordOpenComesBackOnAClickOrTheDecideKey) {
   const RECT panel{10, 110, 380, 250};
   const POINT away{20, 470};
@@ -648,53 +672,129 @@ TEST_F(DemoTrialTest, HideWithTheRecordOpenComesBackOnAClickOrTheDecideKey) {
     auto* header = FindObject<CObjectCourtRecordType>();
     return list && list->m_bPresentMode && list->m_nSlideIn == 0 && header && header->m_nSlideDown == 0;
   };
-  std::vector<Step> script = ToInterrogation();
+  auto append = [](std::vector<Step>& to, const std::vector<Step>& steps) {
+    to.insert(to.end(), steps.begin(), steps.end());
+  };
+
+  // The lobby's choice: a click on the place of its first row makes no choice.
+  int result = 0;
+  std::vector<Step> atTheChoice = {Do([&, this]() { result = Drawer()->m_nSelectResult; })};
+  append(atTheChoice, HideAndComeBack([]() { return Centre(FindObject<CObjectSelect>()->GetChoiceRect(0)); }));
+  atTheChoice.push_back(Do([&, this]() {
+    EXPECT_TRUE(FindObject<CObjectSelect>()->IsShown());
+    EXPECT_EQ(Drawer()->m_nSelectResult, result);
+    EXPECT_TRUE(PageHas("（さて、どうしよう？）"));
+  }));
+  std::vector<Step> script = ToInterrogation(atTheChoice);
+
+  // The first statement: clicks on the places of the thrust, shake and court record buttons
+  // and of the statement cursor's forward arrow press none of them.
+  std::string statement;
+  script.push_back(Until([&, this]() {
+    statement = Page();
+    return Ready() && Typed();
+  }));
+  const std::vector<std::pair<const char*, std::function<POINT()>>> buttons = {
+      {"thrust",
+       []() {
+         RECT r;
+         FindObject<CObjectThrust>()->GetHitRect(&r);
+         return Centre(r);
+       }},
+      {"shake",
+       []() {
+         RECT r;
+         FindObject<CObjectShake>()->GetHitRect(&r);
+         return Centre(r);
+       }},
+      {"court record",
+       []() {
+         RECT r;
+         FindObject<CObjectCourt>()->GetHitRect(&r);
+         return Centre(r);
+       }},
+      {"forward arrow",
+       []() { return Centre(court::AnimRect(FindObject<CObjectCourt>()->m_ArrowAnim[1], 604, 388)); }},
+  };
+  for (const auto& [name, where] : buttons) {
+    script.push_back(Do([this, name = name, where = where]() {
+      SCOPED_TRACE(name);
+      const POINT p = where();
+      EXPECT_TRUE(Game()->IsOverButton(p.x, p.y));
+    }));
+    append(script, HideAndComeBack(where));
+    script.push_back(Do([&, this, name = name]() {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(Record(), nullptr);
+      EXPECT_EQ(FindObject<CObjectCutIn>(), nullptr);
+      EXPECT_TRUE(Ready());
+      EXPECT_EQ(Page(), statement);
+      EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 5);
+    }));
+  }
+
+  // The record opened for presenting: the click away, the decide key, and clicks on the
+  // places of its page, its present button, its list switch (the court record button) and
+  // its page-turn button leave it as it was.
   script.push_back(ClickThrust());
   script.push_back(Until(recordOpen));
+  int item = -1;
   script.push_back(Do([&, this]() {
     shown = Frame();
+    item = Record()->GetItem();
     EXPECT_FALSE(Drawer()->IsInputEnabled());
     // The click that brings the scene back lands on nothing else.
     CObjectCourtRecordList* list = Record();
     EXPECT_FALSE(court::IsInside(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY), away.x, away.y));
     EXPECT_FALSE(Game()->IsOverButton(away.x, away.y));
   }));
-  for (const bool key : {false, true}) {
-    const std::vector<Step> hideAndBack = {
-        Do([&, this, key]() {
-          SCOPED_TRACE(key ? "key" : "click");
-          // The picture alone: the record's page is gone from the screen.
-          EXPECT_GT(changed(), 20000);
-          EXPECT_TRUE(recordOpen());
-          if (key) {
-            Press(DIK_Z);
-          } else {
-            Click(away);
-          }
-        }),
-        Until([this]() { return Drawer()->m_bShowScene; }),
-        Do([this]() { wait = 3; }),
-        Do([&, this, key]() {
-          SCOPED_TRACE(key ? "key" : "click");
-          EXPECT_TRUE(recordOpen());
-          EXPECT_FALSE(Drawer()->IsInputEnabled());
-          EXPECT_LT(changed(), 2000);
-        }),
-    };
-    const std::vector<Step> hide = ClickHide();
-    script.insert(script.end(), hide.begin(), hide.end());
-    script.insert(script.end(), hideAndBack.begin(), hideAndBack.end());
-  }
-  const std::vector<Step> close = {
-      Do([this]() {
-        CObjectCourtRecordList* list = Record();
-        Click(Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
-      }),
-      Until([this]() { return !Record() && Ready(); }),
-      ReadUntil("柱時計が鳴っていたんです"),
+  const std::vector<std::pair<const char*, std::function<POINT()>>> inTheRecord = {
+      {"away", [away]() { return away; }},
+      {"key", nullptr},
+      {"page",
+       [this]() {
+         CObjectCourtRecordList* list = Record();
+         return Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY));
+       }},
+      {"present", []() { return Centre(FindObject<CObjectCourtRecordType>()->GetButtonRect()); }},
+      {"list switch",
+       []() {
+         RECT r;
+         FindObject<CObjectCourt>()->GetHitRect(&r);
+         return Centre(r);
+       }},
+      {"page turn",
+       []() {
+         auto* court = FindObject<CObjectCourt>();
+         return Centre(court::AnimRect(court->m_SubButtonAnim, court->m_nX - 56, court->m_nY));
+       }},
   };
-  script.insert(script.end(), close.begin(), close.end());
-  EXPECT_TRUE(Play(script, 4000));
+  for (const auto& [name, where] : inTheRecord) {
+    append(script, HideAndComeBack(where, [&, name = name]() {
+             SCOPED_TRACE(name);
+             // The picture alone: the record's page is gone from the screen.
+             EXPECT_GT(changed(), 20000);
+             EXPECT_TRUE(recordOpen());
+           }));
+    script.push_back(Do([&, this, name = name]() {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(recordOpen());
+      EXPECT_EQ(Record()->GetList(), 0);
+      EXPECT_EQ(Record()->GetItem(), item);
+      EXPECT_FALSE(Drawer()->IsInputEnabled());
+      EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 5);
+      EXPECT_LT(changed(), 2000);
+    }));
+  }
+  append(script, {
+                     Do([this]() {
+                       CObjectCourtRecordList* list = Record();
+                       Click(Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
+                     }),
+                     Until([this]() { return !Record() && Ready(); }),
+                     ReadUntil("柱時計が鳴っていたんです"),
+                 });
+  EXPECT_TRUE(Play(script, 6000));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
