@@ -4,6 +4,7 @@
 #include "engine/draw/CFastPlane.h"
 #include "game/scenes/CSceneTelop.h"
 #include "platform/testing.h"
+#include "tests/fuzz/FuzzAudio.h"
 #include "tests/fuzz/FuzzScreen.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -11,13 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Setup();
   fuzz::Screen::Get(16);
   fuzz::WriteSamplePictures();
-  static const bool clock = (testing_hooks::UseFakeClock(1000), true);
-  (void)clock;
+  fuzz::KeepSoundDevice();
+  fuzz::StartClock(1000);
   static CFastPlane* target = [] {
     auto* p = new CFastPlane;
     p->CreateSurface(640, 480, false);
     return p;
   }();
+  // Kept for the run (with the screen, the sound device and the pictures on disk); what the
+  // input drew before is wiped, as is the clock it moved.
+  target->Clear();
   fuzz::WriteFile("data/scenario/telop.ssf", data, size);
   CSceneTelop telop;
   if (telop.OpenScript("data/scenario/telop.ssf") != 0) return 0;
