@@ -71,6 +71,9 @@ void Setup() {
   g_dir = new TempDir;
   std::filesystem::current_path(g_dir->path());
   RefreshCurrentDir();
+  // A fuzzing run that ends (time or run limit) leaves through exit(): its directory goes with
+  // it. A crash leaves through _Exit and keeps it.
+  std::atexit(Teardown);
 }
 
 void Teardown() {

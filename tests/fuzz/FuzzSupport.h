@@ -12,8 +12,9 @@ namespace fuzz {
 // would otherwise grow by a line per rejected input. FUZZ_LOG=1 keeps it. Called at the start
 // of every input.
 void Setup();
-// Leaves the run's directory and removes it (the replay tests; a fuzzing run never ends so).
-// Files written once per run (WriteSamplePictures) are not written again after it.
+// Leaves the run's directory and removes it: the replay tests call it, and a run that ends
+// through exit() too. Files written once per run (WriteSamplePictures) are not written again
+// after it.
 void Teardown();
 void WriteFile(const std::string& name, const uint8_t* data, size_t size);
 inline void WriteFile(const std::string& name, const std::string& bytes) {
