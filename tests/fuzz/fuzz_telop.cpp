@@ -9,6 +9,8 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The screen, the sound device, the pictures on disk and the plane drawn on stay for the
+  // run; the clock the input before moved is set back and what it drew is wiped.
   fuzz::Setup();
   fuzz::Screen::Get(16);
   fuzz::WriteSamplePictures();
@@ -19,8 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p->CreateSurface(640, 480, false);
     return p;
   }();
-  // Kept for the run (with the screen, the sound device and the pictures on disk); what the
-  // input drew before is wiped, as is the clock it moved.
   target->Clear();
   fuzz::WriteFile("data/scenario/telop.ssf", data, size);
   CSceneTelop telop;
