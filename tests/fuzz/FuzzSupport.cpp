@@ -2,6 +2,7 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/FilePath.h"
+#include "platform/testing.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TqaWriter.h"
@@ -57,14 +58,22 @@ std::string g_before;
 }  // namespace
 
 void Setup() {
+  static const bool keepLog = [] {
+    const char* log = std::getenv("FUZZ_LOG");
+    return log && std::string(log) == "1";
+  }();
+  // Again for every input: the code under test may switch the log on (a malformed layout line
+  // does), and it would stay on for every input after it.
+  if (!keepLog) ErrorLog.SetMode(0);
   // Never destroyed in a fuzzing run: libFuzzer leaves through exit() from many places.
   if (g_dir) return;
   g_before = std::filesystem::current_path().string();
   g_dir = new TempDir;
   std::filesystem::current_path(g_dir->path());
   RefreshCurrentDir();
-  const char* log = std::getenv("FUZZ_LOG");
-  if (!log || std::string(log) != "1") ErrorLog.SetMode(0);
+  // A fuzzing run that ends (time or run limit) leaves through exit(): its directory goes with
+  // it. A crash leaves through _Exit and keeps it.
+  std::atexit(Teardown);
 }
 
 void Teardown() {
@@ -87,6 +96,12 @@ void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
 void RemoveFile(const std::string& name) {
   std::error_code ec;
   std::filesystem::remove(name, ec);
+}
+
+void StartClock(uint32_t ms) {
+  if (!testing_hooks::FakeClockActive()) testing_hooks::UseFakeClock((DWORD)ms);
+  testing_hooks::SetClock((DWORD)ms);
+  testing_hooks::TakeSleeps();
 }
 
 void WriteSamplePictures() {

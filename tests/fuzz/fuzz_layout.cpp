@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                 "<BGCG 1><NamePlate 1><FaceMark 0 2><StandCharaIn 2 1 1 16>"
                                                 "text of the first page<BR>second line<HR>"
                                                 "<Select 0>one<BR>two</Select 0><HR>last<HR>"),
-                                // A definition list the layout may name.
-                                fuzz::WriteFile("list.txt", "b.bmp\r\na.bmp 1\r\nt.tqa\r\nmissing.bmp\r\n"), true);
+                                // A definition list the layout may name: small pictures, as
+                                // the caches load a list anew for every input that names it.
+                                fuzz::WriteFile("list.txt", "a.bmp\r\nt.tqa 1\r\nmissing.bmp\r\na.bmp 2\r\n"), true);
   (void)scenario;
   fuzz::WriteFile("layout.txt", data, size);
   drawer.d.SetConfigFile("layout.txt");

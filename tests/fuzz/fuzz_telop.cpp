@@ -4,20 +4,24 @@
 #include "engine/draw/CFastPlane.h"
 #include "game/scenes/CSceneTelop.h"
 #include "platform/testing.h"
+#include "tests/fuzz/FuzzAudio.h"
 #include "tests/fuzz/FuzzScreen.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The screen, the sound device, the pictures on disk and the plane drawn on stay for the
+  // run; the clock the input before moved is set back and what it drew is wiped.
   fuzz::Setup();
   fuzz::Screen::Get(16);
   fuzz::WriteSamplePictures();
-  static const bool clock = (testing_hooks::UseFakeClock(1000), true);
-  (void)clock;
+  fuzz::KeepSoundDevice();
+  fuzz::StartClock(1000);
   static CFastPlane* target = [] {
     auto* p = new CFastPlane;
     p->CreateSurface(640, 480, false);
     return p;
   }();
+  target->Clear();
   fuzz::WriteFile("data/scenario/telop.ssf", data, size);
   CSceneTelop telop;
   if (telop.OpenScript("data/scenario/telop.ssf") != 0) return 0;
