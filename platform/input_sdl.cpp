@@ -43,6 +43,12 @@ std::map<int, HeldJoystick> g_heldOverJoysticks;  // by SDL instance id
 // (a third of the way out) are never reached.
 constexpr int kHeldAxis = 8192;
 
+// Keys that went down since the last keyboard read, by SDL scan code: the read is a poll,
+// and a key pressed and let go between two polls (a quick tap, a slow frame) still reads as
+// down once. Never set while a modal part is open, and dropped as one opens or closes: what
+// the menu or a dialog took is not the program's.
+bool g_tappedKeys[SDL_NUM_SCANCODES];
+
 // Windows whose mouse events are rescaled to logical pixels: SDL id -> logical size.
 std::mutex g_scaleMutex;
 std::map<Uint32, std::pair<int, int>> g_logicalSize;
@@ -170,9 +176,16 @@ const DikTable& Table() {
   return table;
 }
 
+void ForgetTaps() { std::memset(g_tappedKeys, 0, sizeof(g_tappedKeys)); }
+
+void NoteKeyDown(int sc) {
+  if (g_modalDepth == 0 && sc > 0 && sc < SDL_NUM_SCANCODES) g_tappedKeys[sc] = true;
+}
+
 // Sees every event as it enters SDL's queue (in the thread that pumps or pushes it).
 int SDLCALL FocusWatch(void*, SDL_Event* e) {
   RescaleMouse(e);
+  if (e->type == SDL_KEYDOWN && !e->key.repeat) NoteKeyDown(e->key.keysym.scancode);
   if (e->type == SDL_WINDOWEVENT) {
     if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_sdl::SetFocus(false);
     if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_sdl::SetFocus(true);
@@ -323,7 +336,10 @@ bool HasFocus() { return g_focus.load(); }
 
 void SetFocus(bool focused) {
   bool was = g_focus.exchange(focused);
-  if (was && !focused) g_focusLosses.fetch_add(1);
+  if (was && !focused) {
+    g_focusLosses.fetch_add(1);
+    ForgetTaps();  // the polls in between read no keys, and nothing pressed before shows after
+  }
 }
 
 unsigned FocusLossCount() { return g_focusLosses.load(); }
@@ -345,12 +361,15 @@ void ReadKeyboard(BYTE dik[256]) {
   int count = 0;
   const Uint8* sdlKeys = SdlKeys(&count);
   for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-    bool down = RawKeyDown(sdlKeys, count, sc);
+    const bool down = RawKeyDown(sdlKeys, count, sc);
+    const bool tapped = g_tappedKeys[sc];
+    g_tappedKeys[sc] = false;
     if (g_heldOverKeys[sc]) {
-      if (down) continue;
+      // Pressed anew since the last read: it was let go in between.
+      if (down && !tapped) continue;
       g_heldOverKeys[sc] = false;
     }
-    if (down && table.dik[sc] != 0) dik[table.dik[sc]] = 0x80;
+    if ((down || tapped) && table.dik[sc] != 0) dik[table.dik[sc]] = 0x80;
   }
 }
 
@@ -405,10 +424,16 @@ void SetWindowLogicalSize(unsigned windowId, int logicalW, int logicalH) {
   EnsureEventWatch();
 }
 
-ModalInput::ModalInput() { ++g_modalDepth; }
+ModalInput::ModalInput() {
+  ++g_modalDepth;
+  ForgetTaps();
+}
 
 ModalInput::~ModalInput() {
-  if (--g_modalDepth == 0) HoldOverWhatIsDown();
+  if (--g_modalDepth == 0) {
+    HoldOverWhatIsDown();
+    ForgetTaps();
+  }
 }
 
 bool InModal() { return g_modalDepth > 0; }
@@ -435,6 +460,7 @@ void ResetInput() {
   std::memset(g_injectedKeys, 0, sizeof(g_injectedKeys));
   g_injectedButtons = 0;
   std::memset(g_heldOverKeys, 0, sizeof(g_heldOverKeys));
+  ForgetTaps();
   g_heldOverMouse = 0;
   g_heldOverJoysticks.clear();
   {
@@ -451,6 +477,7 @@ void ResetInput() {
 
 void InjectScancode(int sdlScancode, bool down) {
   if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) return;
+  if (down && !g_injectedKeys[sdlScancode]) NoteKeyDown(sdlScancode);
   g_injectedKeys[sdlScancode] = down;
 }
 

@@ -18,7 +18,9 @@ void EnsureEventWatch();
 
 // The DirectInput keyboard code of an SDL scan code; 0 when it has none.
 int DikFromScancode(int scancode);
-// Fills 256 bytes: 0x80 for every DirectInput key code that is down, 0 otherwise.
+// Fills 256 bytes: 0x80 for every DirectInput key code that is down, 0 otherwise. A key
+// that went down since the last read reads as down even when it is up again by now, so a
+// tap between two polls gives the program one press (and the release at the next read).
 void ReadKeyboard(BYTE dik[256]);
 
 // Joysticks in SDL's device order.
