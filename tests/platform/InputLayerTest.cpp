@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -208,6 +209,59 @@ TEST(InputLayer, WhatAModalPartLeavesHeldReadsAsReleasedUntilLetGo) {
   testing_hooks::InjectKey(DIK_UP, true);
   read();
   EXPECT_EQ(keys[DIK_UP], 0x80);
+  testing_hooks::ResetInput();
+}
+
+// The keyboard is polled, yet a key that went down since the last read reads as down at that
+// read even when it is up again by now, and as up at the next one; a key held across reads
+// reads as it did. Nothing that a menu, dialog or box took is kept for the program. Steps:
+// d/u the key goes down/up, R/r a read that finds it down/up, m/M a modal part opens/closes,
+// f the focus is lost and comes back.
+TEST(InputLayer, AKeyTappedBetweenTwoReadsReadsAsDownOnce) {
+  struct Case {
+    const char* what;
+    const char* steps;
+  } cases[] = {
+      {"tapped", "r du R r r"},
+      {"tapped twice", "du du R r"},
+      {"held across reads", "d R R R u r"},
+      {"let go and pressed again while held", "d R ud R R u r"},
+      {"held, let go, then tapped", "d R u r du R r"},
+      {"tapped before the focus went", "du f r"},
+      {"tapped while a modal part is open", "m du r M r r"},
+      {"pressed in a modal part, let go after", "m d M r u r"},
+      {"tapped before a modal part opened", "du m M r"},
+      {"tapped after a modal part closed", "m M du R r"},
+      {"held over a modal part, let go and pressed again", "m d M r r ud R R u r"},
+      {"held over a modal part, tapped again", "m d M r udu R r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_hooks::ResetInput();
+    std::vector<std::unique_ptr<input_sdl::ModalInput>> open;
+    int read = 0;
+    for (const char* p = c.steps; *p; ++p) {
+      switch (*p) {
+        case 'd':
+        case 'u': testing_hooks::InjectKey(DIK_ESCAPE, *p == 'd'); break;
+        case 'm': open.push_back(std::make_unique<input_sdl::ModalInput>()); break;
+        case 'M': open.pop_back(); break;
+        case 'f':
+          testing_hooks::SetInputFocus(false);
+          testing_hooks::SetInputFocus(true);
+          break;
+        case 'R':
+        case 'r': {
+          BYTE keys[256];
+          input_sdl::ReadKeyboard(keys);
+          EXPECT_EQ(keys[DIK_ESCAPE], *p == 'R' ? 0x80 : 0) << "read " << read;
+          EXPECT_EQ(keys[DIK_Z], 0) << "read " << read;
+          ++read;
+          break;
+        }
+      }
+    }
+  }
   testing_hooks::ResetInput();
 }
 
