@@ -32,7 +32,8 @@ struct JoystickSample {
   bool buttons[kMaxJoystickButtons];
 };
 int JoystickCount();
-// Reads the current state of device index; false when there is no such device.
+// Reads the current state of device index (a button that went down since the last read
+// reads as down, as keys do); false when there is no such device.
 bool ReadJoystick(int index, JoystickSample* out);
 // Axes and buttons the device reports; false when there is no such device.
 bool JoystickCaps(int index, int* axes, int* buttons, const char** name);
