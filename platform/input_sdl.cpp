@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -42,6 +43,14 @@ std::map<int, HeldJoystick> g_heldOverJoysticks;  // by SDL instance id
 // An axis further off its centre than this counts as held; below it the game's directions
 // (a third of the way out) are never reached.
 constexpr int kHeldAxis = 8192;
+
+// Keys that went down since the last keyboard read, by SDL scan code: the read is a poll,
+// and a key pressed and let go between two polls (a quick tap, a slow frame) still reads as
+// down once. Never set while a modal part is open, and dropped as one opens or closes: what
+// the menu or a dialog took is not the program's.
+bool g_tappedKeys[SDL_NUM_SCANCODES];
+// The same for joystick buttons, by SDL instance id.
+std::map<int, std::bitset<input_sdl::kMaxJoystickButtons>> g_tappedButtons;
 
 // Windows whose mouse events are rescaled to logical pixels: SDL id -> logical size.
 std::mutex g_scaleMutex;
@@ -170,9 +179,25 @@ const DikTable& Table() {
   return table;
 }
 
+void ForgetTaps() {
+  std::memset(g_tappedKeys, 0, sizeof(g_tappedKeys));
+  g_tappedButtons.clear();
+}
+
+void NoteKeyDown(int sc) {
+  if (g_modalDepth == 0 && sc > 0 && sc < SDL_NUM_SCANCODES) g_tappedKeys[sc] = true;
+}
+
+void NoteButtonDown(int instanceId, int button) {
+  if (g_modalDepth == 0 && button >= 0 && button < input_sdl::kMaxJoystickButtons)
+    g_tappedButtons[instanceId].set(button);
+}
+
 // Sees every event as it enters SDL's queue (in the thread that pumps or pushes it).
 int SDLCALL FocusWatch(void*, SDL_Event* e) {
   RescaleMouse(e);
+  if (e->type == SDL_KEYDOWN && !e->key.repeat) NoteKeyDown(e->key.keysym.scancode);
+  if (e->type == SDL_JOYBUTTONDOWN) NoteButtonDown(e->jbutton.which, e->jbutton.button);
   if (e->type == SDL_WINDOWEVENT) {
     if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_sdl::SetFocus(false);
     if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_sdl::SetFocus(true);
@@ -187,7 +212,9 @@ bool EnsureJoystickSubsystem() {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_WasInit(SDL_INIT_JOYSTICK)) return true;
   g_opened.clear();  // SDL was shut down: every handle we held is gone
-  return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+  input_sdl::EnsureEventWatch();  // for the buttons' down events
+  return true;
 }
 
 // SDL device indices of the joysticks the layer shows, in SDL order.
@@ -240,7 +267,8 @@ bool RawSample(SDL_Joystick* joy, input_sdl::JoystickSample* out) {
 bool AxisHeld(int value) { return value >= kHeldAxis || value <= -kHeldAxis; }
 
 // What the program reads: nothing while a modal part is open, and what one left held only
-// once it has been let go.
+// once it has been let go. A button that went down since the last read reads as down, as a
+// key does.
 bool Sample(SDL_Joystick* joy, input_sdl::JoystickSample* out) {
   if (!RawSample(joy, out)) return false;
   const int count = std::min(out->buttonCount, input_sdl::kMaxJoystickButtons);
@@ -249,15 +277,22 @@ bool Sample(SDL_Joystick* joy, input_sdl::JoystickSample* out) {
     std::fill(out->buttons, out->buttons + count, false);
     return true;
   }
-  auto it = g_heldOverJoysticks.find(SDL_JoystickInstanceID(joy));
-  if (it == g_heldOverJoysticks.end()) return true;
-  HeldJoystick& h = it->second;
-  // A control stays held over (and reads as let go) until it is seen let go.
+  const int id = SDL_JoystickInstanceID(joy);
+  std::bitset<input_sdl::kMaxJoystickButtons> tapped;
+  if (auto t = g_tappedButtons.find(id); t != g_tappedButtons.end()) {
+    tapped = t->second;
+    g_tappedButtons.erase(t);
+  }
+  auto it = g_heldOverJoysticks.find(id);
+  HeldJoystick* h = it == g_heldOverJoysticks.end() ? nullptr : &it->second;
+  // A control stays held over (and reads as let go) until it is seen let go, or pressed anew.
   auto stillHeld = [](bool* flag, bool now) { return *flag = *flag && now; };
-  if (stillHeld(&h.axisX, AxisHeld(out->axisX))) out->axisX = 0;
-  if (stillHeld(&h.axisY, AxisHeld(out->axisY))) out->axisY = 0;
-  for (int i = 0; i < count; ++i)
-    if (stillHeld(&h.buttons[i], out->buttons[i])) out->buttons[i] = false;
+  if (h && stillHeld(&h->axisX, AxisHeld(out->axisX))) out->axisX = 0;
+  if (h && stillHeld(&h->axisY, AxisHeld(out->axisY))) out->axisY = 0;
+  for (int i = 0; i < count; ++i) {
+    if (h && stillHeld(&h->buttons[i], out->buttons[i] && !tapped[i])) out->buttons[i] = false;
+    out->buttons[i] = out->buttons[i] || tapped[i];
+  }
   return true;
 }
 
@@ -323,7 +358,10 @@ bool HasFocus() { return g_focus.load(); }
 
 void SetFocus(bool focused) {
   bool was = g_focus.exchange(focused);
-  if (was && !focused) g_focusLosses.fetch_add(1);
+  if (was && !focused) {
+    g_focusLosses.fetch_add(1);
+    ForgetTaps();  // the polls in between read no keys, and nothing pressed before shows after
+  }
 }
 
 unsigned FocusLossCount() { return g_focusLosses.load(); }
@@ -345,12 +383,15 @@ void ReadKeyboard(BYTE dik[256]) {
   int count = 0;
   const Uint8* sdlKeys = SdlKeys(&count);
   for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-    bool down = RawKeyDown(sdlKeys, count, sc);
+    const bool down = RawKeyDown(sdlKeys, count, sc);
+    const bool tapped = g_tappedKeys[sc];
+    g_tappedKeys[sc] = false;
     if (g_heldOverKeys[sc]) {
-      if (down) continue;
+      // Pressed anew since the last read: it was let go in between.
+      if (down && !tapped) continue;
       g_heldOverKeys[sc] = false;
     }
-    if (down && table.dik[sc] != 0) dik[table.dik[sc]] = 0x80;
+    if ((down || tapped) && table.dik[sc] != 0) dik[table.dik[sc]] = 0x80;
   }
 }
 
@@ -405,10 +446,16 @@ void SetWindowLogicalSize(unsigned windowId, int logicalW, int logicalH) {
   EnsureEventWatch();
 }
 
-ModalInput::ModalInput() { ++g_modalDepth; }
+ModalInput::ModalInput() {
+  ++g_modalDepth;
+  ForgetTaps();
+}
 
 ModalInput::~ModalInput() {
-  if (--g_modalDepth == 0) HoldOverWhatIsDown();
+  if (--g_modalDepth == 0) {
+    HoldOverWhatIsDown();
+    ForgetTaps();
+  }
 }
 
 bool InModal() { return g_modalDepth > 0; }
@@ -435,6 +482,7 @@ void ResetInput() {
   std::memset(g_injectedKeys, 0, sizeof(g_injectedKeys));
   g_injectedButtons = 0;
   std::memset(g_heldOverKeys, 0, sizeof(g_heldOverKeys));
+  ForgetTaps();
   g_heldOverMouse = 0;
   g_heldOverJoysticks.clear();
   {
@@ -451,6 +499,7 @@ void ResetInput() {
 
 void InjectScancode(int sdlScancode, bool down) {
   if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) return;
+  if (down && !g_injectedKeys[sdlScancode]) NoteKeyDown(sdlScancode);
   g_injectedKeys[sdlScancode] = down;
 }
 
@@ -538,7 +587,10 @@ void SetJoystickAxis(int index, int axis, int value) {
 }
 
 void SetJoystickButton(int index, int button, bool down) {
-  if (SDL_Joystick* joy = OpenVisible(index)) SDL_JoystickSetVirtualButton(joy, button, down ? 1 : 0);
+  if (SDL_Joystick* joy = OpenVisible(index)) {
+    SDL_JoystickSetVirtualButton(joy, button, down ? 1 : 0);
+    SDL_JoystickUpdate();  // the device reports the change, as a real one does when it comes
+  }
 }
 
 void DetachJoysticks() {

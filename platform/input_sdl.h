@@ -18,7 +18,9 @@ void EnsureEventWatch();
 
 // The DirectInput keyboard code of an SDL scan code; 0 when it has none.
 int DikFromScancode(int scancode);
-// Fills 256 bytes: 0x80 for every DirectInput key code that is down, 0 otherwise.
+// Fills 256 bytes: 0x80 for every DirectInput key code that is down, 0 otherwise. A key
+// that went down since the last read reads as down even when it is up again by now, so a
+// tap between two polls gives the program one press (and the release at the next read).
 void ReadKeyboard(BYTE dik[256]);
 
 // Joysticks in SDL's device order.
@@ -30,7 +32,8 @@ struct JoystickSample {
   bool buttons[kMaxJoystickButtons];
 };
 int JoystickCount();
-// Reads the current state of device index; false when there is no such device.
+// Reads the current state of device index (a button that went down since the last read
+// reads as down, as keys do); false when there is no such device.
 bool ReadJoystick(int index, JoystickSample* out);
 // Axes and buttons the device reports; false when there is no such device.
 bool JoystickCaps(int index, int* axes, int* buttons, const char** name);

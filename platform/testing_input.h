@@ -23,6 +23,7 @@ void SetInputFocus(bool focused);
 int AttachJoystick(int axes, int buttons);
 // Axis value -32768..32767; axis 0 is X, 1 is Y.
 void SetJoystickAxis(int index, int axis, int value);
+// A button goes down or up; the device reports it at once (its event is sent).
 void SetJoystickButton(int index, int button, bool down);
 void DetachJoysticks();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -208,6 +209,72 @@ TEST(InputLayer, WhatAModalPartLeavesHeldReadsAsReleasedUntilLetGo) {
   testing_hooks::InjectKey(DIK_UP, true);
   read();
   EXPECT_EQ(keys[DIK_UP], 0x80);
+  testing_hooks::ResetInput();
+}
+
+// The keyboard and the joysticks are polled, yet a key or button that went down since the
+// last read reads as down at that read even when it is up again by now, and as up at the
+// next one; one held across reads reads as it did. Nothing that a menu, dialog or box took
+// is kept for the program. Steps: d/u the key (the button) goes down/up, R/r a read that
+// finds it down/up, m/M a modal part opens/closes, f the focus is lost and comes back.
+TEST(InputLayer, AKeyOrButtonTappedBetweenTwoReadsReadsAsDownOnce) {
+  struct Case {
+    const char* what;
+    const char* steps;
+  } cases[] = {
+      {"tapped", "r du R r r"},
+      {"tapped twice", "du du R r"},
+      {"held across reads", "d R R R u r"},
+      {"let go and pressed again while held", "d R ud R R u r"},
+      {"held, let go, then tapped", "d R u r du R r"},
+      {"tapped before the focus went", "du f r"},
+      {"tapped while a modal part is open", "m du r M r r"},
+      {"pressed in a modal part, let go after", "m d M r u r"},
+      {"tapped before a modal part opened", "du m M r"},
+      {"tapped after a modal part closed", "m M du R r"},
+      {"held over a modal part, let go and pressed again", "m d M r r ud R R u r"},
+      {"held over a modal part, tapped again", "m d M r udu R r"},
+  };
+  for (bool button : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(button ? "joystick button" : "key");
+      testing_hooks::ResetInput();
+      ASSERT_EQ(testing_hooks::AttachJoystick(2, 4), 0);
+      std::vector<std::unique_ptr<input_sdl::ModalInput>> open;
+      int read = 0;
+      for (const char* p = c.steps; *p; ++p) {
+        switch (*p) {
+          case 'd':
+          case 'u':
+            if (button)
+              testing_hooks::SetJoystickButton(0, 1, *p == 'd');
+            else
+              testing_hooks::InjectKey(DIK_ESCAPE, *p == 'd');
+            break;
+          case 'm': open.push_back(std::make_unique<input_sdl::ModalInput>()); break;
+          case 'M': open.pop_back(); break;
+          case 'f':
+            testing_hooks::SetInputFocus(false);
+            testing_hooks::SetInputFocus(true);
+            break;
+          case 'R':
+          case 'r': {
+            BYTE keys[256];
+            input_sdl::ReadKeyboard(keys);
+            JOYINFO joy;
+            ASSERT_EQ(joyGetPos(JOYSTICKID1, &joy), JOYERR_NOERROR);
+            const bool down = button ? joy.wButtons == JOY_BUTTON2 : keys[DIK_ESCAPE] == 0x80;
+            EXPECT_EQ(down, *p == 'R') << "read " << read;
+            if (button) EXPECT_EQ(keys[DIK_ESCAPE], 0) << "read " << read;
+            if (!button) EXPECT_EQ(joy.wButtons, 0u) << "read " << read;
+            ++read;
+            break;
+          }
+        }
+      }
+    }
+  }
   testing_hooks::ResetInput();
 }
 

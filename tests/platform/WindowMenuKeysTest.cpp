@@ -149,6 +149,44 @@ TEST_F(WindowMenuKeysTest, AltWithAnotherKeyOpensNothing) {
   EXPECT_EQ(Run(kAlt, {VK_RETURN}), std::vector<UINT>{11});
 }
 
+// Keys as the system hands them over when they are tapped: a down and an up event, with the
+// keyboard's state up again by the time it is read. A tap is read as down once; the F10 that
+// opens the menu and the Esc tapped in it to close it are the menu's and are never read.
+TEST_F(WindowMenuKeysTest, ATappedKeyIsReadOnceUnlessTheMenuTookIt) {
+  testing_hooks::ResetInput();
+  input_sdl::EnsureEventWatch();  // as the DirectInput keyboard does
+  auto read = [] {
+    std::vector<int> down;
+    BYTE keys[256];
+    input_sdl::ReadKeyboard(keys);
+    for (int k = 0; k < 256; ++k)
+      if (keys[k]) down.push_back(k);
+    return down;
+  };
+  auto pump = [&] {
+    testing_hooks::PumpVideo();
+    MSG msg;
+    while (PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  };
+  const std::vector<int> none, escape = {DIK_ESCAPE};
+
+  Key(VK_ESCAPE);
+  pump();
+  EXPECT_EQ(read(), escape);
+  EXPECT_EQ(read(), none);
+
+  EXPECT_TRUE(Run(kF10, {VK_ESCAPE}).empty());
+  EXPECT_EQ(waits, 1);  // the Esc closed the menu
+  EXPECT_EQ(read(), none);
+  EXPECT_EQ(read(), none);
+
+  Key(VK_ESCAPE);
+  pump();
+  EXPECT_EQ(read(), escape);
+  EXPECT_EQ(read(), none);
+  testing_hooks::ResetInput();
+}
+
 // The menu is modal: a key or click that closes it is not the window's. The key stays out of
 // the keyboard's state and the click out of the mouse messages until let go; after that,
 // keys and clicks are the window's again.

@@ -36,6 +36,23 @@ TEST_F(CDIKeyboardTest, HeldKeyIsPressedAtBothPollsAndJustPressedOnlyAtTheFirst)
   EXPECT_FALSE(kb.IsJustPressed(DIK_Z));
 }
 
+// A tap shorter than a frame (or made during a slow one) is one press: just pressed at the
+// next poll, released at the one after.
+TEST_F(CDIKeyboardTest, KeyTappedBetweenTwoPollsIsJustPressedOnceThenReleased) {
+  CDIKeyboard kb;
+  ASSERT_EQ(kb.GetKeyState(), 0);
+  testing_hooks::InjectKey(DIK_ESCAPE, true);
+  testing_hooks::InjectKey(DIK_ESCAPE, false);
+  ASSERT_EQ(kb.GetKeyState(), 0);
+  EXPECT_TRUE(kb.IsPressed(DIK_ESCAPE));
+  EXPECT_TRUE(kb.IsJustPressed(DIK_ESCAPE));
+  for (int poll = 0; poll < 2; ++poll) {
+    ASSERT_EQ(kb.GetKeyState(), 0);
+    EXPECT_FALSE(kb.IsPressed(DIK_ESCAPE)) << "poll " << poll;
+    EXPECT_FALSE(kb.IsJustPressed(DIK_ESCAPE)) << "poll " << poll;
+  }
+}
+
 TEST_F(CDIKeyboardTest, KeyHeldAcrossFocusLossIsReleasedThenJustPressedAgain) {
   CDIKeyboard kb;
   testing_hooks::InjectKey(DIK_RETURN, true);

@@ -365,7 +365,8 @@ TEST_F(AppMainTest, EscEndsTheGameAndLeftOverObjectsGoBeforeTheScenes) {
 }
 
 // The window menu, the dialogs and the boxes are modal: the Esc that closes one is still held
-// for the next frames, yet the main loop goes on; Esc pressed anew with nothing open ends it.
+// for the next frames, or tapped and let go at once, yet the main loop goes on; Esc pressed
+// anew with nothing open ends it, also as a tap let go before the next frame.
 TEST_F(AppMainTest, EscThatClosesAMenuDialogOrBoxLeavesTheGameRunning) {
   // From the bar's first item round to its last, the version item.
   const std::vector<int> kLeftEnter = {VK_LEFT, VK_RETURN};
@@ -373,6 +374,7 @@ TEST_F(AppMainTest, EscThatClosesAMenuDialogOrBoxLeavesTheGameRunning) {
     const char* what;
     UINT command;               // sent as the menu would, 0: the menu opened with F10
     std::vector<int> menuKeys;  // worked in the menu before Esc
+    bool tapped = false;        // every key let go as soon as it went down
   } cases[] = {
       {"window menu", 0, {}},
       {"menu to the version dialog", 0, kLeftEnter},
@@ -380,15 +382,21 @@ TEST_F(AppMainTest, EscThatClosesAMenuDialogOrBoxLeavesTheGameRunning) {
       {"sound dialog", 40025, {}},
       {"quit box", 40001, {}},
       {"back-to-title box", 40023, {}},
+      {"window menu, tapped", 0, {}, true},
+      {"menu to the version dialog, tapped", 0, kLeftEnter, true},
+      {"quit box, tapped", 40001, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing_hooks::ResetInput();
     app = std::make_unique<TestGameApp>();
     // A person's key: its state goes down and stays down, and the window hears it.
-    auto press = [](int vk, int dik) {
+    auto press = [&c](int vk, int dik) {
       testing_hooks::InjectKey(dik, true);
       testing_hooks::SimulateKey(GetAppHWnd(), vk, true, false);
+      if (!c.tapped) return;
+      testing_hooks::InjectKey(dik, false);
+      testing_hooks::SimulateKey(GetAppHWnd(), vk, false, false);
     };
     size_t menuKey = 0;
     int escapes = 0;
@@ -405,6 +413,7 @@ TEST_F(AppMainTest, EscThatClosesAMenuDialogOrBoxLeavesTheGameRunning) {
     testing_hooks::SetDialogInputSource([&](HWND, testing_hooks::DialogInput* next) {
       if (escapes++ > 0) return false;
       testing_hooks::InjectKey(DIK_ESCAPE, true);
+      if (c.tapped) testing_hooks::InjectKey(DIK_ESCAPE, false);
       *next = {testing_hooks::DialogInput::kKey, 0, 0, 0, VK_ESCAPE};
       return true;
     });
@@ -423,7 +432,10 @@ TEST_F(AppMainTest, EscThatClosesAMenuDialogOrBoxLeavesTheGameRunning) {
         }
         if (frame == 5)
           for (int dik : {DIK_ESCAPE, DIK_RETURN, DIK_LEFT}) testing_hooks::InjectKey(dik, false);
-        if (frame == 7) testing_hooks::InjectKey(kDikEsc, true);
+        if (frame == 7) {
+          testing_hooks::InjectKey(kDikEsc, true);
+          if (c.tapped) testing_hooks::InjectKey(kDikEsc, false);
+        }
         if (frame == 20) s.m_lpAppMain->GetApp()->RequestStop();
       };
     };
