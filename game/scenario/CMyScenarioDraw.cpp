@@ -232,7 +232,8 @@ void CMyScenarioDraw::DrawNextMark(CAbstractPlane* plane) {
 
 LRESULT CMyScenarioDraw::HookProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg != WM_MOUSEWHEEL) return 0;
-  if (!m_bInputEnabled || m_bSelect) return 1;
+  // Hidden, the scene would turn or read back pages the player cannot see.
+  if (!m_bInputEnabled || m_bSelect || !m_bShowScene) return 1;
   const short delta = (short)HIWORD(wParam);
   if (delta < 0) {
     if (IsBrowsing() || (GetAutoPlay() == 0 && GetDemoPlay() == 0)) NextMessage();

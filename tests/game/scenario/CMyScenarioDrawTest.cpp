@@ -423,6 +423,13 @@ TEST_F(MyScenarioDrawTest, WheelTowardTheUserTurnsThePageAndAwayShowsTheBacklog)
   EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, toward, 0), 1);
   EXPECT_TRUE(Take().empty());
   d.SetInputEnabled(true);
+  // Nor while the scene is hidden: neither way turns a page nobody sees.
+  d.m_bShowScene = false;
+  EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, toward, 0), 1);
+  EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, away, 0), 1);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(d.GetBackLog()->IsBrowsing());
+  d.m_bShowScene = true;
   EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, toward, 0), 1);
   EXPECT_THAT(Take(), ElementsAre("shake Show"));
   EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, away, 0), 1);
