@@ -122,6 +122,11 @@ bool CTextDraw::FirstReport(const char* at) {
   return true;
 }
 
+std::string CTextDraw::LogPlace(int line) const {
+  std::string place = m_strTextName.empty() ? std::string() : m_strTextName + SJ("の");
+  return place + std::to_string(line) + SJ("行目");
+}
+
 // A tag that cannot be read ends the text as its end would; the log says where, so that
 // a typo does not silently cut a scenario short.
 int CTextDraw::SyntaxError(const char* tag) {
@@ -137,11 +142,7 @@ int CTextDraw::SyntaxError(const char* tag) {
     len += textscan::CharLen(tag + len);
   }
   std::string shown(tag, SjisCutLength(tag, len, 64));
-  if (m_strTextName.empty()) {
-    ErrorLog.Out(SJ("CTextDraw::GetCharで%d行目のタグを読めない:%s"), line, shown.c_str());
-  } else {
-    ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%d行目のタグを読めない:%s"), m_strTextName.c_str(), line, shown.c_str());
-  }
+  ErrorLog.Out(SJ("CTextDraw::GetCharで%sのタグを読めない:%s"), LogPlace(line).c_str(), shown.c_str());
   return eTextDraw_End;
 }
 
@@ -171,12 +172,7 @@ int CTextDraw::UnclosedBlock(const char* tag) {
   const char* p = tag;
   if (MatchKeyword(&p, "<else>")) cond = OpenCondition(tag);
   if (!FirstReport(cond)) return eTextDraw_SkipEnd;
-  const int line = m_Work.GetLineAt(cond);
-  if (m_strTextName.empty()) {
-    ErrorLog.Out(SJ("CTextDraw::GetCharで%d行目の条件に<endif>がない"), line);
-  } else {
-    ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%d行目の条件に<endif>がない"), m_strTextName.c_str(), line);
-  }
+  ErrorLog.Out(SJ("CTextDraw::GetCharで%sの条件に<endif>がない"), LogPlace(m_Work.GetLineAt(cond)).c_str());
   return eTextDraw_SkipEnd;
 }
 

@@ -146,6 +146,8 @@ class CTextDraw {
   const char* OpenCondition(const char* tag) const;
   // False when the fault at this place of the text was reported already.
   bool FirstReport(const char* at);
+  // Where a log line points: "<name>の<line>行目", or "<line>行目" for a text without a name.
+  std::string LogPlace(int line) const;
 
   std::string m_strTextName;
   std::vector<const char*> m_vReported;

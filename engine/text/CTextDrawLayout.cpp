@@ -219,12 +219,8 @@ int CTextDraw::LayoutPage(bool bRender) {
     if (r == eTextDraw_LineBreak) continue;
     if (r == -1) {
       // The drawer takes any failure for the end of the text; say why it ended.
-      const int line = m_Work.GetLineAt(m_Work.m_lpCur);
-      if (m_strTextName.empty()) {
-        ErrorLog.Out(SJ("CTextDraw::LayoutPageで%d行目の文字(%d)を測れない"), line, m_nCode);
-      } else {
-        ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sの%d行目の文字(%d)を測れない"), m_strTextName.c_str(), line, m_nCode);
-      }
+      ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sの文字(%d)を測れない"), LogPlace(m_Work.GetLineAt(m_Work.m_lpCur)).c_str(),
+                   m_nCode);
     }
     if (r != eTextDraw_PageBreak) return r;
     break;
@@ -238,12 +234,10 @@ int CTextDraw::LayoutPage(bool bRender) {
   }
   if (maxRight > kMaxPlaneSize || y > kMaxPlaneSize) {
     const int w = std::min(maxRight, (int)kMaxPlaneSize), h = std::min(y, (int)kMaxPlaneSize);
-    if (m_strTextName.empty()) {
-      ErrorLog.Out(SJ("CTextDraw::LayoutPageでページが大きすぎるので%dx%dに切り詰める(%dx%d)"), w, h, maxRight, y);
-    } else {
-      ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sの%d行目からのページが大きすぎるので%dx%dに切り詰める(%dx%d)"),
-                   m_strTextName.c_str(), m_Source.GetLineAt(m_Source.m_lpCur), w, h, maxRight, y);
-    }
+    // Only a named text says where the page starts.
+    const std::string from =
+        m_strTextName.empty() ? std::string() : LogPlace(m_Source.GetLineAt(m_Source.m_lpCur)) + SJ("からの");
+    ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sページが大きすぎるので%dx%dに切り詰める(%dx%d)"), from.c_str(), w, h, maxRight, y);
   }
   CreatePlane(std::min(maxRight, (int)kMaxPlaneSize), std::min(y, (int)kMaxPlaneSize));
 

@@ -44,8 +44,14 @@ void CObjectCourtRecordList::OnStart() {
   lpHeader->SetPos(0, -92);
   lpHeader->CSpriteDrawable::SetVisible(true);
   lpHeader->m_nState = eState_Start;
+  lpHeader->SetScenario(m_lpScenario);
   m_lpHeader = lpHeader;
   m_nHeaderID = lpHeader->m_nID;
+}
+
+void CObjectCourtRecordList::SetScenario(IScenarioInterpreter* lpScenario) {
+  CObjectWindow::SetScenario(lpScenario);
+  if (CObjectCourtRecordType* lpHeader = Header()) lpHeader->SetScenario(lpScenario);
 }
 
 CObjectCourtRecordType* CObjectCourtRecordList::Header() {

@@ -17,6 +17,8 @@ class CObjectCourtRecordList : public CObjectWindow {
   void OnStart() override;
   void OnMove() override;
   void OnDraw() override;
+  // The header is the panel's own piece: it answers to the same interpreter.
+  void SetScenario(IScenarioInterpreter* lpScenario) override;
 
   virtual void Open();
   virtual void Close();

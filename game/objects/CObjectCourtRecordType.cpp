@@ -45,13 +45,10 @@ RECT CObjectCourtRecordType::GetButtonRect() { return court::AnimRect(m_ButtonAn
 
 void CObjectCourtRecordType::OnMove() {
   CObjectWindow::OnMove();
-  // The header is the panel's own piece: it answers to the panel's interpreter.
-  auto* lpPanel = dynamic_cast<CObjectCourtRecordList*>(GetOwner());
-  IScenarioInterpreter* lpScenario = m_lpScenario ? m_lpScenario : lpPanel ? lpPanel->m_lpScenario : nullptr;
-  const court::Click click = court::ReadClick(m_lpAppMain, lpScenario);
+  const court::Click click = court::ReadClick(m_lpAppMain, m_lpScenario);
   if (m_bButton && click.pushed && m_nSlideDown == 0 && m_nSlideUp == 0 &&
       court::IsInside(GetButtonRect(), click.x, click.y)) {
-    if (lpPanel) lpPanel->Present(0, 0);
+    if (auto* lpPanel = dynamic_cast<CObjectCourtRecordList*>(GetOwner())) lpPanel->Present(0, 0);
     court::PlaySE(m_lpAppMain, kPresentSE);
   }
   int ox = 0, oy = 0;
