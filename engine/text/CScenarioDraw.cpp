@@ -5,6 +5,7 @@
 #include "engine/draw/IPlaneFactory.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/TextScan.h"
+#include "engine/text/CGUIButton.h"
 #include "engine/text/CMessageBackLogButton.h"
 #include "engine/text/CMessageHideButton.h"
 #include "engine/text/CMessageSkipButton.h"
@@ -211,6 +212,7 @@ int CScenarioDraw::OnDraw(CAbstractPlane* plane) {
 
   CFastPlane* text = m_lpTextDraw ? m_lpTextDraw->GetPlane() : nullptr;
   if (!text) return 0;
+  CheckPageFits(plane);
   const int pos = m_TypeWriter.Get();
   const int count = ItemCount();
   if (pos < count && m_nAutoPlay == 0 && !m_bSkip) {
@@ -224,6 +226,41 @@ int CScenarioDraw::OnDraw(CAbstractPlane* plane) {
     if (m_bNextMark && m_bWaitClick && !IsBrowsing()) DrawNextMark(plane);
   }
   return 0;
+}
+
+void CScenarioDraw::CheckPageFits(CAbstractPlane* plane) {
+  CTextDraw& td = *m_lpTextDraw;
+  CFastPlane* text = td.GetPlane();
+  if (!text || td.m_vItems.empty() || IsBrowsing() || td.m_Source.m_lpCur == m_lpFitChecked) return;
+  m_lpFitChecked = td.m_Source.m_lpCur;
+  int textW = 0, textH = 0, limit = 0, unused = 0;
+  text->GetSize(&textW, &textH);
+  plane->GetSize(&unused, &limit);
+  const int x = m_nMessageX, y = m_nMessageY;
+  // The window is the part the text starts in; a button below the text's start and under
+  // its columns ends the room above it.
+  for (size_t i = 0; i < m_vMesParts.size() && i < m_vMesPartsX.size() && i < m_vMesPartsY.size(); ++i) {
+    int w = 0, h = 0;
+    if (m_vMesParts[i]) m_vMesParts[i]->GetSize(&w, &h);
+    const int px = m_vMesPartsX[i], py = m_vMesPartsY[i];
+    if (px <= x && x < px + w && py <= y && y < py + h) limit = std::min(limit, py + h);
+  }
+  for (CGUIMouseListener* listener : {m_lpHideButton.get(), m_lpBackLogButton.get(), m_lpSkipButton.get()}) {
+    auto* button = listener ? dynamic_cast<CGUIButton*>(listener->GetButton().get()) : nullptr;
+    CFastPlane* picture = button && button->GetType() != eGUIButton_Off ? button->GetPlane(false) : nullptr;
+    if (!picture) continue;
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    listener->GetXY(&bx, &by);
+    picture->GetSize(&bw, &bh);
+    if (by > y && bx < x + textW && x < bx + bw) limit = std::min(limit, by);
+  }
+  // The page's picture ends with the space below its last line, which holds no ink.
+  const int bottom = y + textH - std::max(0, td.m_Source.m_nLineSpace);
+  if (bottom <= limit) return;
+  const char* start = td.m_Source.m_lpCur;
+  while (*start == '\r' || *start == '\n' || *start == ' ' || *start == '\t') ++start;
+  LogOnce(SJ("CScenarioDraw::OnDrawで%sの%d行目からのページがメッセージウィンドウに入りきらない(下に%dピクセル)"),
+          m_strScenarioFile.c_str(), td.m_Source.GetLineAt(start), bottom - limit);
 }
 
 bool CScenarioDraw::IsFadeEnd() {
@@ -275,6 +312,8 @@ int CScenarioDraw::SetConfigFile(std::string file) {
     return 1;
   }
   m_vMesParts.clear();
+  // A page is measured again in the new layout.
+  m_lpFitChecked = nullptr;
   m_vMesPartsX.clear();
   m_vMesPartsY.clear();
   m_bFaceMark = false;

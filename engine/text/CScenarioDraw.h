@@ -20,6 +20,7 @@
 #include "engine/text/ReadPageResult.h"
 #include "engine/text/ScenarioEffectSlot.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ class CScenarioDraw {
   virtual void SEPlay(int n, int mode, int interval);
   virtual void SEStop(int n);
   virtual void UpdateSelect(CAbstractPlane* plane);
+  // What a command tag's keyword takes, for the check of its arguments: one letter an
+  // argument ("n" a number, "o" an optional number, "*" one number or more, "l" a label,
+  // "t" a text); null for a word that is no command. The game adds its own commands.
+  virtual const char* CommandArgs(const std::string& keyword) const;
 
   void SetTextDraw(CRingPtr<CTextDraw> p);
   void SetBGMLoader(CRingPtr<CSoundLoader> p) { m_lpBGMLoader = p; }
@@ -289,4 +294,17 @@ class CScenarioDraw {
   // line of the tag; where is the class and method that ran it.
   void LogBadNumber(const char* where, const char* keyword, int n) const;
   void CheckEngineNumbers(const std::string& command) const;
+  // Writes the line to the error log unless the scenario loaded last has written it
+  // already: a page read again (a jump back, a loop) reports nothing new.
+  void LogOnce(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+  // Logs a command tag that is no command, or whose arguments are missing, are no
+  // numbers or run on; the tag itself is run as ever.
+  void CheckCommand(const std::string& command) const;
+  // Logs a page whose text, drawn on plane, runs below what the message window holds.
+  void CheckPageFits(CAbstractPlane* plane);
+
+ private:
+  mutable std::set<std::string> m_setReported;
+  // The page CheckPageFits looked at last (its start in the text).
+  const char* m_lpFitChecked = nullptr;
 };

@@ -1,9 +1,13 @@
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/SjisCut.h"
 #include "engine/foundation/TextScan.h"
 #include "engine/text/CScenarioDraw.h"
+#include "engine/text/ScenarioCommandSignature.h"
 #include "platform/sjis.h"
 
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 
@@ -32,12 +36,95 @@ bool InRange(int n, int end) { return n >= 0 && n < end; }
 
 constexpr const char* kEngineCommand = "CScenarioDraw::ExecuteEngineCommand";
 
+const ScenarioCommandSignature kEngineCommands[] = {
+    {"BGCG", "ooo"},        {"FGCG", "ooo"},         {"LayerCG", "nooooo"},  {"StandCharaIn", "nnoo"},
+    {"StandCharaOut", "no"}, {"NamePlate", "o"},      {"FaceMark", "no"},     {"SEPLAY", "noo"},
+    {"SESTOP", "n"},        {"BGMPLAY", "no"},       {"BGMSTOP", ""},        {"VOICEPLAY", "n"},
+    {"/AUTOPLAY", ""},      {"AUTOPLAY", "*"},       {"/DEMOPLAY", ""},      {"DEMOPLAY", "*"},
+    {"JUMPLABEL", "l"},     {"EFFECTON", "nnnno"},   {"EFFECTCHANGE", "nnno"}, {"EFFECTOFF", "n"},
+    {"EFFECTBG", "nn"},     {"GAMEOPTION", "nn"},    {"SetReadPosition", "n"}, {"/TypeWriter", ""},
+    {"TypeWriter", "n"},
+};
+
+// A tag as the log shows it: its first line, at most 48 bytes.
+std::string ShownTag(const std::string& command) {
+  size_t len = 0;
+  while (len < command.size() && command[len] != '\r' && command[len] != '\n') ++len;
+  return command.substr(0, SjisCutLength(command.c_str(), len, 48));
+}
+
 }  // namespace
+
+const char* CScenarioDraw::CommandArgs(const std::string& keyword) const {
+  return FindCommandArgs(kEngineCommands, keyword);
+}
+
+void CScenarioDraw::LogOnce(const char* format, ...) const {
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (!m_setReported.insert(buffer).second) return;
+  ErrorLog.Out(std::string(buffer));
+}
+
+void CScenarioDraw::CheckCommand(const std::string& command) const {
+  const char* p = command.c_str();
+  SkipSpace(&p);
+  // "<!DOCTYPE ...>" and the like are declarations of an HTML file, not commands.
+  if (*p == '!') return;
+  const char* start = p;
+  if (*p == '/') ++p;
+  while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')) ++p;
+  const std::string word(start, p);
+  const std::string tag = ShownTag(command);
+  const char* file = m_strScenarioFile.c_str();
+  const int line = CommandLine();
+  const char* args = word.empty() ? nullptr : CommandArgs(word);
+  if (!args) {
+    LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>は知らないタグ"), file, line, tag.c_str());
+    return;
+  }
+  int k = 0;
+  for (const char* a = args; *a; ++a) {
+    ++k;
+    if (*a == 'l' || *a == 't') {
+      if (GetString(&p).empty()) {
+        LogOnce(*a == 'l' ? SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>にラベルがない")
+                          : SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>に文字列がない"),
+                file, line, tag.c_str());
+        return;
+      }
+      continue;
+    }
+    int v = 0;
+    int r = GetListNum(&p, &v, false);
+    // An optional number that is not there ends the list: the others are optional too.
+    if (r == 1 && *a == 'o') break;
+    if (r == 1) {
+      LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目の数がない"), file, line, tag.c_str(), k);
+      return;
+    }
+    while (r == 0 && *a == '*') {
+      const char* before = p;
+      r = GetListNum(&p, &v, false);
+      if (r != 0) p = before;
+    }
+    if (r == 2) {
+      LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目が数でない"), file, line, tag.c_str(), k);
+      return;
+    }
+  }
+  if (!SkipSpaceComma(&p)) {
+    LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の終わりに読まない文字がある"), file, line, tag.c_str());
+  }
+}
 
 int CScenarioDraw::CommandLine() const { return m_lpTextSource ? m_lpTextSource->GetLineAt(m_lpCommandPos) : 0; }
 
 void CScenarioDraw::LogBadNumber(const char* where, const char* keyword, int n) const {
-  ErrorLog.Out(SJ("%sで%sの%d行目の%sの番号%dが範囲外"), where, m_strScenarioFile.c_str(), CommandLine(), keyword, n);
+  LogOnce(SJ("%sで%sの%d行目の%sの番号%dが範囲外"), where, m_strScenarioFile.c_str(), CommandLine(), keyword, n);
 }
 
 void CScenarioDraw::CheckEngineNumbers(const std::string& command) const {
@@ -106,6 +193,8 @@ void CScenarioDraw::DropText() {
 int CScenarioDraw::LoadScenario(std::string file) {
   Reset();
   m_strScenarioFile = file;
+  m_setReported.clear();
+  m_lpFitChecked = nullptr;
   if (m_lpTextDraw) m_lpTextDraw->SetTextName(file);
   if (m_lpFileObject->Read(file) != 0) {
     // The file object let go of the previous image: nothing may read it any more.
@@ -146,6 +235,7 @@ int CScenarioDraw::ReadNextPage() {
       return eReadPage_JumpLabel;
     }
     m_lpCommandPos = td.m_vCommands[i];
+    CheckCommand(command);
     ExecuteEngineCommand(command);
   }
   m_lpCommandPos = nullptr;

@@ -52,6 +52,7 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   void SEPlay(int n, int mode, int interval) override;
   void SEStop(int n) override;
   void UpdateSelect(CAbstractPlane* plane) override {}
+  const char* CommandArgs(const std::string& keyword) const override;
 
   LRESULT HookProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
@@ -79,6 +80,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   void SetThrust(IObjectThrust* p) { m_lpThrust.Reset(p, false); }
   void SetSentiment(IObjectSentiment* p) { m_lpSentiment.Reset(p, false); }
   void SetSelect(IObjectSelect* p) { m_lpSelect.Reset(p, false); }
+  // The pictures the prosecutor's item is shown from, to check the numbers of the tag.
+  void SetDataLoader(CRingPtr<CPlaneCacheBase> p) { m_lpDataLoader = p; }
   // Forgets every interface object: they are about to go.
   void ClearObjects();
   void SetNextMarkAnim(CSpriteAnimation* lpAnim) { m_lpNextMarkAnim = lpAnim; }
@@ -112,6 +115,7 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   CRingPtr<IObjectSentiment> m_lpSentiment;
   CRingPtr<IObjectSelect> m_lpSelect;
   CRingPtr<CAudioManager> m_lpAudioManager;
+  CRingPtr<CPlaneCacheBase> m_lpDataLoader;
   CSpriteAnimation* m_lpNextMarkAnim = nullptr;
   CStepCounter m_NextMarkCounter;
   bool m_bGameOver = false;
@@ -127,6 +131,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   bool Command(const std::string& text);
 
   int m_nGotoDepth = 0;
+  // The line of the Goto tag being run; 0 for a jump that no tag asked for.
+  int m_nGotoLine = 0;
   bool m_bPageTurned = false;
   bool m_bObjectsDrawn = false;
   // The page's commands changed the interface: the page is laid out again in it.

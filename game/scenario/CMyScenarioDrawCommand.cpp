@@ -1,6 +1,7 @@
 // The courtroom command tags and the entry points the interface objects report through.
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/TextScan.h"
+#include "engine/text/ScenarioCommandSignature.h"
 #include "game/scenario/CMyScenarioDraw.h"
 #include "game/scenario/CMyScenarioQuery.h"
 #include "game/objects/CourtRecordTable.h"
@@ -25,11 +26,26 @@ bool Num(const char** p, int* v) { return GetListNum(p, v, false) == 0; }
 
 constexpr const char* kCommand = "CMyScenarioDraw::ExecuteCommand";
 
-// An item of the court record's evidence list shows picture n.
-bool IsRecordItem(int n) {
-  const CourtRecordList* list = GetCourtRecordList(0);
-  for (int i = 0; list && i < list->nCount; ++i) {
-    if (list->lpItems[i].nPicture == n) return true;
+const ScenarioCommandSignature kCourtCommands[] = {
+    {"MesWindowLockOn", "n"},  {"MesWindowLockOff", "n"},  {"MesWindowType", "nn"},
+    {"ChangeInterface", "n"},  {"Goto", "l"},              {"MesWindowClose", ""},
+    {"MesWindowOpen", ""},     {"ShowCourtRecord", ""},    {"HideCourtRecord", ""},
+    {"ShowSentiment", ""},     {"HideSentiment", ""},      {"ShowShake", ""},
+    {"HideShake", ""},         {"ShowThrust", ""},         {"HideThrus", ""},
+    {"HideThrust", ""},        {"ThrustItem", "n"},        {"AddItem", "n"},
+    {"ProsecutorItemShow", "n"}, {"ProsecutorItemHide", ""}, {"TestimonyStart", ""},
+    {"UunderTestimonyShow", ""}, {"UunderTestimonyHide", ""}, {"InterrogationStart", ""},
+    {"DecSentiment", ""},      {"LawyerWait", ""},         {"LawyerObjection", ""},
+    {"ProsecutorWait", ""},    {"ProsecutorObjection", ""}, {"OrderCursorStart", ""},
+    {"OrderCursorEnd", ""},    {"OrderCursorShow", ""},    {"OrderCursorHide", ""},
+    {"OrderCursorBackLabel", "l"}, {"AddSelectItem", "nt"},
+};
+
+// An item of the court record's list (0 the evidence, 1 the profiles) shows picture n.
+bool IsRecordItem(int n, int list) {
+  const CourtRecordList* items = GetCourtRecordList(list);
+  for (int i = 0; items && i < items->nCount; ++i) {
+    if (items->lpItems[i].nPicture == n) return true;
   }
   return false;
 }
@@ -93,7 +109,11 @@ bool CMyScenarioDraw::Command(const std::string& text) {
     if (Num(&p, &n) && fits("ChangeInterface", n, 0, 2)) ChangeInterface(n);
   } else if (MatchKeyword(&p, "Goto")) {
     const std::string label = GetString(&p);
+    // The jump's log lines name this tag; a jump from the page after the label names its own.
+    const int outer = m_nGotoLine;
+    m_nGotoLine = CommandLine();
     if (!label.empty()) GotoLabel(label);
+    m_nGotoLine = outer;
     return false;
   } else if (MatchKeyword(&p, "MesWindowClose")) {
     for (auto& w : m_MessageWindows)
@@ -131,13 +151,18 @@ bool CMyScenarioDraw::Command(const std::string& text) {
       if (m_lpSentiment) m_lpSentiment->MarkIn();
     }
   } else if (MatchKeyword(&p, "ThrustItem")) {
-    if (Num(&p, &n) && query) query->m_nExpectedItem = n;
+    if (!Num(&p, &n)) return true;
+    // Nothing the record holds could ever be the right answer.
+    if (!IsRecordItem(n, 0) && !IsRecordItem(n, 1)) LogBadNumber(kCommand, "ThrustItem", n);
+    if (query) query->m_nExpectedItem = n;
   } else if (MatchKeyword(&p, "AddItem")) {
     if (!Num(&p, &n)) return true;
-    if (!IsRecordItem(n)) LogBadNumber(kCommand, "AddItem", n);
+    if (!IsRecordItem(n, 0)) LogBadNumber(kCommand, "AddItem", n);
     if (m_lpCourt) m_lpCourt->Command(1, n);
   } else if (MatchKeyword(&p, "ProsecutorItemShow")) {
-    if (Num(&p, &n) && m_lpCourt) m_lpCourt->Command(2, n);
+    if (!Num(&p, &n)) return true;
+    if (m_lpDataLoader && (n < 0 || n >= m_lpDataLoader->GetCount())) LogBadNumber(kCommand, "ProsecutorItemShow", n);
+    if (m_lpCourt) m_lpCourt->Command(2, n);
   } else if (MatchKeyword(&p, "ProsecutorItemHide")) {
     if (m_lpCourt) m_lpCourt->Command(3, 0);
     return false;
@@ -192,6 +217,11 @@ bool CMyScenarioDraw::Command(const std::string& text) {
   return true;
 }
 
+const char* CMyScenarioDraw::CommandArgs(const std::string& keyword) const {
+  if (const char* args = FindCommandArgs(kCourtCommands, keyword)) return args;
+  return CScenarioDraw::CommandArgs(keyword);
+}
+
 void CMyScenarioDraw::ChangeInterface(int nMode) {
   if (nMode < 0 || nMode > 2) return;
   m_nInterfaceMode = nMode;
@@ -222,8 +252,8 @@ void CMyScenarioDraw::ChangeInterface(int nMode) {
 void CMyScenarioDraw::GotoLabel(std::string label) {
   if (!m_lpTextDraw || !m_bTextLoaded) return;
   if (m_nGotoDepth >= kMaxGotoDepth) {
-    ErrorLog.Out(SJ("CMyScenarioDraw::GotoLabelでラベル(%s)へのジャンプが%d回続いたので止めました"), label.c_str(),
-                 m_nGotoDepth);
+    LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sの%d行目のGotoでラベル(%s)へのジャンプが%d回続いたので止めました"),
+            GetScenarioFile().c_str(), m_nGotoLine, label.c_str(), m_nGotoDepth);
     return;
   }
   ++m_nGotoDepth;
@@ -232,7 +262,12 @@ void CMyScenarioDraw::GotoLabel(std::string label) {
   if (JumpLabel(label) != 0) {
     // The reading position is left at the end of the text: the scenario ends there, and
     // the log says which label it missed.
-    ErrorLog.Out(SJ("CMyScenarioDraw::GotoLabelで%sにラベル(%s)がない"), GetScenarioFile().c_str(), label.c_str());
+    if (m_nGotoLine > 0) {
+      LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sの%d行目のGotoのラベル(%s)がない"), GetScenarioFile().c_str(),
+              m_nGotoLine, label.c_str());
+    } else {
+      LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sにラベル(%s)がない"), GetScenarioFile().c_str(), label.c_str());
+    }
   }
   SetAutoPlay(0);
   NextMessage();

@@ -97,6 +97,7 @@ void CSceneGame::OnInit() {
   sd.SetBGLoader(CRingPtr<CPlaneCacheBase>(app->GetBGLoader(), false));
   sd.SetStandCharaLoader(CRingPtr<CPlaneCacheBase>(app->GetSCLoader(), false));
   sd.SetFaceLoader(CRingPtr<CPlaneCacheBase>(app->GetFaceLoader(), false));
+  sd.SetDataLoader(CRingPtr<CPlaneCacheBase>(app->GetDataLoader(), false));
   sd.SetNamePlateLoader(CRingPtr<CPlaneCacheBase>(new CPlaneCache));
   sd.SetButtonLoader(CRingPtr<CPlaneCacheBase>(new CPlaneCache));
   if (CAudioManager* audio = app->GetAudioManager()) {

@@ -860,7 +860,7 @@ INSTANTIATE_TEST_SUITE_P(
     Damaged, BrokenScenarioTest,
     ::testing::Values(
         DamagedScenario{"GotoToAMissingLabel", "<Goto \"nosuchlabel\">「先生、どうか助けてください！",
-                        "CMyScenarioDraw::GotoLabelでdata/scenario/taikenban.htmlにラベル(nosuchlabel)がない"},
+                        "CMyScenarioDraw::GotoLabelでdata/scenario/taikenban.htmlの6行目のGotoのラベル(nosuchlabel)がない"},
         DamagedScenario{"UnclosedCondition", "<if result == 1>「先生、どうか助けてください！",
                         "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目の条件に<endif>がない"}),
     [](const ::testing::TestParamInfo<DamagedScenario>& info) { return std::string(info.param.name); });

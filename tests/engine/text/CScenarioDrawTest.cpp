@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -674,6 +676,59 @@ TEST_F(ScenarioDrawTest, SoundNumbersOutsideTheListsPlayNothing) {
   EXPECT_FALSE(d.IsVoicePlay(3));
   d.SEPlay(-4, 0, 0);
   d.SEStop(7);
+}
+
+}  // namespace
+
+namespace {
+
+// Lays pages out with the real fonts into a text plane of the page's own size.
+class SizedTextDraw : public ReaderTextDraw {
+ public:
+  CFastPlane* GetPlane() override { return plane.get(); }
+  int CreatePlane(int w, int h) override {
+    plane = std::make_unique<PicturePlane>(900, w, h);
+    return 0;
+  }
+  std::unique_ptr<PicturePlane> plane;
+};
+
+TEST_F(ScenarioDrawTest, APageTallerThanItsWindowIsLoggedOnceWithItsFirstLine) {
+  d.SetTextDraw(CRingPtr<CTextDraw>(new SizedTextDraw));
+  // Lines 36 pixels apart from y = 372, in a window part whose bottom is 448.
+  struct Case {
+    const char* layout;  // more layout lines
+    const char* markup;
+    const char* log;  // "" none
+  };
+  const Case cases[] = {
+      {"", "a<BR>b<HR>", ""},
+      {"", "\r\na<BR>b<BR>c<HR>", "CScenarioDraw::OnDrawでs.htmlの2行目からのページがメッセージウィンドウに入りきらない(下に24ピクセル)"},
+      // A button below the text and under its columns leaves only the room above it.
+      {"#mes_buttonX 44 420 1\r\n", "a<BR>b<HR>", "CScenarioDraw::OnDrawでs.htmlの1行目からのページがメッセージウィンドウに入りきらない(下に16ピクセル)"},
+      // One beside the text takes nothing from it.
+      {"#mes_buttonX 600 420 1\r\n", "a<BR>b<HR>", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    ASSERT_EQ(Config(std::string("#mes_xy 44 372\r\n#mes_fontsize 20\r\n#mes_Height 8\r\n#mes_width 540\r\n") +
+                     c.layout),
+              0);
+    d.m_vMesParts.push_back(CRingPtr<CAbstractPlane>(new PicturePlane(1, 608, 100)));
+    d.m_vMesPartsX.push_back(16);
+    d.m_vMesPartsY.push_back(348);
+    std::remove("ErrorLog.txt");
+    Load(c.markup);
+    for (int i = 0; i < 3; ++i) Frame();
+    const std::string log = dir.read("ErrorLog.txt");
+    if (*c.log == '\0') {
+      EXPECT_EQ(log, "");
+    } else {
+      const std::string line = SJ(c.log);
+      EXPECT_NE(log.find(line), std::string::npos) << SjisToUtf8(log);
+      EXPECT_EQ(log.find(line), log.rfind(line)) << "logged more than once";
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 class MaskPlane : public CFastPlane {
  public:
   MaskPlane(int id, RECT opaque) : id(id), opaque(opaque) {}
+  void GetSize(int* w, int* h) override {
+    *w = 32;
+    *h = 32;
+  }
   int GetPixelAlpha(int x, int y) override {
     return x >= opaque.left && x < opaque.right && y >= opaque.top && y < opaque.bottom ? 255 : 0;
   }

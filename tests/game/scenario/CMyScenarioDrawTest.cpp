@@ -120,6 +120,22 @@ struct FakeSelect : IObjectSelect {
   bool shown = false;
 };
 
+// The lines written to the error log since it was last removed, without their time.
+std::vector<std::string> LogLines(const std::string& log) {
+  std::vector<std::string> out;
+  size_t p = 0;
+  while (p < log.size()) {
+    size_t e = log.find('\n', p);
+    if (e == std::string::npos) e = log.size();
+    std::string line = log.substr(p, e - p);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t at = line.find(" : ");
+    if (!line.empty()) out.push_back(SjisToUtf8(at == std::string::npos ? line : line.substr(at + 3)));
+    p = e + 1;
+  }
+  return out;
+}
+
 class MyScenarioDrawTest : public ::testing::Test {
  protected:
   MyScenarioDrawTest() : cwd(dir.path()) {
@@ -246,11 +262,14 @@ TEST_F(MyScenarioDrawTest, GotoRunsThePageAfterTheLabelWithoutReplayingTheFirstP
 
 TEST_F(MyScenarioDrawTest, ALabelPageThatJumpsToItselfIsStoppedWithALogLine) {
   AddObjects();
-  Load("a<HR><JUMPLABEL \"L\">b<HR><Goto \"L\">c<HR>");
+  std::remove("ErrorLog.txt");
+  // The misspelt tag's page is read on every jump: it is still reported once.
+  Load("a<HR><JUMPLABEL \"L\">b<HR>\r\n<SEPLAI 3><Goto \"L\">c<HR>");
   d.NextMessage();
   d.NextMessage();
-  EXPECT_NE(dir.read("ErrorLog.txt").find(SJ("CMyScenarioDraw::GotoLabelでラベル(L)へのジャンプが16回続いたので止めました")),
-            std::string::npos);
+  EXPECT_THAT(LogLines(dir.read("ErrorLog.txt")),
+              ElementsAre("CScenarioDraw::ReadNextPageでs.htmlの2行目の<SEPLAI 3>は知らないタグ",
+                          "CMyScenarioDraw::GotoLabelでs.htmlの2行目のGotoでラベル(L)へのジャンプが16回続いたので止めました"));
 }
 
 TEST_F(MyScenarioDrawTest, PresentedItemIsAnsweredOnTwoPagesThenForgotten) {
@@ -487,21 +506,6 @@ TEST_F(MyScenarioDrawTest, MarkupChoicesOrAChoiceWindowClosedWithoutAnswerDoNotH
 
 namespace {
 
-// The lines written to the error log since it was last removed, without their time.
-std::vector<std::string> LogLines(const std::string& log) {
-  std::vector<std::string> out;
-  size_t p = 0;
-  while (p < log.size()) {
-    size_t e = log.find('\n', p);
-    if (e == std::string::npos) e = log.size();
-    std::string line = log.substr(p, e - p);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t at = line.find(" : ");
-    if (!line.empty()) out.push_back(SjisToUtf8(at == std::string::npos ? line : line.substr(at + 3)));
-    p = e + 1;
-  }
-  return out;
-}
 
 TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
   AddObjects();
@@ -520,6 +524,7 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
   d.SetVoiceLoader(CRingPtr<CSoundLoader>(voice));
   d.SetSELoader(CRingPtr<CSELoader>(se));
   d.SetEffectFactory(CRingPtr<CScreenEffectFactory>(new CMyEffectFactory));
+  d.SetDataLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(5, 100, 100)));
 
   struct Damaged {
     const char* markup;
@@ -530,7 +535,7 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
   for (int i = 0; i < 200; ++i) tall += "a<BR>";
   tall += "<HR>";
   const Damaged table[] = {
-      {"a<HR>\r\n<Goto \"nosuchlabel\">b<HR>c<HR>", "CMyScenarioDraw::GotoLabelでs.htmlにラベル(nosuchlabel)がない"},
+      {"a<HR>\r\n<Goto \"nosuchlabel\">b<HR>c<HR>", "CMyScenarioDraw::GotoLabelでs.htmlの2行目のGotoのラベル(nosuchlabel)がない"},
       {"a<HR>\r\n\r\n<if result == 1>b<HR>\r\nc<HR>", "CTextDraw::GetCharでs.htmlの3行目の条件に<endif>がない"},
       {"a<HR>\r\nb<HR>\r\nc<BGCG 1>", "CScenarioDraw::ReadNextPageでs.htmlが3行目からのページの途中で終わっている"},
       {"a<HR>\r\nb<HR>\r\nc<BGC", "CTextDraw::GetCharでs.htmlの3行目のタグを読めない:<BGC"},
@@ -550,6 +555,19 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       {"<EFFECTON 99999 0 0 255>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のEFFECTONの番号99999が範囲外"},
       {tall.c_str(), "CTextDraw::LayoutPageでs.htmlの1行目からのページが大きすぎるので"},
       {"<EFFECTON 3 99999 0 255>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のEFFECTONの番号99999が範囲外"},
+      {"<ThrustItem 99999>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの1行目のThrustItemの番号99999が範囲外"},
+      {"<ProsecutorItemShow 5>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの1行目のProsecutorItemShowの番号5が範囲外"},
+      // Tags that are no command, or whose arguments are not what the command takes.
+      {"<SEPLAI 3>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<SEPLAI 3>は知らないタグ"},
+      {"\r\n<StandCharaInn 1 0>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの2行目の<StandCharaInn 1 0>は知らないタグ"},
+      {"<StandCharaIn A 0 1 16>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<StandCharaIn A 0 1 16>の1番目が数でない"},
+      {"<AddSelectItem \"yes\">a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<AddSelectItem \"yes\">の1番目が数でない"},
+      {"<AddSelectItem 2 \"\">a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<AddSelectItem 2 \"\">に文字列がない"},
+      {"<BGMPLAY>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<BGMPLAY>の1番目の数がない"},
+      {"<GAMEOPTION 1>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<GAMEOPTION 1>の2番目の数がない"},
+      {"<SESTOP 1 x>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<SESTOP 1 x>の終わりに読まない文字がある"},
+      {"<Goto>a<HR>b<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<Goto>にラベルがない"},
+      {"<ShowShake><HideThrust><AUTOPLAY 1 2><JUMPLABEL x><!DOCTYPE html>a<HR>", ""},
   };
   for (const Damaged& row : table) {
     SCOPED_TRACE(row.markup);
