@@ -538,6 +538,20 @@ TEST_F(DemoDataTest, ScrollingLayersAreKeyedPicturesOfTheirOwn) {
   }
 }
 
+// The lobby comes in with the plain fade at the start and at the ending: transition 1 would
+// show it mirrored until the fade is done.
+TEST_F(DemoDataTest, TheLobbyFadesInPlainly) {
+  const std::vector<std::string> bgs = List("data/interface/bg_define.txt");
+  const auto lobby = std::find(bgs.begin(), bgs.end(), "data/images/bg/lobby.bmp");
+  ASSERT_NE(bgs.end(), lobby);
+  std::vector<int> transitions;
+  for (const std::string& t : Tags(Text("data/scenario/taikenban.html"))) {
+    const Tag tag = Parse(t);
+    if (tag.key == "BGCG" && tag.nums.size() > 1 && tag.nums[0] == lobby - bgs.begin()) transitions.push_back(tag.nums[1]);
+  }
+  EXPECT_EQ((std::vector<int>{54, 54}), transitions);
+}
+
 TEST_F(DemoDataTest, TelopScriptNamesFilesAndNumbersThatExist) {
   const std::string text = Text("data/scenario/telop.ssf");
   ASSERT_FALSE(text.empty());
