@@ -552,6 +552,27 @@ TEST_F(DemoDataTest, TheLobbyFadesInPlainly) {
   EXPECT_EQ((std::vector<int>{54, 54}), transitions);
 }
 
+// The appraisal report's detail page keeps as much room right of its text as left of it.
+TEST_F(DemoDataTest, TheReportDetailKeepsItsTextOffTheRightEdge) {
+  const std::vector<std::string> pages = List("data/interface/data_define.txt");
+  ASSERT_EQ(14u, pages.size());
+  CDIBPlane plane;
+  ASSERT_EQ(0, plane.Load(pages[13]));
+  int w = 0, h = 0;
+  plane.GetSize(&w, &h);
+  DWORD* const* rows = plane.GetImpl()->GetLineTable();
+  const DWORD paper = rows[0][0] & 0xFFFFFF;
+  int left = w, right = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((rows[y][x] & 0xFFFFFF) != paper) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, left);
+  EXPECT_GE(w - 1 - right, left);
+}
+
 TEST_F(DemoDataTest, TelopScriptNamesFilesAndNumbersThatExist) {
   const std::string text = Text("data/scenario/telop.ssf");
   ASSERT_FALSE(text.empty());
