@@ -641,8 +641,10 @@ void MakePictures() {
     }
     Canvas d(640, 480, Rgb(240, 235, 220));
     d.TextCentred(320, 60, "APPRAISAL REPORT", 4, Rgb(40, 30, 20));
-    d.Text(80, 160, "GOLD WATCH, FRONT GLASS BROKEN", 3, Rgb(40, 30, 20));
-    d.Text(80, 220, "THE CLOCK STOPPED AT 9.", 3, Rgb(40, 30, 20));
+    // The same margin on the right as on the left: the long finding takes two lines.
+    d.Text(80, 160, "GOLD WATCH,", 3, Rgb(40, 30, 20));
+    d.Text(80, 190, "FRONT GLASS BROKEN", 3, Rgb(40, 30, 20));
+    d.Text(80, 250, "THE CLOCK STOPPED AT 9.", 3, Rgb(40, 30, 20));
     d.Text(80, 400, "CLICK TO CLOSE", 2, Rgb(120, 100, 80));
     WriteFile("data/images/record/detail13.bmp", Bmp24(d));
   }

@@ -538,6 +538,41 @@ TEST_F(DemoDataTest, ScrollingLayersAreKeyedPicturesOfTheirOwn) {
   }
 }
 
+// The lobby comes in with the plain fade at the start and at the ending: transition 1 would
+// show it mirrored until the fade is done.
+TEST_F(DemoDataTest, TheLobbyFadesInPlainly) {
+  const std::vector<std::string> bgs = List("data/interface/bg_define.txt");
+  const auto lobby = std::find(bgs.begin(), bgs.end(), "data/images/bg/lobby.bmp");
+  ASSERT_NE(bgs.end(), lobby);
+  std::vector<int> transitions;
+  for (const std::string& t : Tags(Text("data/scenario/taikenban.html"))) {
+    const Tag tag = Parse(t);
+    if (tag.key == "BGCG" && tag.nums.size() > 1 && tag.nums[0] == lobby - bgs.begin()) transitions.push_back(tag.nums[1]);
+  }
+  EXPECT_EQ((std::vector<int>{54, 54}), transitions);
+}
+
+// The appraisal report's detail page keeps as much room right of its text as left of it.
+TEST_F(DemoDataTest, TheReportDetailKeepsItsTextOffTheRightEdge) {
+  const std::vector<std::string> pages = List("data/interface/data_define.txt");
+  ASSERT_EQ(14u, pages.size());
+  CDIBPlane plane;
+  ASSERT_EQ(0, plane.Load(pages[13]));
+  int w = 0, h = 0;
+  plane.GetSize(&w, &h);
+  DWORD* const* rows = plane.GetImpl()->GetLineTable();
+  const DWORD paper = rows[0][0] & 0xFFFFFF;
+  int left = w, right = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((rows[y][x] & 0xFFFFFF) != paper) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, left);
+  EXPECT_GE(w - 1 - right, left);
+}
+
 TEST_F(DemoDataTest, TelopScriptNamesFilesAndNumbersThatExist) {
   const std::string text = Text("data/scenario/telop.ssf");
   ASSERT_FALSE(text.empty());

@@ -147,6 +147,11 @@ class DemoTrialTest : public ::testing::Test {
   static bool Light(uint32_t c) { return ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 230 && (c & 255) > 230; }
   // The cream letters of the backgrounds' labels ("WITNESS STAND", "LOBBY").
   static bool Cream(uint32_t c) { return ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 230 && (c & 255) > 200; }
+  // The witness's purple suit.
+  static bool Suit(uint32_t c) {
+    return std::abs((int)((c >> 16) & 255) - 150) < 24 && std::abs((int)((c >> 8) & 255) - 80) < 24 &&
+           std::abs((int)(c & 255) - 130) < 24;
+  }
   static bool Green(uint32_t c) { return ((c >> 8) & 255) > 200 && ((c >> 16) & 255) < 180 && (c & 255) < 180; }
   int Bgm() { return app->GetAudioManager()->GetBGMLoader()->GetCurrent(); }
   int Voice() { return app->GetAudioManager()->GetVoiceLoader()->GetCurrent(); }
@@ -495,6 +500,14 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
         EXPECT_EQ(Bgm(), 3);
         EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 4);
       }),
+      // The witness cries out at her stand: her figure (19) in the middle, nothing over it.
+      ReadUntil("うわああっ"),
+      Until([this]() { return Drawer()->IsFadeEnd(); }),
+      Do([this]() {
+        EXPECT_EQ(Drawer()->GetStandChara(1), 19);
+        EXPECT_EQ(Drawer()->m_nFG, -1);
+        EXPECT_GT(Count(Frame(), RECT{220, 260, 420, 340}, Suit), 2000);
+      }),
       // The ending: a layer scrolls over the lobby, whose label stays where it is.
       ReadUntil("最初の審理は終わった"),
       Do([this]() { wait = 20; }),
@@ -817,7 +830,7 @@ TEST_P(BrokenScenarioTest, PlayedWithTheDecideKeyAndClicksItEndsAtTheTitleAndThe
   const DamagedScenario& c = GetParam();
   {
     std::ofstream f("data/scenario/taikenban.html", std::ios::binary);
-    f << Utf8ToSjis(std::string("<html>\r\n<body>\r\n<BGMPLAY 2 0><BGCG 4 1 16><ChangeInterface 0><MesWindowOpen>"
+    f << Utf8ToSjis(std::string("<html>\r\n<body>\r\n<BGMPLAY 2 0><BGCG 4 54 16><ChangeInterface 0><MesWindowOpen>"
                                 "<NamePlate 0>\r\nここが地方裁判所のロビーか……。\r\n<HR>\r\n") +
                     c.secondPage + "\r\n<HR>\r\nそれでは行こう。\r\n<HR>\r\n</body>\r\n</html>\r\n");
   }
