@@ -815,11 +815,13 @@ TEST_F(DemoTrialTest, HideWithTheRecordOpenComesBackOnAClickOrTheDecideKey) {
 
 namespace {
 
-// A damaged scenario in place of the demo's: its second page is broken.
+// A damaged scenario in place of the demo's: its second page is broken, or with wholeFile
+// the file is just secondPage.
 struct DamagedScenario {
   const char* name;
   const char* secondPage;  // UTF-8
   const char* log;         // UTF-8, the line the error log must hold
+  bool wholeFile = false;
 };
 
 void PrintTo(const DamagedScenario& c, std::ostream* os) { *os << c.name; }
@@ -830,7 +832,8 @@ TEST_P(BrokenScenarioTest, PlayedWithTheDecideKeyAndClicksItEndsAtTheTitleAndThe
   const DamagedScenario& c = GetParam();
   {
     std::ofstream f("data/scenario/taikenban.html", std::ios::binary);
-    f << Utf8ToSjis(std::string("<html>\r\n<body>\r\n<BGMPLAY 2 0><BGCG 4 54 16><ChangeInterface 0><MesWindowOpen>"
+    if (c.wholeFile) f << Utf8ToSjis(c.secondPage);
+    else f << Utf8ToSjis(std::string("<html>\r\n<body>\r\n<BGMPLAY 2 0><BGCG 4 54 16><ChangeInterface 0><MesWindowOpen>"
                                 "<NamePlate 0>\r\nここが地方裁判所のロビーか……。\r\n<HR>\r\n") +
                     c.secondPage + "\r\n<HR>\r\nそれでは行こう。\r\n<HR>\r\n</body>\r\n</html>\r\n");
   }
@@ -875,7 +878,17 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedScenario{"GotoToAMissingLabel", "<Goto \"nosuchlabel\">「先生、どうか助けてください！",
                         "CMyScenarioDraw::GotoLabelでdata/scenario/taikenban.htmlの6行目のGotoのラベル(nosuchlabel)がない"},
         DamagedScenario{"UnclosedCondition", "<if result == 1>「先生、どうか助けてください！",
-                        "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目の条件に<endif>がない"}),
+                        "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目の条件に<endif>がない"},
+        DamagedScenario{"MisspeltTag", "<SEPLAI 3>「先生、どうか助けてください！",
+                        "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目の<SEPLAI 3>は知らないタグ"},
+        DamagedScenario{"ItemTheRecordDoesNotHold", "<ThrustItem 99>「先生、どうか助けてください！",
+                        "CMyScenarioDraw::ExecuteCommandでdata/scenario/taikenban.htmlの6行目のThrustItemの番号99が範囲外"},
+        DamagedScenario{"GotoWithoutLabel", "<Goto>「先生、どうか助けてください！",
+                        "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目の<Goto>にラベルがない"},
+        DamagedScenario{"PageTallerThanTheWindow",
+                        "「先生、どうか助けてください！　わたしは何もしていないんです。あの晩は店を早く閉めて、"
+                        "家でひとり時計の修理をしていました。誰も見ていませんが、本当なんです。信じてください！」",
+                        "CScenarioDraw::OnDrawでdata/scenario/taikenban.htmlの6行目からのページがメッセージウィンドウに入りきらない"}),
     [](const ::testing::TestParamInfo<DamagedScenario>& info) { return std::string(info.param.name); });
 
 }  // namespace
