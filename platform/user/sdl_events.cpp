@@ -116,16 +116,17 @@ void HandleEvent(const sdl_video::Event& e) {
       int band = 0;
       const bool fullScreen = ShownFullScreen(h, &band);
       int cy;
+      bool onBar;
       {
         std::lock_guard<std::recursive_mutex> lock(G().m);
-        if (!fullScreen) band = MenuHeight(*w);
-        cy = fullScreen ? e.y : e.y - band;
+        const int bar = MenuHeight(*w);
+        cy = fullScreen ? e.y : e.y - bar;
+        onBar = fullScreen ? bar > 0 && e.y >= 0 && e.y < band : cy < 0;
         G().cursor = POINT{w->rect.left + e.x, w->rect.top + e.y};
       }
       // A button that went down on the bar or in a menu, dialog or box is theirs: the
       // program sees it up until it goes up (or, its release missed, down again).
       if (e.kind != E::kMouseMove) input_sdl::ReleaseHeldOverMouseButtons(ButtonMk(e.button));
-      const bool onBar = fullScreen ? e.y >= 0 && e.y < band : cy < 0;
       if (onBar) {  // the menu runs once this batch of events is through
         if (e.kind == E::kMouseDown) input_sdl::HoldOverMouseButtons(ButtonMk(e.button));
         if (e.kind == E::kMouseDown && e.button == 1) t_menuPress = {h, e.x};
