@@ -633,6 +633,15 @@ bool RepresentWindow(HWND hWnd) {
   return true;
 }
 
+bool ShownFullScreen(HWND hWnd, int* menuBand) {
+  if (!IsLayerMainThread()) return false;
+  auto it = Presenters().find(hWnd);
+  if (it == Presenters().end() || !it->second.renderer || it->second.fullScreen != 1 || !WindowAlive(it->second))
+    return false;
+  if (menuBand) *menuBand = it->second.shownBand;
+  return true;
+}
+
 void ReleasePresenter(HWND hWnd) {
   if (!IsLayerMainThread()) return;
   auto& all = Presenters();

@@ -20,3 +20,8 @@ void ApplyScreenMode(HWND hWnd, bool fullScreen, int width, int height);
 
 // Drops the SDL renderer kept for the window (before the screen or the window goes).
 void ReleasePresenter(HWND hWnd);
+
+// Whether the window shows its picture full screen (main thread): then its mouse events
+// carry the picture's own pixels, and *menuBand is set to the rows at the top that the
+// pulled-down menu bar covered at the last present (0 when no bar is drawn).
+bool ShownFullScreen(HWND hWnd, int* menuBand);

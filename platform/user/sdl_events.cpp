@@ -1,4 +1,5 @@
 #include "platform/input_sdl.h"
+#include "platform/present.h"
 #include "platform/sdl_video.h"
 #include "platform/sjis.h"
 #include "platform/ui_overlay.h"
@@ -109,16 +110,24 @@ void HandleEvent(const sdl_video::Event& e) {
     case E::kMouseMove:
     case E::kMouseDown:
     case E::kMouseUp: {
+      // In a window the bar lies above the picture. Full screen shows no bar unless the
+      // program pulled it down over the picture's top rows: only a bar that is drawn takes
+      // clicks, and the points carry the picture's own pixels.
+      int band = 0;
+      const bool fullScreen = ShownFullScreen(h, &band);
       int cy;
+      bool onBar;
       {
         std::lock_guard<std::recursive_mutex> lock(G().m);
-        cy = e.y - MenuHeight(*w);
+        const int bar = MenuHeight(*w);
+        cy = fullScreen ? e.y : e.y - bar;
+        onBar = fullScreen ? bar > 0 && e.y >= 0 && e.y < band : cy < 0;
         G().cursor = POINT{w->rect.left + e.x, w->rect.top + e.y};
       }
       // A button that went down on the bar or in a menu, dialog or box is theirs: the
       // program sees it up until it goes up (or, its release missed, down again).
       if (e.kind != E::kMouseMove) input_sdl::ReleaseHeldOverMouseButtons(ButtonMk(e.button));
-      if (cy < 0) {  // on the menu bar: the menu runs once this batch of events is through
+      if (onBar) {  // the menu runs once this batch of events is through
         if (e.kind == E::kMouseDown) input_sdl::HoldOverMouseButtons(ButtonMk(e.button));
         if (e.kind == E::kMouseDown && e.button == 1) t_menuPress = {h, e.x};
         break;
