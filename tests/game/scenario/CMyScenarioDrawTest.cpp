@@ -603,6 +603,10 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
     EXPECT_NE(r, 0);
     EXPECT_LE(clicks, 3);
     if (row.clicks) EXPECT_EQ(clicks, row.clicks);
+    // Browsing the backlog reads the pages shown again, without a word more.
+    for (int back = 1; back <= 3; ++back) d.SeekPage(back);
+    d.GetBackLog()->SetBrowsing(false);
+    d.GetBackLog()->Clear();
     const std::vector<std::string> lines = LogLines(dir.read("ErrorLog.txt"));
     if (*row.log == '\0') {
       EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
