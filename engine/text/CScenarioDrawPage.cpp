@@ -313,8 +313,9 @@ void CScenarioDraw::CheckLabels() {
     if (label.empty()) continue;
     const auto known = first.emplace(label, page);
     if (known.second || known.first->second == page || !reported.insert(label).second) continue;
+    const std::string shown(label, 0, SjisLineCutLength(label.data(), label.size(), 64));
     ErrorLog.Out(SJ("%sで%sの%d行目のラベル(%s)は前のページにもあり、ジャンプは前のものに行く"), kLoadScenario,
-                 m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag), label.c_str());
+                 m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag), shown.c_str());
   }
 }
 

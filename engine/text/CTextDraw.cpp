@@ -562,8 +562,9 @@ bool CTextDraw::VariableCondition(const char* tag, bool* truth) {
   }
   // Nothing sets a name outside the table (a misspelt "result"): the condition stays false.
   if (FirstReport(tag, eReport_Variable)) {
+    const std::string shown(name, 0, SjisLineCutLength(name.data(), name.size(), 64));
     ErrorLog.Out(SJ("CTextDraw::GetCharで%sの条件の変数(%s)が定義されていない"), LogPlace(m_Work.GetLineAt(tag)).c_str(),
-                 name.c_str());
+                 shown.c_str());
   }
   return true;
 }
