@@ -4,7 +4,6 @@
 #include "engine/foundation/TextScan.h"
 #include "platform/sjis.h"
 
-#include <cstdint>
 
 char CStringScanner::SkipSpace() {
   if (!m_lpCursor) return 0;
@@ -32,11 +31,9 @@ int CStringScanner::GetNum(int* value) {
   } else if (*p < '0' || *p > '9') {
     return 1;
   }
-  // Gathered unsigned: overflow wraps in 32 bits instead of being undefined.
-  uint32_t v = 0;
-  while (*p >= '0' && *p <= '9') v = v * 10u + uint32_t(*p++ - '0');
+  const int v = textscan::ReadDigits(p, negative);
   m_lpCursor = p;
-  if (value) *value = (int)(negative ? 0u - v : v);
+  if (value) *value = v;
   return 0;
 }
 

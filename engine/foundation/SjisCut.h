@@ -18,6 +18,14 @@ inline size_t SjisCutLength(const char* s, size_t len, size_t max) {
   return i;
 }
 
+// As SjisCutLength, stopping also at the first CR or LF: what a log line, which is one line,
+// may quote of a text.
+inline size_t SjisLineCutLength(const char* s, size_t len, size_t max) {
+  size_t line = 0;
+  while (line < len && s[line] != '\r' && s[line] != '\n') ++line;
+  return SjisCutLength(s, line, max);
+}
+
 // Copies as much of s[0, len) as fits into a buffer of size bytes, NUL-terminated, cut on a
 // character boundary; returns the bytes copied. A buffer of size 0 is left alone.
 inline size_t SjisCopyToBuffer(char* buffer, size_t size, const char* s, size_t len) {

@@ -4,6 +4,8 @@
 #include "platform/sjis.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 using textscan::CharLen;
@@ -20,15 +22,12 @@ int HexValue(char c) {
   return -1;
 }
 
-// Sign and digits at p; the digits are gathered unsigned so that overflow wraps
-// instead of being undefined. Returns false when no digit followed.
+// Sign and digits at p. Returns false when no digit followed.
 bool ReadSignedDigits(const char*& p, int* value) {
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
   const char* digits = p;
-  uint32_t v = 0;
-  while (IsDigit(*p)) v = v * 10u + uint32_t(*p++ - '0');
-  *value = (int)(negative ? 0u - v : v);
+  *value = textscan::ReadDigits(p, negative);
   return p != digits;
 }
 
@@ -42,6 +41,17 @@ const char* Find(const char* p, const char* str) {
 }
 
 }  // namespace
+
+int textscan::ReadDigits(const char*& p, bool negative) {
+  // The magnitude stops growing once past the int range; every digit is still consumed.
+  const uint64_t limit = negative ? uint64_t(INT_MAX) + 1 : uint64_t(INT_MAX);
+  uint64_t v = 0;
+  for (; IsDigit(*p); ++p) {
+    if (v <= limit) v = v * 10 + uint64_t(*p - '0');
+  }
+  if (v > limit) v = limit;
+  return negative ? int(-int64_t(v)) : int(v);
+}
 
 bool textscan::MatchPrefix(const char* p, const char* keyword, size_t* length) {
   size_t i = 0;

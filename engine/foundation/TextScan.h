@@ -25,7 +25,8 @@ int CopyToString(const char** cursor, const char* str, char* dest, size_t destSi
 int SkipSpace(const char** cursor);
 int SkipSpaceComma(const char** cursor);
 // Optional sign and decimal digits after blanks: 0 a number, 1 no digits, -1 end of
-// text. Digits beyond the int range wrap in 32 bits.
+// text. A number beyond the int range reads as INT_MAX or INT_MIN, so that range checks
+// see it rather than a wrapped value that may fit.
 int GetNum(const char** cursor, int* value);
 // A number in double quotes: 0, 1 no digits, 3 syntax error, -1 end of text.
 int GetQuotedNum(const char** cursor, int* value);
@@ -65,6 +66,9 @@ inline size_t CharLen(const char* p) {
   bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
   return lead && p[1] != '\0' ? 2 : 1;
 }
+// The decimal digits at p, moving p past all of them, as an int (negated with negative),
+// held at INT_MAX or INT_MIN when the number lies beyond them.
+int ReadDigits(const char*& p, bool negative);
 // Compares keyword against the text at p as a case-insensitive prefix (double-byte
 // characters byte for byte); on a match stores the length matched.
 bool MatchPrefix(const char* p, const char* keyword, size_t* length);

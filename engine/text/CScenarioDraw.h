@@ -262,6 +262,8 @@ class CScenarioDraw {
   std::string m_strScenarioFile;
   // The command tag being run (its place in the text), null between walks.
   const char* m_lpCommandPos = nullptr;
+  // A NUL byte inside the file that ends the text before the file's end, else null.
+  const char* m_lpTextNul = nullptr;
 
  protected:
   // The plane of entry n of a cache when n is an entry of it (else null).
@@ -288,6 +290,10 @@ class CScenarioDraw {
   void CommandEffectChange(const char* p);
   // Empties the text after a failed load.
   void DropText();
+  // The text of the file just read and what is wrong with the file as a whole, logged.
+  const char* CheckText();
+  // Logs each label that a later page defines again.
+  void CheckLabels();
   // The line of the text holding the command tag being run; 0 outside a walk.
   int CommandLine() const;
   // One log line for a number of a tag that is outside its range, with the file and the

@@ -109,16 +109,20 @@ int CTextDraw::NextReplaceChar(int* code) {
   return eTextDraw_Char;
 }
 
-bool CTextDraw::FirstReport(const char* at) {
+bool CTextDraw::FirstReport(const char* at, int kind) {
+  // A backlog page is a copy of a page read and reported before, and its lines count from
+  // the copy's start; reading it must neither report again nor forget the scenario's
+  // reports.
+  if (m_bBackLog) return false;
   // Places of another text say nothing about this one.
   if (m_lpReportedText != m_Work.m_lpStart) {
     m_vReported.clear();
     m_lpReportedText = m_Work.m_lpStart;
   }
-  for (const char* p : m_vReported) {
-    if (p == at) return false;
+  for (const Reported& r : m_vReported) {
+    if (r.at == at && r.kind == kind) return false;
   }
-  m_vReported.push_back(at);
+  m_vReported.push_back({at, kind});
   return true;
 }
 
@@ -146,8 +150,8 @@ int CTextDraw::SyntaxError(const char* tag) {
   return eTextDraw_End;
 }
 
-// The "<if " whose block an "<else>" at tag belongs to, searched backwards; tag itself
-// when there is none.
+// The "<if " whose block an "<else>" or "<endif>" at tag belongs to, searched backwards;
+// tag itself when there is none.
 const char* CTextDraw::OpenCondition(const char* tag) const {
   const char* start = m_Work.m_lpStart;
   if (!start || !tag || tag < start) return tag;
@@ -174,6 +178,23 @@ int CTextDraw::UnclosedBlock(const char* tag) {
   if (!FirstReport(cond)) return eTextDraw_SkipEnd;
   ErrorLog.Out(SJ("CTextDraw::GetCharで%sの条件に<endif>がない"), LogPlace(m_Work.GetLineAt(cond)).c_str());
   return eTextDraw_SkipEnd;
+}
+
+// An "<else>" or "<endif>" that no "<if " is open for: read over, but not unsaid.
+void CTextDraw::StrayConditionTag(const char* tag, const char* name) {
+  if (!FirstReport(tag, eReport_Stray)) return;
+  ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%sに対応する<if>がない"), LogPlace(m_Work.GetLineAt(tag)).c_str(), name);
+}
+
+// A command tag whose ">" is missing runs on to the next ">" of the text, taking the text,
+// line ends and tags between with it; it is read so, but the log names the tag.
+void CTextDraw::CheckCommandEnd(const char* tag, const char* end) {
+  const char* cut = tag + 1;
+  while (cut < end && *cut != '\r' && *cut != '\n' && *cut != '<') cut += textscan::CharLen(cut);
+  if (cut >= end || !FirstReport(tag, eReport_RunOn)) return;
+  std::string shown(tag, SjisCutLength(tag, size_t(cut - tag), 64));
+  ErrorLog.Out(SJ("CTextDraw::GetCharで%sのタグ%sが>で閉じないまま次の行か<に続いている"),
+               LogPlace(m_Work.GetLineAt(tag)).c_str(), shown.c_str());
 }
 
 int CTextDraw::GetChar(int* code) {
@@ -309,19 +330,34 @@ int CTextDraw::GetChar(int* code) {
         continue;
       }
       if (MatchKeyword(&p, "<if ")) {
-        int r = IfTag();
+        int r = IfTag(tag);
         if (r == eTextDraw_End) return SyntaxError(tag);
         if (r != 0) return UnclosedBlock(tag);
         continue;
       }
       if (MatchKeyword(&p, "<else>")) {
-        if (SkipFalseBlock(false)) return UnclosedBlock(tag);
+        // It ends a true block; with no "<if " open there is none to end.
+        if (OpenCondition(tag) != tag) {
+          if (SkipFalseBlock(false)) return UnclosedBlock(tag);
+          continue;
+        }
+        if (m_bBackLog) {
+          // A backlog page lacks the pages before it, where its "<if " may stand.
+          const char* at = p;
+          if (SkipFalseBlock(false)) p = at;
+          continue;
+        }
+        StrayConditionTag(tag, "<else>");
         continue;
       }
-      if (MatchKeyword(&p, "<endif>")) continue;
+      if (MatchKeyword(&p, "<endif>")) {
+        if (!m_bBackLog && OpenCondition(tag) == tag) StrayConditionTag(tag, "<endif>");
+        continue;
+      }
       if (MatchKeyword(&p, "<")) {
         m_vCommands.push_back(p);
         if (SkipToString(&p, ">")) return SyntaxError(tag);
+        CheckCommandEnd(tag, p - 1);
         continue;
       }
     }
@@ -487,9 +523,9 @@ int CTextDraw::SelectTag(bool end) {
   return MatchKeyword(&p, ">") ? 0 : 3;
 }
 
-// After "<if ": 0 read on (true, or the false block was skipped), 3 a syntax error,
-// 4 the text ended inside the skipped block.
-int CTextDraw::IfTag() {
+// After "<if " (at tag): 0 read on (true, or the false block was skipped), 3 a syntax
+// error, 4 the text ended inside the skipped block.
+int CTextDraw::IfTag(const char* tag) {
   const char*& p = m_Work.m_lpCur;
   bool truth = false;
   if (*p >= '0' && *p <= '9') {
@@ -497,14 +533,14 @@ int CTextDraw::IfTag() {
     if (GetListNum(&p, &n, false) != 0 || n < 0) return 3;
     if (!MatchKeyword(&p, ">")) return 3;
     truth = !m_lpQuery || m_lpQuery->Query(n);
-  } else if (!VariableCondition(&truth)) {
+  } else if (!VariableCondition(tag, &truth)) {
     return 3;
   }
   if (truth) return 0;
   return SkipFalseBlock(true) ? eTextDraw_SkipEnd : 0;
 }
 
-bool CTextDraw::VariableCondition(bool* truth) {
+bool CTextDraw::VariableCondition(const char* tag, bool* truth) {
   const char*& p = m_Work.m_lpCur;
   std::string name = ReadVarName(&p);
   int op = 0;
@@ -522,7 +558,13 @@ bool CTextDraw::VariableCondition(bool* truth) {
     if (!m_vVarName[i] || *m_vVarName[i] != name) continue;
     int current = m_vVarValue[i] ? *m_vVarValue[i] : 0;
     *truth = op == 1 ? current == value : current != value;
-    break;
+    return true;
+  }
+  // Nothing sets a name outside the table (a misspelt "result"): the condition stays false.
+  if (FirstReport(tag, eReport_Variable)) {
+    const std::string shown(name, 0, SjisLineCutLength(name.data(), name.size(), 64));
+    ErrorLog.Out(SJ("CTextDraw::GetCharで%sの条件の変数(%s)が定義されていない"), LogPlace(m_Work.GetLineAt(tag)).c_str(),
+                 shown.c_str());
   }
   return true;
 }

@@ -138,18 +138,28 @@ class CTextDraw {
   int GaijiTag(int* code);
   int ReplaceTag(int* code, bool* handedOut);
   int SelectTag(bool end);
-  int IfTag();
-  bool VariableCondition(bool* ok);
+  int IfTag(const char* tag);
+  bool VariableCondition(const char* tag, bool* ok);
   int SkipFalseBlock(bool elseEnds);
   int SyntaxError(const char* tag);
   int UnclosedBlock(const char* tag);
+  void StrayConditionTag(const char* tag, const char* name);
+  // Logs the command tag at tag when its text, up to end (its ">"), holds a line end or "<".
+  void CheckCommandEnd(const char* tag, const char* end);
   const char* OpenCondition(const char* tag) const;
-  // False when the fault at this place of the text was reported already.
-  bool FirstReport(const char* at);
+  // Kinds of fault that may be reported at one place of the text.
+  enum { eReport_Tag, eReport_Variable, eReport_Stray, eReport_RunOn };
+  // False when the fault of this kind at this place was reported already, and always
+  // while a backlog page is read.
+  bool FirstReport(const char* at, int kind = eReport_Tag);
   // Where a log line points: "<name>の<line>行目", or "<line>行目" for a text without a name.
   std::string LogPlace(int line) const;
 
   std::string m_strTextName;
-  std::vector<const char*> m_vReported;
+  struct Reported {
+    const char* at;
+    int kind;
+  };
+  std::vector<Reported> m_vReported;
   const char* m_lpReportedText = nullptr;
 };

@@ -73,7 +73,6 @@ TEST(StringScanner, KeywordNumberAndQuotedString) {
       {"+5", 1, 99, "+5"},  // no "+"
       {"\t-2147483648,", 0, INT_MIN, ","},
       {"2147483647", 0, INT_MAX, ""},
-      {"4294967297", 0, 1, ""},  // wraps in 32 bits, no overflow trap
   };
   for (const NumCase& c : nums) {
     value = 99;
@@ -202,11 +201,61 @@ TEST(TextScan, SignedDecimals) {
       {"+7", 0, 7, ""},
       {"-2147483648", 0, INT_MIN, ""},
       {"2147483647,", 0, INT_MAX, ","},
-      {"2147483648", 0, INT_MIN, ""},  // wraps in 32 bits
       {"-", 1, 0, ""},
       {"abc", 1, 0, "abc"},
       {" \r\n", -1, 77, ""},
   });
+}
+
+// A number beyond the int range reads as the nearest int, never as a wrapped value that
+// might pass a range check; the cursor still passes every digit.
+TEST(TextScan, NumbersBeyondTheIntRangeReadAsTheNearestInt) {
+  struct Case {
+    std::string digits;
+    int value;
+  };
+  const Case cases[] = {
+      {"2147483646", INT_MAX - 1},
+      {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX},
+      {"4294967296", INT_MAX},
+      {"99999999999", INT_MAX},
+      {"-2147483647", INT_MIN + 1},
+      {"-2147483648", INT_MIN},
+      {"-2147483649", INT_MIN},
+      {"-4294967296", INT_MIN},
+      {"000000000000000000002147483647", INT_MAX},
+      {std::string(300, '9'), INT_MAX},
+      {"-" + std::string(300, '9'), INT_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digits);
+    const std::string text = c.digits + ">";
+    const std::string quoted = "\"" + c.digits + "\">";
+    int value = 0;
+    const char* cursor = text.c_str();
+    EXPECT_EQ(GetNum(&cursor, &value), 0);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(Rest(cursor), ">");
+
+    value = 0;
+    cursor = text.c_str();
+    EXPECT_EQ(GetListNum(&cursor, &value, false), 0);
+    EXPECT_EQ(value, c.value);
+
+    value = 0;
+    cursor = quoted.c_str();
+    EXPECT_EQ(GetQuotedNum(&cursor, &value), 0);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(Rest(cursor), ">");
+
+    value = 0;
+    CStringScanner s;
+    s.SetText(text.c_str());
+    EXPECT_EQ(s.GetNum(&value), 0);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(Rest(s.GetCursor()), ">");
+  }
 }
 
 TEST(TextScan, QuotedNumbersAndColours) {

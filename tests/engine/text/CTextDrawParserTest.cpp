@@ -260,6 +260,30 @@ TEST(CTextDrawGetChar, UnclosedConditionIsLogged) {
   EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), "CTextDraw::GetCharでs.htmlの1行目の条件に<endif>がない");
 }
 
+// An "<else>" with no "<if " open is read over. A backlog page is a copy of one page, whose
+// "<if " may stand on a page before it: there an "<else>" still skips to an "<endif>" that
+// follows, and nothing is logged, the page having been read before.
+TEST(CTextDrawGetChar, StrayElseIsReadOverExceptWhereABacklogPageMayLackItsIf) {
+  struct Case {
+    const char* text;
+    bool backlog;
+    const char* items;
+    const char* log;  // the last log line ("marker" none)
+  };
+  const Case cases[] = {
+      {"a\r\n<else>b", false, "ab[END]", "CTextDraw::GetCharで2行目の<else>に対応する<if>がない"},
+      {"a<else>b<endif>c", true, "ac[END]", "marker"},
+      {"a<else>b", true, "ab[END]", "marker"},
+  };
+  for (const Case& c : cases) {
+    ReaderTextDraw d;
+    d.m_bBackLog = c.backlog;
+    ErrorLog.Out(std::string("marker"));
+    EXPECT_EQ(ReadItems(d, c.text), c.items) << c.text;
+    EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), c.log) << c.text;
+  }
+}
+
 TEST(CTextDrawGetChar, DataSlots) {
   ReaderTextDraw d;
   d.m_Work.SetText("<VDATA=\"3,10,-2\"><VDATA=\"15 , 7 \" >a<VDATA=\"3,4\">");

@@ -527,8 +527,10 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
   d.SetDataLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(5, 100, 100)));
 
   struct Damaged {
-    const char* markup;
+    std::string markup;
     const char* log;  // the start of the one line it must leave ("" none)
+    int clicks = 0;   // clicks until the end (0 not checked)
+    int chars = 0;    // characters on the first page (0 not checked)
   };
   // A page too tall for one picture of text.
   std::string tall;
@@ -553,7 +555,7 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       {"<BGMPLAY 99999>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のBGMPLAYの番号99999が範囲外"},
       {"<VOICEPLAY 99999>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のVOICEPLAYの番号99999が範囲外"},
       {"<EFFECTON 99999 0 0 255>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のEFFECTONの番号99999が範囲外"},
-      {tall.c_str(), "CTextDraw::LayoutPageでs.htmlの1行目からのページが大きすぎるので"},
+      {tall, "CTextDraw::LayoutPageでs.htmlの1行目からのページが大きすぎるので"},
       {"<EFFECTON 3 99999 0 255>a<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のEFFECTONの番号99999が範囲外"},
       {"<ThrustItem 99999>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの1行目のThrustItemの番号99999が範囲外"},
       {"<ProsecutorItemShow 5>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの1行目のProsecutorItemShowの番号5が範囲外"},
@@ -568,12 +570,28 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       {"<SESTOP 1 x>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<SESTOP 1 x>の終わりに読まない文字がある"},
       {"<Goto>a<HR>b<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<Goto>にラベルがない"},
       {"<ShowShake><HideThrust><AUTOPLAY 1 2><JUMPLABEL x><!DOCTYPE html>a<HR>", ""},
+      // A misspelt variable: the condition stays false.
+      {"\r\n<if reslt == 1>a<else>b<endif><HR>c<HR>", "CTextDraw::GetCharでs.htmlの2行目の条件の変数(reslt)が定義されていない", 3, 1},
+      // An <else> or <endif> with no <if> open is read over.
+      {"<if result != 0>a<endif>\r\n<else>b<HR>c<HR>", "CTextDraw::GetCharでs.htmlの2行目の<else>に対応する<if>がない", 3, 2},
+      {"a<endif>b<HR>", "CTextDraw::GetCharでs.htmlの1行目の<endif>に対応する<if>がない", 2, 2},
+      // A tag without its ">" still runs on to the next one, over the line and the page break.
+      {"a<BGCG 1\r\nb<HR>\r\nc<HR>d<HR>", "CTextDraw::GetCharでs.htmlの1行目のタグ<BGCG 1が>で閉じないまま次の行か<に続いている", 3, 2},
+      {"", "CScenarioDraw::LoadScenarioでs.htmlにページがない", 1},
+      {"\r\n\r\n \r\n\r\n", "CScenarioDraw::LoadScenarioでs.htmlにページがない", 1},
+      {"\xEF\xBB\xBF" "a<HR>b<HR>", "CScenarioDraw::LoadScenarioでs.htmlの先頭のUTF-8のBOMを読み飛ばした", 3, 1},
+      {"あい<HR>", "CScenarioDraw::LoadScenarioでs.htmlがShift-JISでなくUTF-8で書かれている"},
+      {std::string("a<HR>\r\nb\0c<HR>d<HR>", 19), "CScenarioDraw::LoadScenarioでs.htmlの2行目にNUL文字があり、その後ろの10バイトは読まれない", 2},
+      // The first of two pages with one label is jumped to.
+      {"<JUMPLABEL \"x\">a<HR>\r\n<JUMPLABEL x><JUMPLABEL x>b<HR>",
+       "CScenarioDraw::LoadScenarioでs.htmlの2行目のラベル(x)は前のページにもあり、ジャンプは前のものに行く", 3},
   };
   for (const Damaged& row : table) {
     SCOPED_TRACE(row.markup);
     std::remove("ErrorLog.txt");
     select.Hide();
     Load(row.markup);
+    if (row.chars) EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), size_t(row.chars));
     // The decide key's stand-in, a click, until the scenario reports its end.
     int r = 0, clicks = 0;
     for (; clicks < 10 && r == 0; ++clicks) {
@@ -584,6 +602,11 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
     }
     EXPECT_NE(r, 0);
     EXPECT_LE(clicks, 3);
+    if (row.clicks) EXPECT_EQ(clicks, row.clicks);
+    // Browsing the backlog reads the pages shown again, without a word more.
+    for (int back = 1; back <= 3; ++back) d.SeekPage(back);
+    d.GetBackLog()->SetBrowsing(false);
+    d.GetBackLog()->Clear();
     const std::vector<std::string> lines = LogLines(dir.read("ErrorLog.txt"));
     if (*row.log == '\0') {
       EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
