@@ -888,7 +888,16 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedScenario{"PageTallerThanTheWindow",
                         "「先生、どうか助けてください！　わたしは何もしていないんです。あの晩は店を早く閉めて、"
                         "家でひとり時計の修理をしていました。誰も見ていませんが、本当なんです。信じてください！」",
-                        "CScenarioDraw::OnDrawでdata/scenario/taikenban.htmlの6行目からのページがメッセージウィンドウに入りきらない"}),
+                        "CScenarioDraw::OnDrawでdata/scenario/taikenban.htmlの6行目からのページがメッセージウィンドウに入りきらない"},
+        DamagedScenario{"NumberPastTheIntRange", "<NamePlate 4294967296>「先生、どうか助けてください！",
+                        "CScenarioDraw::ExecuteEngineCommandでdata/scenario/taikenban.htmlの6行目のNamePlateの番号2147483647が範囲外"},
+        DamagedScenario{"ConditionOnAVariableNothingSets", "<if reslt == 1>「先生、どうか助けてください！<endif>",
+                        "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目の条件の変数(reslt)が定義されていない"},
+        DamagedScenario{"StrayElse", "<else>「先生、どうか助けてください！",
+                        "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目の<else>に対応する<if>がない"},
+        DamagedScenario{"LabelOnTwoPages", "<JUMPLABEL \"a\">「先生！<HR>\r\n<JUMPLABEL \"a\">どうか助けてください！",
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの7行目のラベル(a)は前のページにもあり"},
+        DamagedScenario{"EmptyFile", "", "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlにページがない", true}),
     [](const ::testing::TestParamInfo<DamagedScenario>& info) { return std::string(info.param.name); });
 
 }  // namespace
