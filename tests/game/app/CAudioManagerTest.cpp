@@ -186,7 +186,7 @@ TEST_F(CAudioManagerTest, PlainSoundsPlayAtTheEffectVolumeAndReportMissingFiles)
   LogTail log;
   EXPECT_EQ(audio.SoundPlay(2), 1);  // in the list, but the file is missing
   EXPECT_EQ(audio.SoundStop(2), 1);
-  EXPECT_EQ(AudioLines(log), (std::vector<std::string>{"CAudioManager::SoundLoadで、SoundNo(2)の読み込みに失敗"}));
+  EXPECT_EQ(AudioLines(log), (std::vector<std::string>{"CAudioManager::SoundLoadで、SoundNo(2)のmissing.wavの読み込みに失敗"}));
 
   audio.m_bSE = 0;
   LogTail quiet;
@@ -239,7 +239,7 @@ TEST_F(CAudioManagerTest, EffectsSwitchedOffAndMissingEffects) {
   LogTail log;
   EXPECT_EQ(audio.SEPlay(2), 1);
   EXPECT_EQ(audio.SEStop(2), 1);
-  EXPECT_EQ(AudioLines(log), (std::vector<std::string>{"CAudioManager::SELoadで、SENo(2)の読み込みに失敗"}));
+  EXPECT_EQ(AudioLines(log), (std::vector<std::string>{"CAudioManager::SELoadで、SENo(2)のmissing.wavの読み込みに失敗"}));
 
   audio.m_bSE = 0;
   LogTail quiet;
