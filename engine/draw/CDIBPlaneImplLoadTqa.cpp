@@ -5,8 +5,8 @@
 
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/CFileObject.h"
-#include "engine/foundation/CMissingFileLog.h"
 #include "engine/foundation/CLZSSDecoder.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "platform/sjis.h"
 
 #include <cstring>
