@@ -21,6 +21,13 @@ CCriticalSection& ReportedLock() {
   return s_Lock;
 }
 
+// Files are found whatever the case of their names, so one file has one key however spelt.
+std::string FileKey(const std::string& name) {
+  std::string key = MakeFullPath(name);
+  ToLower(key);
+  return key;
+}
+
 }  // namespace
 
 CMissingFileLog::Hold::Hold(const std::string& name)
@@ -47,33 +54,33 @@ bool CMissingFileLog::Hold::End() {
   return m_bMissing;
 }
 
-CMissingFileLog::Hold* CMissingFileLog::FindHold(const std::string& full) {
+CMissingFileLog::Hold* CMissingFileLog::FindHold(const std::string& key) {
   for (Hold* h = t_pTop; h; h = h->m_pOuter)
-    if (!h->m_strName.empty() && MakeFullPath(h->m_strName) == full) return h;
+    if (!h->m_strName.empty() && FileKey(h->m_strName) == key) return h;
   return nullptr;
 }
 
 bool CMissingFileLog::Report(const std::string& name) {
   if (name.empty()) return true;
-  const std::string full = MakeFullPath(name);
-  if (Hold* h = FindHold(full)) {
+  const std::string key = FileKey(name);
+  if (Hold* h = FindHold(key)) {
     h->m_bMissing = true;
     return false;
   }
   CCriticalSection::Lock lock(ReportedLock());
-  return ReportedSet().insert(full).second;
+  return ReportedSet().insert(key).second;
 }
 
 void CMissingFileLog::Tell(const std::string& name) {
   if (name.empty()) return;
-  if (Hold* h = FindHold(MakeFullPath(name))) h->m_bMissing = true;
+  if (Hold* h = FindHold(FileKey(name))) h->m_bMissing = true;
 }
 
 bool CMissingFileLog::IsReported(const std::string& name) {
   if (name.empty()) return false;
-  const std::string full = MakeFullPath(name);
+  const std::string key = FileKey(name);
   CCriticalSection::Lock lock(ReportedLock());
-  return ReportedSet().count(full) != 0;
+  return ReportedSet().count(key) != 0;
 }
 
 void CMissingFileLog::Reset() {

@@ -6,7 +6,7 @@
 // caches release and load their entries again, and every layer of a load would otherwise
 // log the same missing file in its own words. A loader whose own failure line names the file
 // holds the file (Hold) while it calls the layers below; their reports then only tell it,
-// and its line is the one written. Files are told apart by their full paths.
+// and its line is the one written. Files are told apart by their full paths, in any case.
 class CMissingFileLog {
  public:
   // Called where name is found missing, before its failure line: true when that line is to be
@@ -41,6 +41,6 @@ class CMissingFileLog {
   };
 
  private:
-  // The innermost live hold of the thread for the file of this full path, or null.
-  static Hold* FindHold(const std::string& full);
+  // The innermost live hold of the thread for the file of this key (full path, lower case), or null.
+  static Hold* FindHold(const std::string& key);
 };

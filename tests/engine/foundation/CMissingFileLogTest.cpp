@@ -25,6 +25,7 @@ TEST_F(CMissingFileLogTest, AFileIsReportedOnceHoweverItIsSpelled) {
   EXPECT_TRUE(CMissingFileLog::IsReported("bg/a.bmp"));
   EXPECT_FALSE(CMissingFileLog::Report("bg/a.bmp"));
   EXPECT_FALSE(CMissingFileLog::Report("./bg\\a.bmp"));
+  EXPECT_FALSE(CMissingFileLog::Report("BG/A.bmp"));
   EXPECT_TRUE(CMissingFileLog::Report("bg/b.bmp"));
   // An empty name is no file: its lines are never held back.
   EXPECT_TRUE(CMissingFileLog::Report(""));
