@@ -6,6 +6,7 @@
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/CFileObject.h"
 #include "engine/foundation/CLZSSDecoder.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "platform/sjis.h"
 
 #include <cstring>
@@ -23,7 +24,7 @@ DWORD ReadLE32(const BYTE* p) {
 int CDIBPlaneImpl::LoadTqa(const std::string& name) {
   CFileObject file;
   if (file.Read(name) != 0) {
-    ErrorLog.Out(SJ("CDIBPlaneImpl::LoadTqaで%sの読み込みに失敗"), name.c_str());
+    if (CMissingFileLog::Report(name)) ErrorLog.Out(SJ("CDIBPlaneImpl::LoadTqaで%sの読み込みに失敗"), name.c_str());
     return 1;
   }
   // Every field is held against what the file really holds, so that a damaged or lying file

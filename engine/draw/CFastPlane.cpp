@@ -11,6 +11,7 @@
 #include "engine/draw/ScreenBpp.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/CFileObject.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "engine/foundation/FilePath.h"
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
@@ -430,9 +431,12 @@ int CFastPlane::LoadThroughDIB(const std::string& name) {
   // converted into an RGB555 memory plane.
   CDIBPlane picture;
   picture.GetImpl()->SetUseDIBSection(true);
+  CMissingFileLog::Hold hold(name);
   const int r = picture.Load(name, 0);
+  const bool missing = hold.End();
   if (r) {
-    ErrorLog.Out(SJ("CFastPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), r);
+    if (!missing || CMissingFileLog::Report(name))
+      ErrorLog.Out(SJ("CFastPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), r);
     return r;
   }
   int w = 0, h = 0;

@@ -3,6 +3,7 @@
 #include "engine/draw/CPictureLoader.h"
 #include "engine/draw/CPictureLoaderFactory.h"
 #include "engine/foundation/CFileObject.h"
+#include "engine/foundation/CMissingFileLog.h"
 
 #include <new>
 
@@ -23,7 +24,11 @@ CPictureLoaderFactory* GetPictureLoaderFactory() {
 
 int OpenPictureFile(const std::string& name, CFileObject& file, std::unique_ptr<CPictureLoader>& loader, int* w,
                     int* h) {
-  if (file.Read(name) != 0) return 1;
+  if (file.Read(name) != 0) {
+    // Silent here; a loader above that logs the file learns that it is missing.
+    CMissingFileLog::Tell(name);
+    return 1;
+  }
   CPictureLoaderFactory* factory = GetPictureLoaderFactory();
   loader.reset(factory ? factory->CreateInstance() : nullptr);
   if (!loader || loader->Load(&file) != 0) return 1;

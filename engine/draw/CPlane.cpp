@@ -8,6 +8,7 @@
 #include "engine/draw/ScreenBpp.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/CFileObject.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
 #include "platform/sjis.h"
@@ -168,7 +169,9 @@ int CPlane::InnerLoad(std::string name, int) {
   m_bLoaded = 0;
   const int r = RenderPictureFile(name, *this, [this](int w, int h) { return CreateSurface(w, h); });
   if (r) {
-    ErrorLog.Out(SJ("CPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), r);
+    // 1: the file could not be read, logged once a run (and left to a loader that holds it).
+    if (r != 1 || CMissingFileLog::Report(name))
+      ErrorLog.Out(SJ("CPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), r);
     return r;
   }
   ClearMSB();

@@ -2,6 +2,7 @@
 
 #include "engine/draw/CFastPlane.h"
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "platform/sjis.h"
 
 #include <climits>
@@ -22,7 +23,8 @@ void CPlaneCache::FreeEntry(Entry& e) {
 CFastPlane* CPlaneCache::GetPlane(int n) {
   if (m_lpListener) m_lpListener->OnGet(&n);
   if (n < 0 || n >= m_nCount || (size_t)n >= m_vEntries.size()) {
-    ErrorLog.Out(SJ("CPlaneCache::GetPlaneで、番号(%d)がリストの範囲外(%d個)"), n, m_nCount);
+    // Drawn pictures are asked for every frame.
+    if (IsFirstOutside(n)) ErrorLog.Out(SJ("CPlaneCache::GetPlaneで、番号(%d)がリストの範囲外(%d個)"), n, m_nCount);
     return nullptr;
   }
   // A picture that failed to load is an empty plane until its entry is released.
@@ -44,12 +46,15 @@ int CPlaneCache::InnerLoad(int n) {
   FreeEntry(e);
   e.pPlane = new CFastPlane;
   e.bOwner = 1;
-  // Cached pictures are restored before the other planes after a display change.
+  // Cached pictures are restored before the other planes after a display change. The plane's
+  // layers keep a missing file to this line, which names the entry too.
+  CMissingFileLog::Hold hold(m_lpList[n].name);
   const int r = e.pPlane->Load(m_lpList[n].name, 1);
+  const bool missing = hold.End();
   if (r != 0) {
-    // The plane does not log a file it cannot read; the cache names the entry either way.
     // The entry keeps the empty plane: it is handed out (not loaded) until the release.
-    ErrorLog.Out(SJ("CPlaneCache::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, m_lpList[n].name, r);
+    if (!missing || CMissingFileLog::Report(m_lpList[n].name))
+      ErrorLog.Out(SJ("CPlaneCache::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, m_lpList[n].name, r);
     return r;
   }
   // After the load, so that it replaces the key by position the load set.

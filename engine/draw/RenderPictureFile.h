@@ -4,6 +4,7 @@
 #include "engine/draw/CPictureLoaderFactory.h"
 #include "engine/draw/CPictureLoaderFactoryHolder.h"
 #include "engine/foundation/CFileObject.h"
+#include "engine/foundation/CMissingFileLog.h"
 
 #include <string>
 
@@ -14,7 +15,11 @@
 template <class Plane, class CreateSurface>
 int RenderPictureFile(const std::string& name, Plane& plane, CreateSurface createSurface) {
   CFileObject file;
-  if (file.Read(name) != 0) return 1;
+  if (file.Read(name) != 0) {
+    // Silent here; a loader above that logs the file learns that it is missing.
+    CMissingFileLog::Tell(name);
+    return 1;
+  }
   CPictureLoaderFactory* factory = GetPictureLoaderFactory();
   CPictureLoader* loader = factory ? factory->CreateInstance() : nullptr;
   int r = 0;

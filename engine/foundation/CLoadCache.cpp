@@ -30,6 +30,13 @@ bool CLoadCache::IsValidEntry(int n, const char* who) const {
   return false;
 }
 
+const char* CLoadCache::GetEntryName(int n) const {
+  if (n < 0 || n >= m_nCount || !m_lpList) return nullptr;
+  return m_lpList[n].name;
+}
+
+bool CLoadCache::IsFirstOutside(int n) { return m_sOutsideReported.insert(n).second; }
+
 int CLoadCache::SetListFile(const std::string& name) {
   if (m_nCount != 0 && !m_bReplaceable) return 0;
   CFileObject file;

@@ -5,6 +5,7 @@
 #include "platform/win32types.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 // One entry of a list: a list ends at the first entry whose name is null or empty.
@@ -59,6 +60,8 @@ class CLoadCache {
 
   // True when n is an entry of the list; otherwise logs one line naming the caller.
   bool IsValidEntry(int n, const char* who) const;
+  // The file name of entry n as the list writes it; null outside the list.
+  const char* GetEntryName(int n) const;
 
  protected:
   virtual int InnerRelease(int n) = 0;
@@ -66,6 +69,9 @@ class CLoadCache {
   virtual int InnerLoad(int n) = 0;
   virtual void AllocEntries() = 0;  // sizes the derived storage to m_nCount
   virtual void FreeEntries() = 0;   // frees every derived object and the storage
+  // True the first time this cache is asked for n outside its list: a number fetched every
+  // frame is logged once a run, not once a frame.
+  bool IsFirstOutside(int n);
 
   int m_nCount;
   const LoadCacheEntry* m_lpList;
@@ -76,4 +82,5 @@ class CLoadCache {
   COwnedArray<std::string> m_astrListNames;
   BYTE m_bReplaceable;
   CRingPtr<CLoadCacheListener> m_lpListener;
+  std::set<int> m_sOutsideReported;
 };

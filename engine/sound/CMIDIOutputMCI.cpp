@@ -2,6 +2,7 @@
 
 #include "engine/foundation/AppGlobals.h"
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "engine/foundation/FilePath.h"
 #include "platform/sjis.h"
 
@@ -20,7 +21,8 @@ int CMIDIOutputMCI::Open(const char* fileName) {
   std::string name = fileName ? fileName : "";
   m_strSourceName = name;
   if (m_File.Read(name) != 0) {
-    ErrorLog.Out(std::string(SJ("CMIDIOutputMCI::Openで読み込むファイルが無い")) + name);
+    if (CMissingFileLog::Report(name)) ErrorLog.Out(std::string(SJ("CMIDIOutputMCI::Openで読み込むファイルが無い")) + name);
+    m_strSourceName.clear();
     return 1;
   }
   if (m_File.CreateTemporary() != 0) {
@@ -32,6 +34,8 @@ int CMIDIOutputMCI::Open(const char* fileName) {
 
 int CMIDIOutputMCI::OpenDevice() {
   if (m_uDeviceID != kNoDevice) return 0;
+  // No file was read: Open has said why, and every Play would say it again.
+  if (m_strSourceName.empty()) return 1;
   std::string name = m_File.GetFileName();
   std::string full = name.empty() ? std::string() : MakeFullPath(name);
   MCI_OPEN_PARMS p{};

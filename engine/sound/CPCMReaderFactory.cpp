@@ -2,6 +2,7 @@
 
 #include "engine/foundation/CCriticalSection.h"
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "engine/sound/CjxRawWave.h"
 #include "engine/sound/dreoPcmDirectShow.h"
 #include "engine/sound/jxACMtoPCM.h"
@@ -32,13 +33,16 @@ IPCMReader* TryReader(IPCMReader* reader, const std::string& name) {
 }  // namespace
 
 IPCMReader* CPCMReaderFactory::CreateReader(const std::string& fileName) {
+  // Every reader tries the file in turn; a missing one is this line's alone, once a run.
+  CMissingFileLog::Hold hold(fileName);
   for (auto& entry : PlugInSet()) {
     if (IPCMReader* r = TryReader(entry.second->CreateReader(), fileName)) return r;
   }
   if (IPCMReader* r = TryReader(CreateRawWaveReader(), fileName)) return r;
   if (IPCMReader* r = TryReader(CreateDirectShowReader(nullptr), fileName)) return r;
   if (IPCMReader* r = TryReader(CreateACMReader(), fileName)) return r;
-  ErrorLog.Out(SJ("CPCMReaderFactory::CreateReader Openできない-%s"), fileName.c_str());
+  if (!hold.End() || CMissingFileLog::Report(fileName))
+    ErrorLog.Out(SJ("CPCMReaderFactory::CreateReader Openできない-%s"), fileName.c_str());
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/CElapsedTimer.h"
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "engine/sound/CDirectSound.h"
 #include "platform/kernel.h"
 #include "platform/sjis.h"
@@ -68,9 +69,12 @@ int CSound::Load(std::string fileName) {
   }
 
   if (!m_lpReaderFactory) m_lpReaderFactory.Reset(new CPCMReaderFactory());
+  CMissingFileLog::Hold hold(fileName);
   IPCMReader* reader = m_lpReaderFactory->CreateReader(fileName);
+  const bool missing = hold.End();
   if (!reader) {
-    ErrorLog.Out("CSound::Load " + fileName + SJ("のファイル読み込み時のエラー"));
+    if (!missing || CMissingFileLog::Report(fileName))
+      ErrorLog.Out("CSound::Load " + fileName + SJ("のファイル読み込み時のエラー"));
     return 1;
   }
   struct ReaderGuard {

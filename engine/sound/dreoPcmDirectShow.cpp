@@ -1,6 +1,7 @@
 #include "engine/sound/dreoPcmDirectShow.h"
 
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "engine/foundation/FilePath.h"
 #include "platform/sjis.h"
 
@@ -61,8 +62,11 @@ bool dreoPcmDirectShow::Open(const char* fileName) {
   HRESULT hr = IsInsideProgramDir(full) ? m_pAMStream->OpenFile(full.c_str(), AMMSF_NOCLOCK | AMMSF_RUN)
                                         : kAccessDenied;
   if (FAILED(hr)) {
-    ErrorLog.Out("%s:File OpenError.", fileName ? fileName : "");
-    Check(hr, 241);
+    // Both lines belong to one failure; a file that is not there gives them once a run.
+    if (hr != VFW_E_NOT_FOUND || CMissingFileLog::Report(fileName ? fileName : "")) {
+      ErrorLog.Out("%s:File OpenError.", fileName ? fileName : "");
+      Check(hr, 241);
+    }
     return false;
   }
   return OpenStreams();

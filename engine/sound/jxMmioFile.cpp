@@ -1,6 +1,7 @@
 #include "engine/sound/jxMmioFile.h"
 
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "platform/sjis.h"
 
 #include <algorithm>
@@ -30,7 +31,8 @@ bool jxMmioFile::Open(const char* fileName) {
   Close();
   m_strFileName = fileName ? fileName : "";
   if (m_File.Read(m_strFileName) != 0) {
-    ErrorLog.Out("jxMmioFile::open " + m_strFileName + SJ("のファイル読み込み時のエラー"));
+    if (CMissingFileLog::Report(m_strFileName))
+      ErrorLog.Out("jxMmioFile::open " + m_strFileName + SJ("のファイル読み込み時のエラー"));
     return false;
   }
   MMIOINFO info{};

@@ -4,6 +4,7 @@
 #include "engine/draw/IPlaneFactory.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/CFileObject.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "engine/foundation/CStringScanner.h"
 #include "engine/foundation/FilePath.h"
 #include "platform/sjis.h"
@@ -38,7 +39,11 @@ class CSpriteChara::Loader {
       return 1;
     }
     CFileObject file;
-    if (file.Read(m_lpFileName) != 0) return 1;
+    if (file.Read(m_lpFileName) != 0) {
+      // The sprite cache names the file with its entry; here only that loader is told.
+      CMissingFileLog::Tell(m_lpFileName);
+      return 1;
+    }
     char line[kLineBufferSize];
     for (;;) {
       const int r = file.ReadLineBuffer(line, sizeof(line));
@@ -169,7 +174,12 @@ class CSpriteChara::Loader {
       ErrorLog.Out(SJ("CSpriteChara::Load #Planeで(%s)はプログラムのフォルダの外"), file.c_str());
       return 0;
     }
-    if (plane->Load(file, 0) != 0) {
+    // A missing picture is reported here (with the place that names it) once a run, not by
+    // the plane's own layers.
+    CMissingFileLog::Hold hold(file);
+    const int r = plane->Load(file, 0);
+    const bool missing = hold.End();
+    if (r != 0 && (!missing || CMissingFileLog::Report(file))) {
       ErrorLog.Out(SJ("CSpriteChara::Load #Planeで(%s)の読み込みに失敗"), file.c_str());
       // The line above names only the picture; this one names the definition that asked for it.
       ErrorLog.Out(SJ("CSpriteChara::Load #Planeは%sの%d行"), m_lpFileName, m_nLine);

@@ -1,6 +1,7 @@
 #include "engine/sprite/CSpriteLoader.h"
 
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "platform/sjis.h"
 
 CSpriteLoader::~CSpriteLoader() { FreeEntries(); }
@@ -21,10 +22,14 @@ CSpriteChara* CSpriteLoader::GetSpriteChara(int n) {
 int CSpriteLoader::InnerLoad(int n) {
   if (!m_aChara.get() || !m_lpList) return 1;
   CSpriteChara& chara = m_aChara[(uint32_t)n];
+  // A missing definition file is this line's alone, once a run: it names the entry too.
+  CMissingFileLog::Hold hold(m_lpList[n].name);
   const int r = chara.Load(m_lpList[n].name);
+  const bool missing = hold.End();
   // A failed load leaves nothing behind, so every fetch answers alike until the release.
   if (r != 0) {
-    ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, m_lpList[n].name, r);
+    if (!missing || CMissingFileLog::Report(m_lpList[n].name))
+      ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, m_lpList[n].name, r);
     chara.Release();
   }
   return r;

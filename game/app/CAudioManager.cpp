@@ -1,6 +1,7 @@
 #include "game/app/CAudioManager.h"
 
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "platform/sjis.h"
 
 #include <string>
@@ -8,6 +9,28 @@
 namespace {
 // Track 1 of a game disc holds data and track 2 the first piece of music.
 constexpr int kFirstMusicTrack = 2;
+
+// Fetches entry n with its file held: the sound layers below keep a missing file to the
+// manager's line, which names the number and the file. *missing tells whether it was.
+template <class Fetch>
+auto FetchHeld(CLoadCache& loader, int n, bool* missing, Fetch fetch) -> decltype(fetch()) {
+  const char* name = loader.GetEntryName(n);
+  CMissingFileLog::Hold hold(name ? name : "");
+  auto sound = fetch();
+  *missing = hold.End();
+  return sound;
+}
+
+// The line of a failed fetch. A missing file is logged once a run: the lists load it again
+// after each release, and a failed entry answers every fetch until then without trying it.
+void LogFetchFailure(CLoadCache& loader, int n, bool missing, const char* byNumber, const char* byFile) {
+  const char* name = loader.GetEntryName(n);
+  if (!name) {
+    ErrorLog.Out(byNumber, n);
+    return;
+  }
+  if (missing ? CMissingFileLog::Report(name) : !CMissingFileLog::IsReported(name)) ErrorLog.Out(byFile, n, name);
+}
 }  // namespace
 
 CAudioManager::CAudioManager()
@@ -43,11 +66,13 @@ void CAudioManager::ApplyVolume(ISound* sound, int volume) { sound->SetVolume(Vo
 
 int CAudioManager::BGMLoad(int n) {
   if (m_nBGMMode != BGM_WAVE) return 0;
-  ISound* sound = m_BGMLoader.GetSound(n);
-  if (sound == nullptr) {
-    ErrorLog.Out(SJ("CAudioManager::BGMLoadで、BGMNo(%d)の読み込みに失敗"), n);
-    return 1;
-  }
+  bool missing = false;
+  ISound* sound = FetchHeld(m_BGMLoader, n, &missing, [&] { return m_BGMLoader.GetSound(n); });
+  // A missing file still gives an entry: a sound that plays nothing.
+  if (sound == nullptr || missing)
+    LogFetchFailure(m_BGMLoader, n, missing, SJ("CAudioManager::BGMLoadで、BGMNo(%d)の読み込みに失敗"),
+                    SJ("CAudioManager::BGMLoadで、BGMNo(%d)の%sの読み込みに失敗"));
+  if (sound == nullptr) return 1;
   ApplyVolume(sound, m_nBGMVolume);
   return 0;
 }
@@ -135,11 +160,12 @@ int CAudioManager::SetBGMVolume(int centiBel) {
 
 int CAudioManager::VoiceLoad(int n) {
   if (!m_bVoice) return 0;
-  ISound* sound = m_VoiceLoader.GetSound(n);
-  if (sound == nullptr) {
-    ErrorLog.Out(SJ("CAudioManager::VoiceLoadで、VoiceNo(%d)の読み込みに失敗"), n);
-    return 1;
-  }
+  bool missing = false;
+  ISound* sound = FetchHeld(m_VoiceLoader, n, &missing, [&] { return m_VoiceLoader.GetSound(n); });
+  if (sound == nullptr || missing)
+    LogFetchFailure(m_VoiceLoader, n, missing, SJ("CAudioManager::VoiceLoadで、VoiceNo(%d)の読み込みに失敗"),
+                    SJ("CAudioManager::VoiceLoadで、VoiceNo(%d)の%sの読み込みに失敗"));
+  if (sound == nullptr) return 1;
   ApplyVolume(sound, m_nVoiceVolume);
   return 0;
 }
@@ -172,9 +198,11 @@ int CAudioManager::VoiceRelease() {
 
 int CAudioManager::SoundLoad(int n) {
   if (!m_bSE) return 0;
-  CSound* sound = m_SoundLoader.GetSound(n);
+  bool missing = false;
+  CSound* sound = FetchHeld(m_SoundLoader, n, &missing, [&] { return m_SoundLoader.GetSound(n); });
   if (sound == nullptr) {
-    ErrorLog.Out(SJ("CAudioManager::SoundLoadで、SoundNo(%d)の読み込みに失敗"), n);
+    LogFetchFailure(m_SoundLoader, n, missing, SJ("CAudioManager::SoundLoadで、SoundNo(%d)の読み込みに失敗"),
+                    SJ("CAudioManager::SoundLoadで、SoundNo(%d)の%sの読み込みに失敗"));
     return 1;
   }
   ApplyVolume(sound, m_nSEVolume);
@@ -205,9 +233,11 @@ int CAudioManager::SoundRelease() {
 
 int CAudioManager::SELoad(int n) {
   if (!m_bSE) return 0;
-  CSound* sound = m_SELoader.GetSound(n);
+  bool missing = false;
+  CSound* sound = FetchHeld(m_SELoader, n, &missing, [&] { return m_SELoader.GetSound(n); });
   if (sound == nullptr) {
-    ErrorLog.Out(SJ("CAudioManager::SELoadで、SENo(%d)の読み込みに失敗"), n);
+    LogFetchFailure(m_SELoader, n, missing, SJ("CAudioManager::SELoadで、SENo(%d)の読み込みに失敗"),
+                    SJ("CAudioManager::SELoadで、SENo(%d)の%sの読み込みに失敗"));
     return 1;
   }
   ApplyVolume(sound, m_nSEVolume);

@@ -3,6 +3,7 @@
 #include "engine/draw/CRasterTable.h"
 #include "engine/draw/SurfaceType.h"
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "platform/sjis.h"
 #include "tests/engine/draw/PlaneTestSupport.h"
 #include "tests/engine/sound/LogTail.h"
@@ -89,15 +90,22 @@ TEST_F(CPlaneCacheTest, ReleaseByNumberKeepsEntriesAboveTheBound) {
   EXPECT_FALSE(CFastPlane::IsInPlaneSet(b));
 }
 
-TEST_F(CPlaneCacheTest, NumbersOutsideTheListAreALogLineAndNoPlane) {
+TEST_F(CPlaneCacheTest, NumbersOutsideTheListAreALogLineOnceARunAndNoPlane) {
   for (int n : {-1, 4, INT_MAX, INT_MIN}) {
     SCOPED_TRACE(n);
     LogTail log;
-    EXPECT_EQ(cache.GetPlane(n), nullptr);
+    // Asked for every frame, as a drawn picture is: a second of frames gives one line.
+    for (int frame = 0; frame < 24; ++frame) EXPECT_EQ(cache.GetPlane(n), nullptr);
     const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("CPlaneCache::GetPlane"), std::string::npos) << lines[0];
   }
+  // Per cache: another one asked for the same number says so once too.
+  CPlaneCache other;
+  ASSERT_EQ(other.SetListFile("list.txt"), 0);
+  LogTail log;
+  for (int frame = 0; frame < 24; ++frame) EXPECT_EQ(other.GetPlane(4), nullptr);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"CPlaneCache::GetPlaneで、番号(4)がリストの範囲外(4個)"});
 }
 
 TEST_F(CPlaneCacheTest, MissingPictureIsLoggedOnceAndTriedAgainOnlyAfterItsRelease) {
@@ -164,6 +172,50 @@ TEST_F(CPlaneCacheTest, DestroyingTheCacheOrReplacingItsListDeletesEveryPlane) {
   CFastPlane* c = cache.GetPlane(0);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetFileName(), "c.bmp");
+}
+
+// A missing picture of a list, fetched every frame by two caches, released and fetched again
+// round after round: one line in the run, the cache's, which names the entry and the file.
+// The plane's own layers below stay quiet about it; on its own a plane reports it once.
+TEST(CPlaneCacheMissingFile, IsOneLineARunHoweverOftenItIsAskedFor) {
+  const struct Case {
+    int bpp;
+    const char* name;
+    const char* direct;  // the line of a plane loading the file by name, or none
+  } cases[] = {
+      {16, "bg/missing.bmp", nullptr},  // through the picture loader, which says nothing
+      {8, "bg/missing.bmp", "CFastPlane::InnerLoadでbg/missing.bmpの読み込みに失敗(1)"},  // a 32-bit plane first
+      {16, "bg/missing.tqa", "CDIBPlaneImpl::LoadTqaでbg/missing.tqaの読み込みに失敗"},  // the engine's own format
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bpp) + " " + c.name);
+    PictureDir dir;
+    TestScreen screen(c.bpp);
+    WriteFile("list.txt", std::string("a.bmp\r\n") + c.name + "\r\n");
+    CPlaneCache first, second;
+    ASSERT_EQ(first.SetListFile("list.txt"), 0);
+    ASSERT_EQ(second.SetListFile("list.txt"), 0);
+    LogTail log;
+    for (int round = 0; round < 4; ++round) {
+      for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_FALSE(first.GetPlane(1)->IsLoaded());
+        EXPECT_FALSE(second.GetPlane(1)->IsLoaded());
+      }
+      first.Release(1);
+      second.ReleaseAllByNumber(0);
+    }
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{std::string("CPlaneCache::InnerLoadで1番の") + c.name +
+                                                    "の読み込みに失敗(1)"});
+
+    // A fresh run, and the plane alone: its own line, once however often it is loaded.
+    CMissingFileLog::Reset();
+    LogTail direct;
+    for (int i = 0; i < 3; ++i) {
+      CFastPlane plane;
+      EXPECT_EQ(plane.Load(c.name), 1);
+    }
+    EXPECT_EQ(direct.Lines(), c.direct ? std::vector<std::string>{c.direct} : std::vector<std::string>{});
+  }
 }
 
 TEST(CRasterTableTest, StartsAtUnitScaleAndNoOffset) {

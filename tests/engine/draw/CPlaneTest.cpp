@@ -8,6 +8,7 @@
 #include "engine/foundation/CErrorLog.h"
 #include "platform/gdi.h"
 #include "platform/sjis.h"
+#include "tests/engine/sound/LogTail.h"
 
 #include <gtest/gtest.h>
 
@@ -308,11 +309,18 @@ TEST_F(CPlaneLoadTest, FailedLoadsReportTheirStepAndKeepTheOldSurface) {
   WriteFile("junk.bmp", "not a picture");
   CPlane p;
   ASSERT_EQ(p.CreateSurface(2, 2, false), 0);
+  LogTail log;
   EXPECT_EQ(p.Load("missing.bmp"), 1);
   EXPECT_NE(p.GetSurface(), nullptr);
   EXPECT_FALSE(p.IsLoaded());
   EXPECT_EQ(p.Load("junk.bmp"), 2);
   EXPECT_NE(p.GetSurface(), nullptr);
+  // A missing file is told once a run; a file that is there but bad, at every try.
+  EXPECT_EQ(p.Load("missing.bmp"), 1);
+  EXPECT_EQ(p.Load("junk.bmp"), 2);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"CPlane::InnerLoadでmissing.bmpの読み込みに失敗(1)",
+                                                   "CPlane::InnerLoadでjunk.bmpの読み込みに失敗(2)",
+                                                   "CPlane::InnerLoadでjunk.bmpの読み込みに失敗(2)"}));
 }
 
 TEST_F(CPlaneLoadTest, LoadForDepthPicksTheFileByTheScreenDepth) {

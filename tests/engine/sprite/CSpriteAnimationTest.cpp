@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -161,6 +162,28 @@ TEST_F(SpriteLoaderTest, FailedFileAnswersNullEveryTimeUntilItsRelease) {
   EXPECT_EQ(nullptr, loader.GetSprite(1));  // not tried again while it counts as loaded
   loader.Release(1);
   EXPECT_NE(nullptr, loader.GetSprite(1));
+}
+
+// Sprite sets fetched, released and fetched again round after round: a missing definition
+// file is the cache's one line naming its entry; a missing picture two definitions name is the
+// #Plane line pair of the first, once.
+TEST(SpriteLoaderMissingFile, IsLoggedOnceARun) {
+  SpriteTestEnv env;
+  env.Write("pic.txt", "#SpriteMax 1\r\n#Plane 0 \"gone.bmp\"\r\n");
+  env.Write("pic2.txt", "#Plane 0 \"gone.bmp\"\r\n");
+  env.Write("list.txt", "missing.txt\r\npic.txt\r\npic2.txt\r\n");
+  CSpriteLoader loader;
+  ASSERT_EQ(0, loader.SetListFile("list.txt"));
+  LogTail log;
+  for (int round = 0; round < 4; ++round) {
+    for (int frame = 0; frame < 3; ++frame)
+      for (int n = 0; n < 3; ++n) loader.GetSprite(n);
+    loader.ReleaseAllByNumber(INT_MAX);
+  }
+  EXPECT_EQ((std::vector<std::string>{"CSpriteLoader::InnerLoadで0番のmissing.txtの読み込みに失敗(1)",
+                                      "CSpriteChara::Load #Planeで(gone.bmp)の読み込みに失敗",
+                                      "CSpriteChara::Load #Planeはpic.txtの2行"}),
+            log.Lines());
 }
 
 TEST_F(SpriteLoaderTest, NumbersOutsideTheListAnswerNull) {

@@ -1,6 +1,7 @@
 #include "SpriteTestSupport.h"
 
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "platform/sjis.h"
 
 #include <fstream>
@@ -14,7 +15,11 @@ std::map<std::string, TestPicture>& SpriteTestPlane::Pictures() {
 int SpriteTestPlane::Load(std::string name, int) {
   loads.push_back(name);
   auto it = Pictures().find(name);
-  if (it == Pictures().end()) return 1;
+  if (it == Pictures().end()) {
+    // As the reading layer of a real plane does for a file that is not there.
+    CMissingFileLog::Tell(name);
+    return 1;
+  }
   Make(it->second.width, it->second.height, it->second.value);
   Put(0, 0, it->second.keyValue);
   return 0;

@@ -1,4 +1,5 @@
 #include "game/app/CAudioManager.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "platform/dsound.h"
 #include "platform/testing.h"
 #include "tests/engine/sound/LogTail.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,7 +188,7 @@ TEST_F(CAudioManagerTest, PlainSoundsPlayAtTheEffectVolumeAndReportMissingFiles)
   LogTail log;
   EXPECT_EQ(audio.SoundPlay(2), 1);  // in the list, but the file is missing
   EXPECT_EQ(audio.SoundStop(2), 1);
-  EXPECT_EQ(AudioLines(log), (std::vector<std::string>{"CAudioManager::SoundLoadで、SoundNo(2)の読み込みに失敗"}));
+  EXPECT_EQ(AudioLines(log), (std::vector<std::string>{"CAudioManager::SoundLoadで、SoundNo(2)のmissing.wavの読み込みに失敗"}));
 
   audio.m_bSE = 0;
   LogTail quiet;
@@ -239,7 +241,7 @@ TEST_F(CAudioManagerTest, EffectsSwitchedOffAndMissingEffects) {
   LogTail log;
   EXPECT_EQ(audio.SEPlay(2), 1);
   EXPECT_EQ(audio.SEStop(2), 1);
-  EXPECT_EQ(AudioLines(log), (std::vector<std::string>{"CAudioManager::SELoadで、SENo(2)の読み込みに失敗"}));
+  EXPECT_EQ(AudioLines(log), (std::vector<std::string>{"CAudioManager::SELoadで、SENo(2)のmissing.wavの読み込みに失敗"}));
 
   audio.m_bSE = 0;
   LogTail quiet;
@@ -252,6 +254,39 @@ TEST_F(CAudioManagerTest, EffectsSwitchedOffAndMissingEffects) {
   Frame();
   EXPECT_TRUE(SEStarts().empty());
   EXPECT_TRUE(AudioLines(quiet).empty());
+}
+
+// Every list's missing entry played again and again, and loaded again after each release: the
+// sound layers below keep it to the manager's line, which names the number and the file, once
+// a run.
+TEST_F(CAudioManagerTest, AMissingFileIsOneLineARunNamingItsNumberAndFile) {
+  const struct Case {
+    const char* what;
+    std::function<void()> play, release;
+    const char* line;
+  } cases[] = {
+      {"music", [&] { audio.BGMPlay(2); }, [&] { audio.BGMStop(), audio.BGMRelease(); },
+       "CAudioManager::BGMLoadで、BGMNo(2)のmissing.wavの読み込みに失敗"},
+      {"voice", [&] { audio.VoicePlay(2); }, [&] { audio.VoiceStop(), audio.VoiceRelease(); },
+       "CAudioManager::VoiceLoadで、VoiceNo(2)のmissing.wavの読み込みに失敗"},
+      {"sound", [&] { audio.SoundPlay(2); }, [&] { audio.SoundRelease(); },
+       "CAudioManager::SoundLoadで、SoundNo(2)のmissing.wavの読み込みに失敗"},
+      {"effect", [&] { audio.SEPlay(2), Frame(); }, [&] { audio.SERelease(); },
+       "CAudioManager::SELoadで、SENo(2)のmissing.wavの読み込みに失敗"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMissingFileLog::Reset();
+    LogTail log;
+    for (int round = 0; round < 4; ++round) {
+      for (int frame = 0; frame < 3; ++frame) c.play();
+      c.release();
+    }
+    std::vector<std::string> lines;
+    for (const std::string& line : log.Lines())
+      if (line.find("WindowHook") == std::string::npos) lines.push_back(line);
+    EXPECT_EQ(lines, std::vector<std::string>{c.line});
+  }
 }
 
 TEST_F(CAudioManagerTest, RepeatedEffectPlaysCountTimes) {

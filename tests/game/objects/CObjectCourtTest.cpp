@@ -358,6 +358,17 @@ TEST_F(CourtTest, ItemWindowBuildsUpWholeAndTakesItselfDown) {
   EXPECT_EQ(PaintedIn(area), 0);
 }
 
+// A picture number past the list, shown for a second of frames: the picture cache, asked for it
+// every frame, says so once.
+TEST_F(CourtTest, ItemPastThePictureListIsOneLogLine) {
+  const int count = app.GetDataLoader()->GetCount();
+  LogTail shown;
+  court->Command(2, count + 3);
+  Step(24);
+  EXPECT_EQ(shown.Lines(), std::vector<std::string>{"CPlaneCache::GetPlaneで、番号(" + std::to_string(count + 3) +
+                                                    ")がリストの範囲外(" + std::to_string(count) + "個)"});
+}
+
 // A factory that cannot make the record panel, and an interface without interpreter: every
 // use of the missing parts is skipped.
 class NoPanelFactory : public CMyObjectFactory {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+// Files named by data that could not be found, each written to the error log once a run:
+// caches release and load their entries again, and every layer of a load would otherwise
+// log the same missing file in its own words. A loader whose own failure line names the file
+// holds the file (Hold) while it calls the layers below; their reports then only tell it,
+// and its line is the one written. Files are told apart by their full paths, in any case.
+class CMissingFileLog {
+ public:
+  // Called where name is found missing, before its failure line: true when that line is to be
+  // written now, that is on the first report of the file in the run while no loader holds it.
+  // An empty name is no file: always true.
+  static bool Report(const std::string& name);
+  // As Report, for a layer that writes no line of its own: only a loader holding name learns it.
+  static void Tell(const std::string& name);
+  // True when name was reported (and its line written) earlier in the run.
+  static bool IsReported(const std::string& name);
+  // Forgets every report, as a new run would.
+  static void Reset();
+
+  // Made by a loader around the calls that load name; per thread, nested.
+  class Hold {
+   public:
+    explicit Hold(const std::string& name);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+    // Ends the hold (later calls only repeat the answer): true when a layer below found the
+    // file missing meanwhile. The loader then writes its line only when Report says so.
+    bool End();
+
+   private:
+    friend class CMissingFileLog;
+    std::string m_strName;
+    Hold* m_pOuter;
+    bool m_bMissing;
+    bool m_bHeld;
+  };
+
+ private:
+  // The innermost live hold of the thread for the file of this key (full path, lower case), or null.
+  static Hold* FindHold(const std::string& key);
+};
