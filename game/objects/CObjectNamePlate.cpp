@@ -54,6 +54,10 @@ bool CObjectNamePlate::HasName() const {
 
 void CObjectNamePlate::OnMove() {
   CObjectWindow::OnMove();
+  LayoutName();
+}
+
+void CObjectNamePlate::LayoutName() {
   if (m_nName == m_nShownName) return;
   m_nShownName = m_nName;
   if (m_nName == -1) return;
@@ -68,6 +72,9 @@ void CObjectNamePlate::OnMove() {
 
 void CObjectNamePlate::OnDraw() {
   if (!CSpriteDrawable::IsVisible() || m_nName == -1) return;
+  // The number may have changed after this frame's move (a page turned by input, or skip
+  // mode turning one every frame): the plate never shows the previous speaker's name.
+  LayoutName();
   BlendBltSpriteNoKey(&m_ShadowAnim, m_nX + 8, m_nY + 10, 128);
   m_ShadowAnim.Next();
   BltSprite(&m_PlateAnim, m_nX, m_nY);

@@ -121,10 +121,14 @@ int CMyScenarioDraw::OnDraw(CAbstractPlane* plane) {
   // The name plates belong to the drawer's window; in the balloon mode, where that window
   // stays closed, they still show the speaker.
   const bool balloons = m_nInterfaceMode == 2;
+  const bool plates = m_bWindowOpen || balloons;
   for (CRingPtr<IObjectNamePlate>& plate : m_NamePlates) {
-    if (plate) plate->SetVisible(m_bWindowOpen || balloons);
+    if (plate) plate->SetVisible(plates);
   }
-  if (plane && balloons && !m_bWindowOpen && m_bShowScene) DrawNamePlate(plane);
+  // The plates draw with the object layers, before the base hands them the page's number:
+  // they learn it first, or a page turned since the last frame would show the previous
+  // page's speaker.
+  if (plane && plates && m_bShowScene) DrawNamePlate(plane);
   const int r = CScenarioDraw::OnDraw(plane);
   if (!plane) return r;
   if (!m_bShowScene) {

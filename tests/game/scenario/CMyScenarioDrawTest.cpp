@@ -8,12 +8,18 @@
 #include "game/effects/CMyEffectFactory.h"
 #include "game/scenario/CMyScenarioQuery.h"
 #include "game/objects/CGameObject.h"
+#include "game/objects/CMyObjectFactory.h"
+#include "game/objects/CObjectNamePlate.h"
+#include "game/objects/ObjectType.h"
+#include "tests/engine/draw/ScopedDrawTarget.h"
+#include "tests/engine/text/GUIButtonTestSupport.h"
 #include "platform/sjis.h"
 #include "platform/winuser.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -411,6 +417,80 @@ TEST_F(MyScenarioDrawTest, ObjectLayersAreDrawnOnceAFrameAlsoWithTheDrawersWindo
   d.m_bShowScene = false;
   d.OnDraw(&target);
   EXPECT_EQ(object.draws, 2);
+}
+
+// A frame as the game-play scene runs it: the drawing with the objects, then the objects'
+// logic, then input.
+class SceneFrameTest : public MyScenarioDrawTest {
+ protected:
+  ~SceneFrameTest() override {
+    d.ClearObjects();
+    CRegisteredObject::KillAll(INT_MAX);
+    CRegisteredObject::DeleteDead();
+  }
+  // The frame's drawing, with the objects of layers 0 to 2.
+  void Draw() {
+    target.ops.clear();
+    ScopedDrawTarget drawTo(&target);
+    d.OnDraw(&target);
+  }
+  // The frame's logic: objects, interpreter, input; buttons as in TestMouse::Step.
+  int Move(int buttons = 0) {
+    mouse->Step(mx, my, buttons);
+    keys->Update();
+    CGameObject::UpdateStates();
+    d.OnMove(&target);
+    CGameObject::UpdateStates();
+    CGameObject::MoveAll();
+    CRegisteredObject::DeleteDead();
+    return d.OnInput();
+  }
+  // Where the frame drew the button picture (the drawer's button cache entry n).
+  std::vector<POINT> Drawn(int n) {
+    std::vector<POINT> at;
+    for (const DrawLogPlane::Op& op : target.ops)
+      if (op.kind == 'A' && op.id == 1000 + n) at.push_back({op.x, op.y});
+    return at;
+  }
+  CObjectNamePlate* MakePlate(const std::string& names) {
+    dir.write("data/interface/name_list.txt", names);
+    auto* plate = dynamic_cast<CObjectNamePlate*>(factory.CreateObject(OBJECT_NAMEPLATE));
+    if (!plate) return nullptr;
+    plate->m_nState = CGameObject::eState_Start;
+    plate->SetVisible(true);
+    d.AddNamePlate(plate);
+    return plate;
+  }
+
+  CMyObjectFactory factory{nullptr};
+  int mx = 10, my = 10;
+};
+
+TEST_F(SceneFrameTest, EveryFrameShowsThePlateOfItsOwnPageAlsoWhenSkipTurnsAPageAFrame) {
+  CObjectNamePlate* plate = MakePlate("Judge\r\nWitness\r\n");
+  ASSERT_NE(plate, nullptr);
+  Load("<NamePlate 0>a<HR><NamePlate 1>b<HR><NamePlate 0>c<HR><NamePlate 1>d<HR><NamePlate 0>e<HR>");
+  Draw();
+  Move();
+  // The page each frame draws, and the name its plate draws with it.
+  std::vector<int> pages, shown;
+  std::vector<std::string> texts;
+  auto frame = [&](int buttons) {
+    Draw();
+    pages.push_back(d.GetNamePlate());
+    shown.push_back(plate->m_nShownName);
+    texts.push_back(plate->m_szText);
+    Move(buttons);
+  };
+  // By hand: a click turns the page.
+  frame(2);
+  frame(0);
+  // Skip mode turns a page every frame.
+  ASSERT_TRUE(d.SetSkip(true));
+  for (int i = 0; i < 3; ++i) frame(0);
+  EXPECT_EQ(pages, (std::vector<int>{0, 1, 1, 0, 1}));
+  EXPECT_EQ(shown, pages);
+  EXPECT_THAT(texts, ElementsAre("Judge<hr>", "Witness<hr>", "Witness<hr>", "Judge<hr>", "Witness<hr>"));
 }
 
 TEST_F(MyScenarioDrawTest, WheelTowardTheUserTurnsThePageAndAwayShowsTheBacklog) {
