@@ -7,6 +7,7 @@
 #include "engine/sprite/CSpriteAnimation.h"
 #include "engine/sprite/SpriteDraw.h"
 #include "engine/text/CBackLogPage.h"
+#include "engine/text/CGUIMouseListener.h"
 #include "game/app/CAudioManager.h"
 #include "game/scenario/CMessageTextAA.h"
 #include "game/scenario/CMessageWindowCallback.h"
@@ -138,6 +139,13 @@ int CMyScenarioDraw::OnDraw(CAbstractPlane* plane) {
     // The base draws the objects only with its own window open: the balloons of mode 2
     // and the court's pieces during a court wait are drawn here instead.
     DrawObjectLayers();
+    // The balloons keep that window closed for good, yet their layout places its buttons:
+    // they show and take their clicks as over the window.
+    if (balloons) {
+      for (CGUIMouseListener* button : {m_lpHideButton.get(), m_lpBackLogButton.get(), m_lpSkipButton.get()}) {
+        if (button) button->OnMoveDraw(plane);
+      }
+    }
   }
   return r;
 }

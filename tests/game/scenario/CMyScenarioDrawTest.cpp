@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -428,16 +429,17 @@ class SceneFrameTest : public MyScenarioDrawTest {
     CRegisteredObject::KillAll(INT_MAX);
     CRegisteredObject::DeleteDead();
   }
-  // The frame's drawing, with the objects of layers 0 to 2.
-  void Draw() {
+  // The frame's input update and drawing, with the objects of layers 0 to 2 and the
+  // message-window buttons (which take their clicks here); buttons as in TestMouse::Step.
+  void Draw(int buttons = 0) {
+    mouse->Step(mx, my, buttons);
+    keys->Update();
     target.ops.clear();
     ScopedDrawTarget drawTo(&target);
     d.OnDraw(&target);
   }
-  // The frame's logic: objects, interpreter, input; buttons as in TestMouse::Step.
-  int Move(int buttons = 0) {
-    mouse->Step(mx, my, buttons);
-    keys->Update();
+  // The frame's logic: objects, interpreter, input.
+  int Move() {
     CGameObject::UpdateStates();
     d.OnMove(&target);
     CGameObject::UpdateStates();
@@ -446,10 +448,10 @@ class SceneFrameTest : public MyScenarioDrawTest {
     return d.OnInput();
   }
   // Where the frame drew the button picture (the drawer's button cache entry n).
-  std::vector<POINT> Drawn(int n) {
-    std::vector<POINT> at;
+  std::vector<std::pair<int, int>> Drawn(int n) {
+    std::vector<std::pair<int, int>> at;
     for (const DrawLogPlane::Op& op : target.ops)
-      if (op.kind == 'A' && op.id == 1000 + n) at.push_back({op.x, op.y});
+      if (op.kind == 'A' && op.id == 1000 + n) at.emplace_back(op.x, op.y);
     return at;
   }
   CObjectNamePlate* MakePlate(const std::string& names) {
@@ -476,11 +478,11 @@ TEST_F(SceneFrameTest, EveryFrameShowsThePlateOfItsOwnPageAlsoWhenSkipTurnsAPage
   std::vector<int> pages, shown;
   std::vector<std::string> texts;
   auto frame = [&](int buttons) {
-    Draw();
+    Draw(buttons);
     pages.push_back(d.GetNamePlate());
     shown.push_back(plate->m_nShownName);
     texts.push_back(plate->m_szText);
-    Move(buttons);
+    Move();
   };
   // By hand: a click turns the page.
   frame(2);
@@ -491,6 +493,48 @@ TEST_F(SceneFrameTest, EveryFrameShowsThePlateOfItsOwnPageAlsoWhenSkipTurnsAPage
   EXPECT_EQ(pages, (std::vector<int>{0, 1, 1, 0, 1}));
   EXPECT_EQ(shown, pages);
   EXPECT_THAT(texts, ElementsAre("Judge<hr>", "Witness<hr>", "Witness<hr>", "Judge<hr>", "Witness<hr>"));
+}
+
+TEST_F(SceneFrameTest, TheBalloonsKeepTheBacklogAndSkipButtonsWhereTheirLayoutPutsThem) {
+  d.SetButtonLoader(CRingPtr<CPlaneCacheBase>(new FakeButtonCache(16)));
+  dir.write("data/interface/layout/layout_define_full.txt",
+            "#mes_buttonX 300 448 1\r\n#mes_buttonB 344 448 1\r\n#mes_buttonP 388 448 3\r\n");
+  dir.write("data/interface/layout/layout_define_hukidasi.txt",
+            "#mes_buttonX 0 0 0\r\n#mes_buttonB 548 8 1\r\n#mes_buttonP 592 8 1\r\n");
+  d.SetConfigFile("data/interface/layout/layout_define_full.txt");
+  Load("a<HR><ChangeInterface 2><NamePlate 1>b<HR><NamePlate 2>c<HR><NamePlate 3>d<HR>");
+  Draw();
+  EXPECT_THAT(Drawn(0), ElementsAre(std::pair(300, 448)));
+  EXPECT_THAT(Drawn(8), ElementsAre(std::pair(388, 448)));
+  Move();
+  // Every balloon page draws them, though the balloons keep the drawer's window closed;
+  // the hide button the layout leaves off stays off.
+  d.NextMessage();
+  ASSERT_FALSE(d.m_bWindowOpen);
+  for (int page = 0; page < 2; ++page) {
+    Draw();
+    EXPECT_TRUE(Drawn(0).empty());
+    EXPECT_THAT(Drawn(4), ElementsAre(std::pair(548, 8)));
+    EXPECT_THAT(Drawn(8), ElementsAre(std::pair(592, 8)));
+    Move();
+    if (page == 0) d.NextMessage();
+  }
+  // They take their clicks there: the pointer rests on SKIP, presses and lets go.
+  mx = 600;
+  my = 15;
+  Draw();
+  Move();
+  Draw(2);
+  Move();
+  // The press was the button's: the page stays.
+  EXPECT_EQ(d.GetNamePlate(), 2);
+  Draw();
+  EXPECT_TRUE(d.IsSkip());
+  // The picture view shows the picture alone.
+  d.m_bShowScene = false;
+  Draw();
+  EXPECT_TRUE(Drawn(4).empty());
+  EXPECT_TRUE(Drawn(8).empty());
 }
 
 TEST_F(MyScenarioDrawTest, WheelTowardTheUserTurnsThePageAndAwayShowsTheBacklog) {
