@@ -72,8 +72,9 @@ void CObjectNamePlate::LayoutName() {
 
 void CObjectNamePlate::OnDraw() {
   if (!CSpriteDrawable::IsVisible() || m_nName == -1) return;
-  // The number may have changed after this frame's move (a page turned by input, or skip
-  // mode turning one every frame): the plate never shows the previous speaker's name.
+  // The interpreter hands over the page's number just before the plates draw, after their
+  // move: a page turned since (by input, or by skip mode every frame) is laid out here, so
+  // that the plate never shows the previous page's speaker.
   LayoutName();
   BlendBltSpriteNoKey(&m_ShadowAnim, m_nX + 8, m_nY + 10, 128);
   m_ShadowAnim.Next();
