@@ -54,6 +54,10 @@ bool CObjectNamePlate::HasName() const {
 
 void CObjectNamePlate::OnMove() {
   CObjectWindow::OnMove();
+  LayoutName();
+}
+
+void CObjectNamePlate::LayoutName() {
   if (m_nName == m_nShownName) return;
   m_nShownName = m_nName;
   if (m_nName == -1) return;
@@ -68,6 +72,10 @@ void CObjectNamePlate::OnMove() {
 
 void CObjectNamePlate::OnDraw() {
   if (!CSpriteDrawable::IsVisible() || m_nName == -1) return;
+  // The interpreter hands over the page's number just before the plates draw, after their
+  // move: a page turned since (by input, or by skip mode every frame) is laid out here, so
+  // that the plate never shows the previous page's speaker.
+  LayoutName();
   BlendBltSpriteNoKey(&m_ShadowAnim, m_nX + 8, m_nY + 10, 128);
   m_ShadowAnim.Next();
   BltSprite(&m_PlateAnim, m_nX, m_nY);

@@ -46,4 +46,6 @@ class CObjectNamePlate : public CObjectWindow, public IObjectNamePlate {
 
  private:
   bool HasName() const;
+  // Lays out the name number when it is not the one laid out yet.
+  void LayoutName();
 };

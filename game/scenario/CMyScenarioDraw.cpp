@@ -7,6 +7,7 @@
 #include "engine/sprite/CSpriteAnimation.h"
 #include "engine/sprite/SpriteDraw.h"
 #include "engine/text/CBackLogPage.h"
+#include "engine/text/CGUIMouseListener.h"
 #include "game/app/CAudioManager.h"
 #include "game/scenario/CMessageTextAA.h"
 #include "game/scenario/CMessageWindowCallback.h"
@@ -121,10 +122,14 @@ int CMyScenarioDraw::OnDraw(CAbstractPlane* plane) {
   // The name plates belong to the drawer's window; in the balloon mode, where that window
   // stays closed, they still show the speaker.
   const bool balloons = m_nInterfaceMode == 2;
+  const bool plates = m_bWindowOpen || balloons;
   for (CRingPtr<IObjectNamePlate>& plate : m_NamePlates) {
-    if (plate) plate->SetVisible(m_bWindowOpen || balloons);
+    if (plate) plate->SetVisible(plates);
   }
-  if (plane && balloons && !m_bWindowOpen && m_bShowScene) DrawNamePlate(plane);
+  // The plates draw with the object layers, before the base hands them the page's number:
+  // they learn it first, or a page turned since the last frame would show the previous
+  // page's speaker.
+  if (plane && plates && m_bShowScene) DrawNamePlate(plane);
   const int r = CScenarioDraw::OnDraw(plane);
   if (!plane) return r;
   if (!m_bShowScene) {
@@ -134,6 +139,13 @@ int CMyScenarioDraw::OnDraw(CAbstractPlane* plane) {
     // The base draws the objects only with its own window open: the balloons of mode 2
     // and the court's pieces during a court wait are drawn here instead.
     DrawObjectLayers();
+    // The balloons keep that window closed for good, yet their layout places its buttons:
+    // they show and take their clicks as over the window.
+    if (balloons) {
+      for (CGUIMouseListener* button : {m_lpHideButton.get(), m_lpBackLogButton.get(), m_lpSkipButton.get()}) {
+        if (button) button->OnMoveDraw(plane);
+      }
+    }
   }
   return r;
 }

@@ -247,9 +247,10 @@ class DemoTrialTest : public ::testing::Test {
   }
 
   // The middle of the message window's hide button.
-  POINT HidePoint() {
+  POINT HidePoint() { return ButtonPoint(Drawer()->GetHideButton()); }
+  // The middle of a message-window button.
+  static POINT ButtonPoint(CRingPtr<CGUIMouseListener> listener) {
     int x = 0, y = 0, w = 0, h = 0;
-    CRingPtr<CGUIMouseListener> listener = Drawer()->GetHideButton();
     listener->GetXY(&x, &y);
     auto* button = dynamic_cast<CGUIButton*>(listener->GetButton().get());
     if (CFastPlane* plane = button ? button->GetPlane(false) : nullptr) plane->GetSize(&w, &h);
@@ -607,6 +608,129 @@ TEST_F(DemoTrialTest, TheBalloonsTextStaysOnScreenThroughFullScreenAndBackToAWin
       }),
   };
   EXPECT_TRUE(Play(script));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+// The sum of the colour differences of two frames inside r.
+long Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, RECT r) {
+  if (a.size() < 640u * 480u || b.size() < 640u * 480u) return 0;
+  long sum = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      for (int shift : {0, 8, 16})
+        sum += std::abs((int)((a[y * 640 + x] >> shift) & 255) - (int)((b[y * 640 + x] >> shift) & 255));
+  return sum;
+}
+
+TEST_F(DemoTrialTest, SkipInTheCrossExaminationShowsEachPagesOwnSpeakerOnThePlate) {
+  // The name plate of the full window, and the plates of the judge and of the witness as the
+  // pages show them read by hand.
+  const RECT plate{24, 306, 240, 352};
+  std::vector<uint32_t> witness, judge;
+  // Per frame in skip mode: the plate number of the page drawn, and the plate it looks like.
+  std::vector<std::pair<int, int>> frames;
+  int drawn[2] = {-2, -2};
+  std::vector<Step> script = ToInterrogation();
+  const std::vector<Step> skip = {
+      Do([&, this]() {
+        ASSERT_EQ(Drawer()->GetNamePlate(), 5);
+        witness = Frame();
+      }),
+      ReadUntil("証言はここまでです"),
+      Do([&, this]() {
+        ASSERT_EQ(Drawer()->GetNamePlate(), 3);
+        judge = Frame();
+        ASSERT_GT(Difference(witness, judge, plate), 50000);
+        // The pointer rests on SKIP before the click, as a player's does.
+        const POINT p = ToWindow(ButtonPoint(Drawer()->GetSkipButton()));
+        testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, p.x, p.y, 0);
+        wait = 3;
+      }),
+      Do([this]() { Click(ButtonPoint(Drawer()->GetSkipButton())); }),
+      // A page a frame through the statements, the judge's line and back.
+      Until([&, this]() {
+        // A turn runs before its frame is presented: the last frame presented drew the page
+        // that was current two turns ago.
+        const int page = drawn[0];
+        drawn[0] = drawn[1];
+        drawn[1] = Drawer()->GetNamePlate();
+        if (page == 3 || page == 5) {
+          const std::vector<uint32_t> shown = Frame();
+          frames.emplace_back(page, Difference(shown, judge, plate) < Difference(shown, witness, plate) ? 3 : 5);
+        }
+        return frames.size() >= 24;
+      }),
+      Do([this]() {
+        EXPECT_TRUE(Drawer()->IsSkip());
+        Press(DIK_X);
+      }),
+      Until([this]() { return !Drawer()->IsSkip(); }),
+  };
+  script.insert(script.end(), skip.begin(), skip.end());
+  EXPECT_TRUE(Play(script));
+  int judgeFrames = 0;
+  for (const auto& [page, looks] : frames) {
+    EXPECT_EQ(looks, page);
+    judgeFrames += page == 3;
+  }
+  EXPECT_GE(judgeFrames, 4);
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+TEST_F(DemoTrialTest, TheLobbysBalloonPagesShowTheBacklogAndSkipButtonsAtTheTopRight) {
+  // Where the balloon layout puts them; their face is blue, darker while pressed.
+  const RECT log{548, 8, 588, 28}, skip{592, 8, 632, 28};
+  auto blue = [](uint32_t c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return b >= r + 40 && b >= g + 30;
+  };
+  std::set<std::string> missing;
+  auto look = [&, this](const char* when) {
+    const std::vector<uint32_t> f = Frame();
+    if (Count(f, log, blue) < 300 || Count(f, skip, blue) < 300) missing.insert(when);
+  };
+  int mode[2] = {-1, -1}, balloonFrames = 0;
+  // SKIP's lower part: the full screen's menu bar comes down over the top 20 lines while the
+  // pointer is on them, and takes the clicks there.
+  const POINT skipPoint{612, 24};
+  bool pressed = false;
+  const std::vector<Step> script = {
+      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
+      Do([this]() { Press(DIK_Z); }),
+      ReadUntil("わたしは時計なんて盗んでいません"),
+      Do([&]() { look("first page"); }),
+      ReadUntil("もう一度聞かせてもらえますか"),
+      Do([&]() { look("second page"); }),
+      Do([&, this]() {
+        const POINT p = ToWindow(skipPoint);
+        testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, p.x, p.y, 0);
+        wait = 3;
+      }),
+      // SKIP clicked there reads through the last balloon page to the choice, which stops it;
+      // every frame on the way shows the two buttons.
+      Until([&, this]() {
+        // The last frame presented drew the page of two turns ago (the turn runs first).
+        const int shownMode = mode[0];
+        mode[0] = mode[1];
+        mode[1] = Drawer()->m_nInterfaceMode;
+        if (shownMode == 2) {
+          ++balloonFrames;
+          look("a frame after the press");
+        }
+        if (!pressed) {
+          const POINT p = ToWindow(skipPoint);
+          testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, p.x, p.y, 0);
+          testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 1, p.x, p.y, 1);
+          mouseDown = true;
+          clickAt = p;
+          pressed = true;
+        }
+        return PageHas("（さて、どうしよう？）") && !Drawer()->IsSkip();
+      }),
+  };
+  EXPECT_TRUE(Play(script, 1500));
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+  EXPECT_GE(balloonFrames, 3);
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 

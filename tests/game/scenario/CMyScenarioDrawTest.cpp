@@ -8,15 +8,22 @@
 #include "game/effects/CMyEffectFactory.h"
 #include "game/scenario/CMyScenarioQuery.h"
 #include "game/objects/CGameObject.h"
+#include "game/objects/CMyObjectFactory.h"
+#include "game/objects/CObjectNamePlate.h"
+#include "game/objects/ObjectType.h"
+#include "tests/engine/draw/ScopedDrawTarget.h"
+#include "tests/engine/text/GUIButtonTestSupport.h"
 #include "platform/sjis.h"
 #include "platform/winuser.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -430,6 +437,123 @@ TEST_F(MyScenarioDrawTest, ObjectLayersAreDrawnOnceAFrameAlsoWithTheDrawersWindo
   d.m_bShowScene = false;
   d.OnDraw(&target);
   EXPECT_EQ(object.draws, 2);
+}
+
+// A frame as the game-play scene runs it: the drawing with the objects, then the objects'
+// logic, then input.
+class SceneFrameTest : public MyScenarioDrawTest {
+ protected:
+  ~SceneFrameTest() override {
+    d.ClearObjects();
+    CRegisteredObject::KillAll(INT_MAX);
+    CRegisteredObject::DeleteDead();
+  }
+  // The frame's input update and drawing, with the objects of layers 0 to 2 and the
+  // message-window buttons (which take their clicks here); buttons as in TestMouse::Step.
+  void Draw(int buttons = 0) {
+    mouse->Step(mx, my, buttons);
+    keys->Update();
+    target.ops.clear();
+    ScopedDrawTarget drawTo(&target);
+    d.OnDraw(&target);
+  }
+  // The frame's logic: objects, interpreter, input.
+  int Move() {
+    CGameObject::UpdateStates();
+    d.OnMove(&target);
+    CGameObject::UpdateStates();
+    CGameObject::MoveAll();
+    CRegisteredObject::DeleteDead();
+    return d.OnInput();
+  }
+  // Where the frame drew the button picture (the drawer's button cache entry n).
+  std::vector<std::pair<int, int>> Drawn(int n) {
+    std::vector<std::pair<int, int>> at;
+    for (const DrawLogPlane::Op& op : target.ops)
+      if (op.kind == 'A' && op.id == 1000 + n) at.emplace_back(op.x, op.y);
+    return at;
+  }
+  CObjectNamePlate* MakePlate(const std::string& names) {
+    dir.write("data/interface/name_list.txt", names);
+    auto* plate = dynamic_cast<CObjectNamePlate*>(factory.CreateObject(OBJECT_NAMEPLATE));
+    if (!plate) return nullptr;
+    plate->m_nState = CGameObject::eState_Start;
+    plate->SetVisible(true);
+    d.AddNamePlate(plate);
+    return plate;
+  }
+
+  CMyObjectFactory factory{nullptr};
+  int mx = 10, my = 10;
+};
+
+TEST_F(SceneFrameTest, EveryFrameShowsThePlateOfItsOwnPageAlsoWhenSkipTurnsAPageAFrame) {
+  CObjectNamePlate* plate = MakePlate("Judge\r\nWitness\r\n");
+  ASSERT_NE(plate, nullptr);
+  Load("<NamePlate 0>a<HR><NamePlate 1>b<HR><NamePlate 0>c<HR><NamePlate 1>d<HR><NamePlate 0>e<HR>");
+  Draw();
+  Move();
+  // The page each frame draws, and the name its plate draws with it.
+  std::vector<int> pages, shown;
+  std::vector<std::string> texts;
+  auto frame = [&](int buttons) {
+    Draw(buttons);
+    pages.push_back(d.GetNamePlate());
+    shown.push_back(plate->m_nShownName);
+    texts.push_back(plate->m_szText);
+    Move();
+  };
+  // By hand: a click turns the page.
+  frame(2);
+  frame(0);
+  // Skip mode turns a page every frame.
+  ASSERT_TRUE(d.SetSkip(true));
+  for (int i = 0; i < 3; ++i) frame(0);
+  EXPECT_EQ(pages, (std::vector<int>{0, 1, 1, 0, 1}));
+  EXPECT_EQ(shown, pages);
+  EXPECT_THAT(texts, ElementsAre("Judge<hr>", "Witness<hr>", "Witness<hr>", "Judge<hr>", "Witness<hr>"));
+}
+
+TEST_F(SceneFrameTest, TheBalloonsKeepTheBacklogAndSkipButtonsWhereTheirLayoutPutsThem) {
+  d.SetButtonLoader(CRingPtr<CPlaneCacheBase>(new FakeButtonCache(16)));
+  dir.write("data/interface/layout/layout_define_full.txt",
+            "#mes_buttonX 300 448 1\r\n#mes_buttonB 344 448 1\r\n#mes_buttonP 388 448 3\r\n");
+  dir.write("data/interface/layout/layout_define_hukidasi.txt",
+            "#mes_buttonX 0 0 0\r\n#mes_buttonB 548 8 1\r\n#mes_buttonP 592 8 1\r\n");
+  d.SetConfigFile("data/interface/layout/layout_define_full.txt");
+  Load("a<HR><ChangeInterface 2><NamePlate 1>b<HR><NamePlate 2>c<HR><NamePlate 3>d<HR>");
+  Draw();
+  EXPECT_THAT(Drawn(0), ElementsAre(std::pair(300, 448)));
+  EXPECT_THAT(Drawn(8), ElementsAre(std::pair(388, 448)));
+  Move();
+  // Every balloon page draws them, though the balloons keep the drawer's window closed;
+  // the hide button the layout leaves off stays off.
+  d.NextMessage();
+  ASSERT_FALSE(d.m_bWindowOpen);
+  for (int page = 0; page < 2; ++page) {
+    Draw();
+    EXPECT_TRUE(Drawn(0).empty());
+    EXPECT_THAT(Drawn(4), ElementsAre(std::pair(548, 8)));
+    EXPECT_THAT(Drawn(8), ElementsAre(std::pair(592, 8)));
+    Move();
+    if (page == 0) d.NextMessage();
+  }
+  // They take their clicks there: the pointer rests on SKIP, presses and lets go.
+  mx = 600;
+  my = 15;
+  Draw();
+  Move();
+  Draw(2);
+  Move();
+  // The press was the button's: the page stays.
+  EXPECT_EQ(d.GetNamePlate(), 2);
+  Draw();
+  EXPECT_TRUE(d.IsSkip());
+  // The picture view shows the picture alone.
+  d.m_bShowScene = false;
+  Draw();
+  EXPECT_TRUE(Drawn(4).empty());
+  EXPECT_TRUE(Drawn(8).empty());
 }
 
 TEST_F(MyScenarioDrawTest, WheelTowardTheUserTurnsThePageAndAwayShowsTheBacklog) {
