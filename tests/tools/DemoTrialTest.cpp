@@ -678,16 +678,25 @@ TEST_F(DemoTrialTest, SkipInTheCrossExaminationShowsEachPagesOwnSpeakerOnThePlat
 }
 
 TEST_F(DemoTrialTest, TheLobbysBalloonPagesShowTheBacklogAndSkipButtonsAtTheTopRight) {
-  // Where the balloon layout puts them; their face is blue, darker while pressed.
+  // Where the balloon layout puts them; their face is blue, darker while pressed, and SKIP's
+  // turns orange while skip is on.
   const RECT log{548, 8, 588, 28}, skip{592, 8, 632, 28};
   auto blue = [](uint32_t c) {
     const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
     return b >= r + 40 && b >= g + 30;
   };
+  auto orange = [](uint32_t c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return r >= b + 60 && g >= b;
+  };
   std::set<std::string> missing;
   auto look = [&, this](const char* when) {
     const std::vector<uint32_t> f = Frame();
-    if (Count(f, log, blue) < 300 || Count(f, skip, blue) < 300) missing.insert(when);
+    const int skipFace = std::max(Count(f, skip, blue), Count(f, skip, orange));
+    if (Count(f, log, blue) < 300 || skipFace < 300) {
+      missing.insert(std::string(when) + " log " + std::to_string(Count(f, log, blue)) + " skip " +
+                     std::to_string(Count(f, skip, blue)) + "/" + std::to_string(Count(f, skip, orange)));
+    }
   };
   int mode[2] = {-1, -1}, balloonFrames = 0;
   // SKIP's lower part: the full screen's menu bar comes down over the top 20 lines while the
