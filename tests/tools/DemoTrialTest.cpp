@@ -544,6 +544,26 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
+TEST_F(DemoTrialTest, ShakingTheLastStatementGetsAnAnswerAndTheButtonsComeBack) {
+  std::vector<Step> script = ToInterrogation();
+  const std::vector<Step> trial = {
+      ReadUntil("だから、時刻はまちがいありません"),
+      ClickShake(),
+      ReadUntil("言い切れるのはなぜです"),
+      ReadUntil("柱時計が鳴っていたんですから"),
+      ReadUntil("証言はここまでです"),
+      ReadUntil("わたしは九時十五分に"),
+      Until([this]() {
+        auto* shake = FindObject<CObjectShake>();
+        auto* thrust = FindObject<CObjectThrust>();
+        return shake && shake->IsShown() && shake->m_nSlideIn == 0 && thrust && thrust->IsShown();
+      }),
+  };
+  script.insert(script.end(), trial.begin(), trial.end());
+  EXPECT_TRUE(Play(script, 6000));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
 TEST_F(DemoTrialTest, TheStatementAndTheSpeakerStayOnScreenThroughFullScreenAndBackToAWindow) {
   // The statement's green text and the bright letters of the speaker's name plate.
   const RECT text{44, 372, 584, 400}, plate{26, 322, 184, 346};
