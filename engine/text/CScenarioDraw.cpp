@@ -184,6 +184,8 @@ int CScenarioDraw::OnMove(CAbstractPlane* plane) {
   m_bPageEnd = true;
   if (m_bSelect && !IsBrowsing()) {
     m_bPageEnd = false;
+    // Skip showed the page whole; typing it out again would wipe what the player has read.
+    if (m_bSkip) m_TypeWriter.m_nCurrent = m_TypeWriter.m_nEnd;
     m_bSkip = false;
     UpdateSelect(plane);
   }

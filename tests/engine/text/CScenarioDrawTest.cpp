@@ -472,7 +472,9 @@ TEST_F(ScenarioDrawTest, ChoiceClickStoresTheResultAndAdvances) {
   const int x = 100 + second.left + 1, y = 300 + second.top + 1;
   Frame(0, 0, 0);
   EXPECT_FALSE(d.IsSkip());  // a pending choice ends skip mode
-  for (int i = 0; i < 5; ++i) Frame(0, 0, 0);
+  Frame(0, 0, 0);
+  EXPECT_GE(d.GetTypeWriterPos(), 4);  // the page skip showed whole is not typed again
+  for (int i = 0; i < 4; ++i) Frame(0, 0, 0);
   EXPECT_FALSE(d.m_bPageEnd);
   EXPECT_EQ(target.Count('F'), 1);  // the first choice is highlighted
   Frame(x, y, 0);
