@@ -90,3 +90,9 @@ int ShowMessageBox(const std::string& captionUtf8, const std::string& textUtf8, 
 // the window does not exist or there is no video. The screen draws into it: from this call
 // on, the layer no longer paints the window's content.
 SDL_Window* GetSdlWindow(HWND hWnd);
+
+// Puts the SDL window of a top-level window where the window's record has it (main thread).
+// Leaving full screen needs it: SDL only notes a move asked for in full screen, and the
+// window manager brings back the place the window had before, which may be the screen's
+// corner that full screen put it in the time before.
+void PlaceSdlWindow(HWND hWnd);
