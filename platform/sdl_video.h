@@ -45,6 +45,7 @@ bool ReadWindowSurface(SDL_Window* w, int* width, int* height, std::vector<uint3
 // black client area.
 void DrawBlankWindow(SDL_Window* w, int menuHeight);
 bool GetWindowInfo(SDL_Window* w, int* width, int* height, std::string* titleUtf8);
+bool GetPosition(SDL_Window* w, int* x, int* y);
 
 // What the window layer needs to hear of SDL's event queue.
 struct Event {
