@@ -472,6 +472,7 @@ bool ShowInSdl(HWND hWnd, IDirectDrawSurface* primary, const DDSURFACEDESC& d, i
     const bool managed = !fullScreen || window_manager::Runs(win);
     SDL_SetWindowFullscreen(win, fullScreen && managed ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen && p.coversDesktop) SDL_SetWindowBordered(win, SDL_TRUE);
+    if (!fullScreen && p.fullScreen == 1) PlaceSdlWindow(hWnd);
     p.coversDesktop = false;
     // Full screen: the 640 x 480 picture scaled and centred on the whole desktop (the
     // renderer also maps mouse positions back to the picture's pixels).

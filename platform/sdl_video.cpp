@@ -276,6 +276,12 @@ bool GetWindowInfo(SDL_Window* w, int* width, int* height, std::string* titleUtf
   return true;
 }
 
+bool GetPosition(SDL_Window* w, int* x, int* y) {
+  if (!w) return false;
+  SDL_GetWindowPosition(w, x, y);
+  return true;
+}
+
 void PollEvents(const std::function<void(const Event&)>& sink) {
   if (!VideoAvailable()) return;
   SDL_Event e;

@@ -45,6 +45,7 @@ bool ReadWindowSurface(SDL_Window* w, int* width, int* height, std::vector<uint3
 // black client area.
 void DrawBlankWindow(SDL_Window* w, int menuHeight);
 bool GetWindowInfo(SDL_Window* w, int* width, int* height, std::string* titleUtf8);
+bool GetPosition(SDL_Window* w, int* x, int* y);
 
 // What the window layer needs to hear of SDL's event queue.
 struct Event {
@@ -90,3 +91,9 @@ int ShowMessageBox(const std::string& captionUtf8, const std::string& textUtf8, 
 // the window does not exist or there is no video. The screen draws into it: from this call
 // on, the layer no longer paints the window's content.
 SDL_Window* GetSdlWindow(HWND hWnd);
+
+// Puts the SDL window of a top-level window where the window's record has it (main thread).
+// Leaving full screen needs it: SDL only notes a move asked for in full screen, and the
+// window manager brings back the place the window had before, which may be the screen's
+// corner that full screen put it in the time before.
+void PlaceSdlWindow(HWND hWnd);

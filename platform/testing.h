@@ -82,6 +82,9 @@ bool SimulateWindowEvent(HWND hWnd, WindowEvent event);
 bool SimulateKey(HWND hWnd, int vk, bool down, bool alt);
 // Size and title (UTF-8) of the SDL window shown for a top-level window (main thread).
 bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8);
+// Where SDL has that window now (main thread): the place the layer last asked for, or the one
+// the system reported.
+bool GetShownWindowPosition(HWND hWnd, int* x, int* y);
 // What the layer itself painted in a top-level window's SDL window (a list box, a window
 // nobody draws into yet), 0x00RRGGBB, top row first (main thread).
 bool ReadShownWindow(HWND hWnd, int* width, int* height, std::vector<uint32_t>* pixels);

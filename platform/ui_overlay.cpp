@@ -44,6 +44,7 @@ struct OpenMenu {
 struct State {
   HWND menuWindow = nullptr;
   int barHot = -1;  // the bar item whose menu is open (or, without a pop-up, highlighted)
+  int barRows = 0;  // the rows the open menu's bar was drawn over, at the top of the window or picture
   std::vector<OpenMenu> open;
   std::map<HWND, Painter> modal;
   std::function<bool()> driver;  // a test's stand-in for the person
@@ -172,6 +173,17 @@ bool HitPopup(int x, int y, size_t* level, int* item) {
     }
   }
   return false;
+}
+
+// The bar item under a point of the open menu's window (or full-screen picture): the bar is
+// drawn at the top of both, so the renderer's mapping serves the bar as it does the pop-ups.
+// -1 on the bar beside the items, -2 off the bar.
+int HitBar(HWND hWnd, int x, int y) {
+  if (y < 0 || y >= St().barRows) return -2;
+  const auto spans = BarLayout(GetMenu(hWnd));
+  for (size_t i = 0; i < spans.size(); ++i)
+    if (x >= spans[i].first && x < spans[i].second) return (int)i;
+  return -1;
 }
 
 // The pointer rests on an item: a pop-up item opens its menu to the right.
@@ -309,18 +321,35 @@ void RunMenu(HWND hWnd, int index, bool keyboard) {
       case SDL_MOUSEMOTION: {
         size_t level;
         int item;
-        if (HitPopup(e.motion.x, e.motion.y, &level, &item) && s.open[level].hot != item) Hover(level, item);
+        if (HitPopup(e.motion.x, e.motion.y, &level, &item)) {
+          if (s.open[level].hot != item) Hover(level, item);
+        } else {
+          // Along the bar the menu follows the pointer from caption to caption.
+          const int index = HitBar(hWnd, e.motion.x, e.motion.y);
+          if (index >= 0 && index != s.barHot) OpenBarItem(hWnd, index, false);
+        }
         break;
       }
       case SDL_MOUSEBUTTONDOWN: {
         size_t level;
         int item;
-        if (!HitPopup(e.button.x, e.button.y, &level, &item)) {
+        if (HitPopup(e.button.x, e.button.y, &level, &item)) {
+          chosen = Pick(level, item, false);
+          done = chosen != 0;
+          break;
+        }
+        const int index = HitBar(hWnd, e.button.x, e.button.y);
+        if (index < 0) {
           done = true;  // a press outside closes the menu
           break;
         }
-        chosen = Pick(level, item, false);
-        done = chosen != 0;
+        // A caption: its pop-up opens, or the bar item is a command of its own.
+        OpenBarItem(hWnd, index, false);
+        if (!GetSubMenu(GetMenu(hWnd), index)) {
+          if (!(GetMenuState(GetMenu(hWnd), (UINT)index, MF_BYPOSITION) & MF_GRAYED))
+            chosen = GetMenuItemID(GetMenu(hWnd), index);
+          done = chosen != 0 && chosen != (UINT)-1;
+        }
         break;
       }
       case SDL_KEYDOWN:
@@ -340,6 +369,7 @@ void RunMenu(HWND hWnd, int index, bool keyboard) {
   }
   s.open.clear();
   s.barHot = -1;
+  s.barRows = 0;
   s.menuWindow = nullptr;
   RepresentWindow(hWnd);
   if (chosen && chosen != (UINT)-1) PostMessageA(hWnd, WM_COMMAND, chosen, 0);
@@ -415,6 +445,7 @@ void Paint(HWND hWnd, SDL_Renderer* r, int top) {
     band = kMenuBarHeight;
     FillRect(r, 0, 0, 640, band, kFace);
   }
+  if (open) St().barRows = menu ? band : 0;
   if (menu && band > 0) {
     const auto spans = BarLayout(menu);
     for (size_t i = 0; i < spans.size(); ++i) {

@@ -277,3 +277,13 @@ bool DisplayAvailable(std::string* why) {
   if (why) *why = reason;
   return false;
 }
+
+void PlaceSdlWindow(HWND hWnd) {
+  auto w = Find(hWnd);
+  if (!w || !IsLayerMainThread()) return;
+  std::lock_guard<std::recursive_mutex> lock(G().m);
+  if (!w->sdl) return;
+  sdl_video::SetSize(w->sdl, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
+  if (!w->defaultPos) sdl_video::SetPosition(w->sdl, w->rect.left, w->rect.top);
+  w->shownRect = w->rect;
+}

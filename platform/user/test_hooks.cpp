@@ -82,6 +82,11 @@ bool GetShownWindow(HWND hWnd, int* width, int* height, std::string* titleUtf8) 
   return s && sdl_video::GetWindowInfo(s, width, height, titleUtf8);
 }
 
+bool GetShownWindowPosition(HWND hWnd, int* x, int* y) {
+  SDL_Window* s = SdlWindowOf(hWnd, false);
+  return s && sdl_video::GetPosition(s, x, y);
+}
+
 bool ReadShownWindow(HWND hWnd, int* width, int* height, std::vector<uint32_t>* pixels) {
   SDL_Window* s = SdlWindowOf(hWnd, false);
   return s && sdl_video::ReadWindowSurface(s, width, height, pixels);

@@ -17,13 +17,17 @@
 
 namespace {
 
-// File: New 11 | Go 20
+// File: New 11, Open 12 | Go 20 | View: Small 31
 HMENU BuildBarMenu() {
   HMENU bar = CreateMenu();
   HMENU file = CreatePopupMenu();
   AppendMenuA(file, MF_STRING, 11, "New");
+  AppendMenuA(file, MF_STRING, 12, "Open");
+  HMENU view = CreatePopupMenu();
+  AppendMenuA(view, MF_STRING, 31, "Small");
   AppendMenuA(bar, MF_POPUP, (UINT_PTR)file, "File");
   AppendMenuA(bar, MF_STRING, 20, "Go");
+  AppendMenuA(bar, MF_POPUP, (UINT_PTR)view, "View");
   return bar;
 }
 
@@ -46,8 +50,11 @@ class MenuBarMouseTest : public ::testing::Test {
     ASSERT_EQ(dd->Initialize(nullptr), DD_OK);
     // Where the bar's captions lie, as the layer lays them out: "File" from x = 2, "Go" after.
     const int fileRight = 2 + ui_overlay::TextWidth("File") + 16;
+    const int goRight = fileRight + ui_overlay::TextWidth("Go") + 16;
     fileX = fileRight / 2;
-    goX = fileRight + (ui_overlay::TextWidth("Go") + 16) / 2;
+    goX = (fileRight + goRight) / 2;
+    viewLeft = goRight;
+    viewX = goRight + (ui_overlay::TextWidth("View") + 16) / 2;
   }
   void TearDown() override {
     testing_hooks::SetModalDriver(nullptr);
@@ -81,6 +88,10 @@ class MenuBarMouseTest : public ::testing::Test {
     MSG msg;
     while (PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   }
+  // A point of the picture (full screen) or of the window, in the SDL window's own pixels.
+  POINT Shown(int x, int y) const {
+    return POINT{(int)std::floor(offX + (x + 0.5) * scale), (int)std::floor(offY + (y + 0.5) * scale)};
+  }
   // A left click at (x, y): picture pixels full screen, window pixels in a window.
   Click ClickAt(int x, int y) {
     Click out;
@@ -88,9 +99,9 @@ class MenuBarMouseTest : public ::testing::Test {
       ++out.menuWaits;
       return false;  // the person leaves the menu at once
     });
-    const int sx = (int)std::floor(offX + (x + 0.5) * scale), sy = (int)std::floor(offY + (y + 0.5) * scale);
-    EXPECT_TRUE(testing_hooks::InjectMouseEvent(hWnd, 1, sx, sy, 1));
-    EXPECT_TRUE(testing_hooks::InjectMouseEvent(hWnd, 2, sx, sy, 1));
+    const POINT s = Shown(x, y);
+    EXPECT_TRUE(testing_hooks::InjectMouseEvent(hWnd, 1, s.x, s.y, 1));
+    EXPECT_TRUE(testing_hooks::InjectMouseEvent(hWnd, 2, s.x, s.y, 1));
     for (int turn = 0; turn < 3; ++turn) {
       testing_hooks::PumpVideo();
       MSG msg;
@@ -123,7 +134,7 @@ class MenuBarMouseTest : public ::testing::Test {
   IDirectDraw* dd = nullptr;
   IDirectDrawSurface* primary = nullptr;
   double scale = 1, offX = 0, offY = 0;
-  int fileX = 0, goX = 0;
+  int fileX = 0, goX = 0, viewX = 0, viewLeft = 0;
 };
 
 TEST_F(MenuBarMouseTest, FullScreenWithNoBarDrawnEveryPointOfThePictureIsTheProgramsClick) {
@@ -208,3 +219,68 @@ TEST_F(MenuBarMouseTest, InAWindowTheBarTakesItsClicksAndThePictureBelowIsInClie
 }
 
 }  // namespace
+
+// The menu opened with F10 works with the mouse in full screen as in a window: the bar and its
+// pop-ups lie at the same points of the picture full screen as of the window in a window.
+TEST_F(MenuBarMouseTest, MenuOpenedByTheKeysWorksWithTheMouseInFullScreenAsInAWindow) {
+  enum Kind { kMove, kClick, kEnter };
+  struct Step {
+    Kind kind;
+    int x, y;
+  };
+  // The File pop-up opens below its caption at x = 2, its items 20 rows high from y = 22.
+  const int itemX = 30, newY = kMenuBarHeight + 12, openY = kMenuBarHeight + 32;
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<UINT> commands;
+    int waits;  // times the menu waited: it closed after the last step unless it waited once more
+  } cases[] = {
+      {"a click on an item of the open pop-up", {{kClick, itemX, openY}}, {12}, 1},
+      {"the pointer's item is the one Enter chooses", {{kMove, itemX, openY}, {kEnter, 0, 0}}, {12}, 2},
+      {"a click on a caption with no pop-up", {{kClick, goX, 5}}, {20}, 1},
+      {"a click on a caption opens its pop-up", {{kClick, viewX, 5}, {kClick, viewLeft + 20, newY}}, {31}, 2},
+      {"the pointer on a caption opens its pop-up", {{kMove, viewX, 5}, {kClick, viewLeft + 20, newY}}, {31}, 2},
+      {"a click outside closes the menu", {{kClick, 320, 300}}, {}, 1},
+      {"a click below the bar where no pop-up lies", {{kClick, viewLeft + 20, 100}}, {}, 1},
+  };
+  for (bool fullScreen : {true, false}) {
+    Present(fullScreen);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(fullScreen ? "full screen: " : "window: ") + c.what);
+      size_t next = 0;
+      int waits = 0;
+      testing_hooks::SetModalDriver([&] {
+        ++waits;
+        if (next >= c.steps.size()) return false;
+        const Step& s = c.steps[next++];
+        const POINT at = Shown(s.x, s.y);
+        if (s.kind == kEnter) {
+          testing_hooks::SimulateKey(hWnd, VK_RETURN, true, false);
+          testing_hooks::SimulateKey(hWnd, VK_RETURN, false, false);
+        } else if (s.kind == kMove) {
+          testing_hooks::InjectMouseEvent(hWnd, 0, at.x, at.y, 0);
+        } else {
+          testing_hooks::InjectMouseEvent(hWnd, 1, at.x, at.y, 1);
+          testing_hooks::InjectMouseEvent(hWnd, 2, at.x, at.y, 1);
+        }
+        return true;
+      });
+      testing_hooks::SimulateKey(hWnd, VK_F10, true, false);
+      testing_hooks::SimulateKey(hWnd, VK_F10, false, false);
+      std::vector<UINT> commands;
+      for (int turn = 0; turn < 3; ++turn) {
+        testing_hooks::PumpVideo();
+        MSG msg;
+        while (PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE))
+          if (msg.message == WM_COMMAND)
+            commands.push_back((UINT)msg.wParam);
+          else
+            DispatchMessageA(&msg);
+      }
+      testing_hooks::SetModalDriver(nullptr);
+      EXPECT_EQ(commands, c.commands);
+      EXPECT_EQ(waits, c.waits);
+    }
+  }
+}

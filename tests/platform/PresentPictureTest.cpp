@@ -124,4 +124,38 @@ TEST_F(PresentPictureTest, FullScreenScalesByNearestPixelAndDrawsAgainFromThePri
   EXPECT_EQ(WindowPixel(ox + pw / 2, oy + ph / 2), 0xFF0000u);
 }
 
+// Each return to window mode shows the window where the program puts it then, however often
+// it goes full screen: the window manager would bring back the place from before full
+// screen, which the time before was the screen's corner that full screen had put it in.
+TEST_F(PresentPictureTest, EachReturnToWindowModeShowsTheWindowWhereTheProgramPutsIt) {
+  MakePrimary(false, false, [](int, int) { return uint16_t(0); });
+  SetWindowPos(hWnd, nullptr, 100, 50, 640, 480, SWP_NOZORDER);
+  PresentPrimarySurface(hWnd, primary, false, 0);
+  testing_hooks::PumpVideo();
+  for (int turn = 1; turn <= 2; ++turn) {
+    SCOPED_TRACE(turn);
+    ASSERT_EQ(dd->SetCooperativeLevel(hWnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(dd->SetDisplayMode(640, 480, 16), DD_OK);
+    ApplyScreenMode(hWnd, true, 640, 480);
+    testing_hooks::PumpVideo();
+    PresentPrimarySurface(hWnd, primary, true, 0);
+    testing_hooks::PumpVideo();
+    // Back as the game comes back: the window centred on the desktop before the next present.
+    ASSERT_EQ(dd->SetCooperativeLevel(hWnd, DDSCL_NORMAL), DD_OK);
+    ApplyScreenMode(hWnd, false, 0, 0);
+    SetWindowPos(hWnd, nullptr, 320, 272, 640, 480 + kMenuBarHeight, SWP_NOZORDER);
+    testing_hooks::PumpVideo();
+    PresentPrimarySurface(hWnd, primary, false, 0);
+    testing_hooks::PumpVideo();
+    ASSERT_FALSE(testing_hooks::GetPresentInfo().fullScreen);
+    int x = -1, y = -1, w = 0, h = 0;
+    ASSERT_TRUE(testing_hooks::GetShownWindowPosition(hWnd, &x, &y));
+    ASSERT_TRUE(testing_hooks::GetShownWindow(hWnd, &w, &h, nullptr));
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 272);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480 + kMenuBarHeight);
+  }
+}
+
 }  // namespace
