@@ -680,7 +680,7 @@ void MakeSprites() {
   // Fixed window parts: a row of 32 x 32 tiles (window frames, plates, buttons), then
   // larger pieces. Keyed on magenta at (0, 0).
   {
-    Canvas c(512, 384, kKey);
+    Canvas c(512, 472, kKey);
     auto tile = [&](int n, uint32_t fill, uint32_t edge, int kind) {
       int x = (n % 16) * 32, y = (n / 16) * 32;
       c.Fill(x, y, 32, 32, fill);
@@ -719,8 +719,10 @@ void MakeSprites() {
     c.Frame(256, 112, 16, 32, 2, Rgb(120, 60, 0));
     for (int i = 0; i < 10; ++i) c.Fill(294 + i, 118 + i, 20 - 2 * i, 1, Rgb(255, 255, 255));  // wait mark
     Panel(c, 0, 176, 400, 48, Rgb(250, 250, 240), Rgb(60, 60, 90));    // choice frame
-    Panel(c, 0, 224, 400, 40, Rgb(120, 40, 30), Rgb(255, 220, 180));   // court record header
-    Shadow(c, 0, 264, 400, 40);                                        // its shadow
+    // The court record header holds its present button (drawn 16 to 64 below the header's
+    // top) and reaches down to the record page (82 below it).
+    Panel(c, 0, 224, 400, 82, Rgb(120, 40, 30), Rgb(255, 220, 180));   // court record header
+    Shadow(c, 0, 384, 400, 82);                                        // its shadow
     // The name plate holds the longest name (seven characters of 24 pixels from x 24) and
     // the text's height (drawn from y 10).
     Panel(c, 0, 336, 216, 48, Rgb(30, 50, 120), Rgb(230, 230, 255));   // name plate

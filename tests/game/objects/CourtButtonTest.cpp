@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace {
 
 using court_test::CourtTest;
@@ -121,14 +123,67 @@ TEST_F(ButtonTest, ButtonsDrawTheirPictures) {
   Step();
   EXPECT_EQ(shake->m_ButtonAnim.GetMotionTable(), Set(1));
   EXPECT_EQ(shake->m_LabelAnim.GetMotionTable(), Set(2));
-  EXPECT_GT(PaintedIn(RECT{4, 4, 100, 52}), 96 * 48 / 2);
-  EXPECT_EQ(PaintedIn(RECT{466, 4, 570, 60}), 0);
+  // The demo's button stands 8 pixels right of and below the object's place.
+  EXPECT_GT(PaintedIn(RECT{12, 12, 108, 60}), 96 * 48 / 2);
+  EXPECT_EQ(PaintedIn(RECT{466, 4, 586, 76}), 0);
   thrust->CSpriteDrawable::SetVisible(true);
   Step();
-  EXPECT_GT(PaintedIn(RECT{466, 4, 562, 52}), 96 * 48 / 2);
+  EXPECT_GT(PaintedIn(RECT{474, 12, 570, 60}), 96 * 48 / 2);
   // The lettering stands on the button, clear of its border.
-  EXPECT_GT(LightIn(RECT{4 + 20, 4 + 12, 4 + 90, 4 + 40}), 40);
-  EXPECT_GT(LightIn(RECT{466 + 20, 4 + 12, 466 + 90, 4 + 40}), 40);
+  EXPECT_GT(LightIn(RECT{12 + 20, 12 + 12, 12 + 90, 12 + 40}), 40);
+  EXPECT_GT(LightIn(RECT{474 + 20, 12 + 12, 474 + 90, 12 + 40}), 40);
+}
+
+// A click acts where the button is drawn, from just inside its drawn top-left to its last
+// drawn pixel, and not on its drop shadow just outside. The drawn button is found in the
+// picture (its face and border are light green or white; the shadow is dark).
+TEST_F(ButtonTest, ButtonsActWhereTheyAreDrawnAndNotOnTheirShadow) {
+  CObjectShake* shake = Start<CObjectShake>(OBJECT_SHAKE, 4, -76);
+  CObjectThrust* thrust = Start<CObjectThrust>(OBJECT_THRUST, 466, -76);
+  ASSERT_TRUE(shake && thrust);
+  shake->Show();
+  thrust->Show();
+  Step(21);
+  const struct {
+    const char* name;
+    int x;
+    const char* call;
+  } buttons[] = {{"shake", 4, "OnShake"}, {"thrust", 466, "OnThrust 0 0"}};
+  for (const auto& b : buttons) {
+    RECT drawn{640, 480, -1, -1};  // first and last drawn pixel
+    for (int y = 0; y < 120; ++y)
+      for (int x = std::max(b.x - 20, 0); x < b.x + 140; ++x)
+        if (GetGValue(target->GetPixel(x, y)) > 100) {
+          drawn.left = std::min<LONG>(drawn.left, x);
+          drawn.top = std::min<LONG>(drawn.top, y);
+          drawn.right = std::max<LONG>(drawn.right, x);
+          drawn.bottom = std::max<LONG>(drawn.bottom, y);
+        }
+    ASSERT_EQ(drawn.right - drawn.left + 1, 96) << b.name;
+    ASSERT_EQ(drawn.bottom - drawn.top + 1, 48) << b.name;
+    // Just past the last drawn pixel lies the shadow.
+    ASSERT_TRUE(Painted(drawn.right + 2, drawn.bottom + 2)) << b.name;
+    const struct {
+      int x, y;
+      bool acts;
+    } points[] = {
+        {drawn.left + 1, drawn.top + 1, true},        {drawn.left + 1, drawn.bottom, true},
+        {drawn.right, drawn.top + 1, true},           {drawn.right, drawn.bottom, true},
+        {drawn.right + 1, drawn.bottom + 1, false},   {drawn.right + 6, drawn.bottom + 6, false},
+        {drawn.right + 4, drawn.top + 20, false},     {drawn.left + 20, drawn.bottom + 4, false},
+        {drawn.left - 1, drawn.top + 10, false},      {drawn.left + 10, drawn.top - 1, false},
+    };
+    for (const auto& p : points) {
+      scenario.calls.clear();
+      Click(p.x, p.y);
+      if (p.acts) {
+        EXPECT_THAT(scenario.calls, ElementsAre(b.call)) << b.name << " at " << p.x << "," << p.y;
+      } else {
+        EXPECT_TRUE(scenario.calls.empty()) << b.name << " at " << p.x << "," << p.y;
+      }
+      Step(12);  // a shake's cut-in comes and the next click is a fresh one
+    }
+  }
 }
 
 TEST_F(ButtonTest, GaugeLosesAUnitPerDecAndReportsZeroWhenEmpty) {
