@@ -31,6 +31,16 @@ void LogFetchFailure(CLoadCache& loader, int n, bool missing, const char* byNumb
   }
   if (missing ? CMissingFileLog::Report(name) : !CMissingFileLog::IsReported(name)) ErrorLog.Out(byFile, n, name);
 }
+
+// Entry n of a music or voice list, logged when it failed. A missing file still gives an
+// entry there: a sound that plays nothing.
+template <class Loader>
+ISound* FetchPlayable(Loader& loader, int n, const char* byNumber, const char* byFile) {
+  bool missing = false;
+  ISound* sound = FetchHeld(loader, n, &missing, [&] { return loader.GetSound(n); });
+  if (sound == nullptr || missing) LogFetchFailure(loader, n, missing, byNumber, byFile);
+  return sound;
+}
 }  // namespace
 
 CAudioManager::CAudioManager()
@@ -66,12 +76,8 @@ void CAudioManager::ApplyVolume(ISound* sound, int volume) { sound->SetVolume(Vo
 
 int CAudioManager::BGMLoad(int n) {
   if (m_nBGMMode != BGM_WAVE) return 0;
-  bool missing = false;
-  ISound* sound = FetchHeld(m_BGMLoader, n, &missing, [&] { return m_BGMLoader.GetSound(n); });
-  // A missing file still gives an entry: a sound that plays nothing.
-  if (sound == nullptr || missing)
-    LogFetchFailure(m_BGMLoader, n, missing, SJ("CAudioManager::BGMLoadで、BGMNo(%d)の読み込みに失敗"),
-                    SJ("CAudioManager::BGMLoadで、BGMNo(%d)の%sの読み込みに失敗"));
+  ISound* sound = FetchPlayable(m_BGMLoader, n, SJ("CAudioManager::BGMLoadで、BGMNo(%d)の読み込みに失敗"),
+                                SJ("CAudioManager::BGMLoadで、BGMNo(%d)の%sの読み込みに失敗"));
   if (sound == nullptr) return 1;
   ApplyVolume(sound, m_nBGMVolume);
   return 0;
@@ -160,11 +166,8 @@ int CAudioManager::SetBGMVolume(int centiBel) {
 
 int CAudioManager::VoiceLoad(int n) {
   if (!m_bVoice) return 0;
-  bool missing = false;
-  ISound* sound = FetchHeld(m_VoiceLoader, n, &missing, [&] { return m_VoiceLoader.GetSound(n); });
-  if (sound == nullptr || missing)
-    LogFetchFailure(m_VoiceLoader, n, missing, SJ("CAudioManager::VoiceLoadで、VoiceNo(%d)の読み込みに失敗"),
-                    SJ("CAudioManager::VoiceLoadで、VoiceNo(%d)の%sの読み込みに失敗"));
+  ISound* sound = FetchPlayable(m_VoiceLoader, n, SJ("CAudioManager::VoiceLoadで、VoiceNo(%d)の読み込みに失敗"),
+                                SJ("CAudioManager::VoiceLoadで、VoiceNo(%d)の%sの読み込みに失敗"));
   if (sound == nullptr) return 1;
   ApplyVolume(sound, m_nVoiceVolume);
   return 0;

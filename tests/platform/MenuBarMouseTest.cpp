@@ -88,6 +88,22 @@ class MenuBarMouseTest : public ::testing::Test {
     MSG msg;
     while (PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   }
+  // F10 opens the menu (the modal driver plays the person); the commands it posted.
+  std::vector<UINT> F10AndCommands() {
+    testing_hooks::SimulateKey(hWnd, VK_F10, true, false);
+    testing_hooks::SimulateKey(hWnd, VK_F10, false, false);
+    std::vector<UINT> commands;
+    for (int turn = 0; turn < 3; ++turn) {
+      testing_hooks::PumpVideo();
+      MSG msg;
+      while (PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE))
+        if (msg.message == WM_COMMAND)
+          commands.push_back((UINT)msg.wParam);
+        else
+          DispatchMessageA(&msg);
+    }
+    return commands;
+  }
   // A point of the picture (full screen) or of the window, in the SDL window's own pixels.
   POINT Shown(int x, int y) const {
     return POINT{(int)std::floor(offX + (x + 0.5) * scale), (int)std::floor(offY + (y + 0.5) * scale)};
@@ -166,18 +182,7 @@ TEST_F(MenuBarMouseTest, FullScreenWithNoBarDrawnEveryPointOfThePictureIsTheProg
     testing_hooks::SimulateKey(hWnd, VK_RETURN, false, false);
     return true;
   });
-  testing_hooks::SimulateKey(hWnd, VK_F10, true, false);
-  testing_hooks::SimulateKey(hWnd, VK_F10, false, false);
-  std::vector<UINT> commands;
-  for (int turn = 0; turn < 3; ++turn) {
-    testing_hooks::PumpVideo();
-    MSG msg;
-    while (PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE))
-      if (msg.message == WM_COMMAND)
-        commands.push_back((UINT)msg.wParam);
-      else
-        DispatchMessageA(&msg);
-  }
+  const std::vector<UINT> commands = F10AndCommands();
   EXPECT_EQ(commands, std::vector<UINT>{11});
 }
 
@@ -266,18 +271,7 @@ TEST_F(MenuBarMouseTest, MenuOpenedByTheKeysWorksWithTheMouseInFullScreenAsInAWi
         }
         return true;
       });
-      testing_hooks::SimulateKey(hWnd, VK_F10, true, false);
-      testing_hooks::SimulateKey(hWnd, VK_F10, false, false);
-      std::vector<UINT> commands;
-      for (int turn = 0; turn < 3; ++turn) {
-        testing_hooks::PumpVideo();
-        MSG msg;
-        while (PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE))
-          if (msg.message == WM_COMMAND)
-            commands.push_back((UINT)msg.wParam);
-          else
-            DispatchMessageA(&msg);
-      }
+      const std::vector<UINT> commands = F10AndCommands();
       testing_hooks::SetModalDriver(nullptr);
       EXPECT_EQ(commands, c.commands);
       EXPECT_EQ(waits, c.waits);
