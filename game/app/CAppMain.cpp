@@ -145,6 +145,8 @@ bool CAppMain::SetUpScreen() {
   if (!draw.GetDirectDraw()->IsEmulationOnly())
     ErrorLog.Out(SJ("CAppMainで、DirectDrawのエミュレーションに失敗"));
   g_lpDrawTarget = draw.GetSecondary();
+  // The menu shows the mode the game started in, as it does after every change.
+  if (m_WindowHook) m_WindowHook->ShowScreenMode();
   return true;
 }
 

@@ -130,6 +130,12 @@ void CMyWindowHook::ChangeScreenMode(int bpp) {
   for (int i = first; i < 4; ++i) draw->TestDisplayMode(kScreenWidth, kScreenHeight, true, kDepths[i]);
   draw->TestDisplayMode(kScreenWidth, kScreenHeight, false, 0);
   draw->EndChangeDisplay();
+  ShowScreenMode();
+}
+
+void CMyWindowHook::ShowScreenMode() {
+  CFastDraw* draw = s_lpAppMain != nullptr ? s_lpAppMain->GetFastDraw() : nullptr;
+  if (draw == nullptr) return;
   m_nScreenBpp = draw->IsFullScreen() ? draw->GetBpp() : 0;
   CheckScreenMenu(m_nScreenBpp);
 }

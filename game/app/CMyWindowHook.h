@@ -19,6 +19,8 @@ class CMyWindowHook : public CWindowHook {
   void ChangeScreenMode(int bpp);
   // Checks the screen-mode item of the depth (0 the window) and clears the others.
   void CheckScreenMenu(int bpp);
+  // Takes the mode the screen is in now and checks its item.
+  void ShowScreenMode();
   // "<自動設定>" then one entry for each drive letter A to Z.
   static void FillDriveList(HWND hDlg);
   static INT_PTR VersionDlgProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);

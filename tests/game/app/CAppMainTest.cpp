@@ -151,6 +151,11 @@ TEST_F(AppMainTest, StartUpSetsTheScreenCachesAndSoundListsThenRunsTheLogoScene)
       EXPECT_EQ(m.GetApp(), app.get());
       EXPECT_EQ(m.GetFrameRateTimer()->GetFrameRate(), 30u);
       EXPECT_EQ(g_lpDrawTarget, m.GetFastDraw()->GetSecondary());
+      // The screen-mode menu shows the mode the game started in.
+      const bool full = m.GetFastDraw()->IsFullScreen();
+      const UINT shown = full ? 40004 : 40002, other = full ? 40002 : 40004;
+      EXPECT_EQ(GetMenuState(GetMenu(GetAppHWnd()), shown, MF_BYCOMMAND), (UINT)MF_CHECKED);
+      EXPECT_EQ(GetMenuState(GetMenu(GetAppHWnd()), other, MF_BYCOMMAND), (UINT)MF_UNCHECKED);
       EXPECT_TRUE(m.GetMouseLayer()->IsEnabled());
       int w = 0, h = 0;
       m.GetMouseLayer()->GetCursorSize(&w, &h);
