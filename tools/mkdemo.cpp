@@ -720,9 +720,11 @@ void MakeSprites() {
     for (int i = 0; i < 10; ++i) c.Fill(294 + i, 118 + i, 20 - 2 * i, 1, Rgb(255, 255, 255));  // wait mark
     Panel(c, 0, 176, 400, 48, Rgb(250, 250, 240), Rgb(60, 60, 90));    // choice frame
     // The court record header holds its present button (drawn 16 to 64 below the header's
-    // top) and reaches down to the record page (82 below it).
-    Panel(c, 0, 224, 400, 82, Rgb(120, 40, 30), Rgb(255, 220, 180));   // court record header
-    Shadow(c, 0, 384, 400, 82);                                        // its shadow
+    // top) and reaches 2 pixels into the record page (which starts 82 below it), square at
+    // the bottom, so that no corner of either leaves a notch where they meet.
+    Panel(c, 0, 224, 400, 84, Rgb(120, 40, 30), Rgb(255, 220, 180));   // court record header
+    c.Fill(0, 224 + 84 - 3, 400, 3, Rgb(255, 220, 180));
+    Shadow(c, 0, 384, 400, 84);                                        // its shadow
     // The name plate holds the longest name (seven characters of 24 pixels from x 24) and
     // the text's height (drawn from y 10).
     Panel(c, 0, 336, 216, 48, Rgb(30, 50, 120), Rgb(230, 230, 255));   // name plate

@@ -225,8 +225,9 @@ TEST_F(CourtTest, PresentingReachesTheInterpreterWithTheItemsNumber) {
   EXPECT_EQ(button.left, 184);
   EXPECT_EQ(button.top, 4 + 16);
   EXPECT_GT(LightIn(RECT{button.left + 8, button.top + 16, button.left + 90, button.top + 40}), 30);
-  // The header holds the button and meets the page: nothing behind shows between them.
-  EXPECT_EQ(PaintedIn(RECT{4, 66, 396, 96}), 392 * 30);
+  // The header holds the button and meets the page: nothing behind shows between them, not
+  // even at the corners where they join.
+  EXPECT_EQ(PaintedIn(RECT{0, 66, 400, 96}), 400 * 30);
   Click(button.left + 40, button.top + 20);
   EXPECT_THAT(scenario.calls, ElementsAre("OnCourtEvent 0 0", "OnCourtEvent 1 0", "OnCourtEvent 2 2"));
   EXPECT_EQ(court->m_nRecordState, 0);
