@@ -140,6 +140,8 @@ bool CObjectCourt::HitTest(int x, int y) {
 
 void CObjectCourt::OnMove() {
   CObjectWindow::OnMove();
+  // Pressed again only after a turn without the button: a flag of the last turn is spent.
+  m_bDetailClosed = false;
   const court::Click click = court::ReadClick(m_lpAppMain, m_lpScenario);
   if (click.pushed) {
     CObjectCourtRecordList* lpList = GetRecordList();
@@ -165,6 +167,7 @@ void CObjectCourt::OnMove() {
     }
     if (m_lpDetailPlane) {
       m_lpDetailPlane = nullptr;
+      m_bDetailClosed = true;
       m_nLayer = kLayer;
       court::PlaySE(m_lpAppMain, kClickSE);
     } else if (m_nRecordState != 0 && lpList) {

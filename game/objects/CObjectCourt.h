@@ -46,6 +46,9 @@ class CObjectCourt : public CObjectWindow, public IObjectCourt {
 
   // The record panel while it lives, else null.
   CObjectCourtRecordList* GetRecordList();
+  // A click now is the detail picture's: it is shown, or this turn's click closed it. The
+  // record's own pieces then leave that click alone.
+  bool TakesDetailClick() const { return m_lpDetailPlane != nullptr || m_bDetailClosed; }
 
   CGameSpriteAnimation m_ButtonAnim;
   CGameSpriteAnimation m_ButtonShadowAnim;
@@ -58,6 +61,8 @@ class CObjectCourt : public CObjectWindow, public IObjectCourt {
   CGameSpriteAnimation m_DetailLabelAnim;
   CGameSpriteAnimation m_ArrowAnim[2];
   CFastPlane* m_lpDetailPlane = nullptr;
+  // This turn's click closed the detail picture.
+  bool m_bDetailClosed = false;
   CObjectCourtRecordList* m_lpRecordList = nullptr;
   int m_nRecordListID = -1;
   int m_nSlideOut = 0;

@@ -65,10 +65,15 @@ int CObjectCourtRecordList::GetPicture(int nList, int nItem) {
   return lpItem ? lpItem->nPicture : -1;
 }
 
+bool CObjectCourtRecordList::DetailTakesClick() {
+  auto* lpCourt = dynamic_cast<CObjectCourt*>(GetOwner());
+  return lpCourt && lpCourt->TakesDetailClick();
+}
+
 void CObjectCourtRecordList::OnMove() {
   CObjectWindow::OnMove();
   const court::Click click = court::ReadClick(m_lpAppMain, m_lpScenario);
-  if (click.pushed && m_nSlideIn == 0 && m_nSlideOut == 0 &&
+  if (click.pushed && !DetailTakesClick() && m_nSlideIn == 0 && m_nSlideOut == 0 &&
       court::IsInside(court::AnimRect(m_SizeAnim, m_nX, m_nY), click.x, click.y)) {
     Close();
     court::PlaySE(m_lpAppMain, kRecordSE);

@@ -33,6 +33,8 @@ class CObjectCourtRecordList : public CObjectWindow {
 
   // The page picture of an item of list 0 or 1, -1 for none.
   static int GetPicture(int nList, int nItem);
+  // The court's detail picture takes this turn's click (see CObjectCourt::TakesDetailClick).
+  bool DetailTakesClick();
 
   CGameSpriteAnimation m_SizeAnim;
   CObjectCourtRecordType* m_lpHeader = nullptr;

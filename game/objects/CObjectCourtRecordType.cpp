@@ -46,9 +46,10 @@ RECT CObjectCourtRecordType::GetButtonRect() { return court::AnimRect(m_ButtonAn
 void CObjectCourtRecordType::OnMove() {
   CObjectWindow::OnMove();
   const court::Click click = court::ReadClick(m_lpAppMain, m_lpScenario);
-  if (m_bButton && click.pushed && m_nSlideDown == 0 && m_nSlideUp == 0 &&
+  auto* lpPanel = dynamic_cast<CObjectCourtRecordList*>(GetOwner());
+  if (m_bButton && click.pushed && m_nSlideDown == 0 && m_nSlideUp == 0 && !(lpPanel && lpPanel->DetailTakesClick()) &&
       court::IsInside(GetButtonRect(), click.x, click.y)) {
-    if (auto* lpPanel = dynamic_cast<CObjectCourtRecordList*>(GetOwner())) lpPanel->Present(0, 0);
+    if (lpPanel) lpPanel->Present(0, 0);
     court::PlaySE(m_lpAppMain, kPresentSE);
   }
   int ox = 0, oy = 0;

@@ -6,6 +6,7 @@
 #include "game/objects/CObjectCourtRecordType.h"
 #include "game/objects/CObjectCutIn.h"
 #include "game/objects/CObjectItemWindow.h"
+#include "game/objects/CourtSupport.h"
 #include "game/objects/ObjectType.h"
 
 #include <gmock/gmock.h>
@@ -262,11 +263,27 @@ TEST_F(CourtTest, DetailPictureShowsUntilTheNextClick) {
   EXPECT_GT(GetRValue(paper), 200);
   EXPECT_GT(GetGValue(paper), 200);
   const int state = court->m_nRecordState;
-  // The click that closes the picture does nothing else, even on the court button.
-  ClickAt(ButtonPoint());
-  EXPECT_EQ(court->m_lpDetailPlane, nullptr);
-  EXPECT_EQ(court->m_nLayer, 2);
-  EXPECT_EQ(court->m_nRecordState, state);
+  // The click that closes the picture does nothing else: not on the court button, not on the
+  // record's page (which would close the record), not on the present button.
+  panel->SetPresentMode(true);
+  const RECT page = ::court::AnimRect(panel->m_SizeAnim, panel->m_nX, panel->m_nY);
+  const RECT present = header->GetButtonRect();
+  const POINT points[] = {ButtonPoint(),
+                          {(page.left + page.right) / 2, (page.top + page.bottom) / 2},
+                          {(present.left + present.right) / 2, (present.top + present.bottom) / 2}};
+  scenario.calls.clear();
+  for (const POINT& p : points) {
+    SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+    if (!court->m_lpDetailPlane) ClickAt(DetailPoint());
+    ASSERT_NE(court->m_lpDetailPlane, nullptr);
+    ClickAt(p);
+    Step(20);
+    EXPECT_EQ(court->m_lpDetailPlane, nullptr);
+    EXPECT_EQ(court->m_nLayer, 2);
+    EXPECT_EQ(court->m_nRecordState, state);
+  }
+  EXPECT_TRUE(scenario.calls.empty()) << ::testing::PrintToString(scenario.calls);
+  panel->SetPresentMode(false);
   // Item 0 has no detail: no detail button.
   panel->SetItem(0);
   Step();
