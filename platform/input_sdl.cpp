@@ -266,6 +266,16 @@ bool RawSample(SDL_Joystick* joy, input_sdl::JoystickSample* out) {
 
 bool AxisHeld(int value) { return value >= kHeldAxis || value <= -kHeldAxis; }
 
+// A key or button as the program reads it: one a modal part left held reads as let go until
+// it is seen let go, or pressed anew (tapped); one tapped since the last read reads as down.
+bool ReadControl(bool* heldOver, bool down, bool tapped) {
+  if (*heldOver) {
+    if (down && !tapped) return false;
+    *heldOver = false;
+  }
+  return down || tapped;
+}
+
 // What the program reads: nothing while a modal part is open, and what one left held only
 // once it has been let go. A button that went down since the last read reads as down, as a
 // key does.
@@ -290,8 +300,8 @@ bool Sample(SDL_Joystick* joy, input_sdl::JoystickSample* out) {
   if (h && stillHeld(&h->axisX, AxisHeld(out->axisX))) out->axisX = 0;
   if (h && stillHeld(&h->axisY, AxisHeld(out->axisY))) out->axisY = 0;
   for (int i = 0; i < count; ++i) {
-    if (h && stillHeld(&h->buttons[i], out->buttons[i] && !tapped[i])) out->buttons[i] = false;
-    out->buttons[i] = out->buttons[i] || tapped[i];
+    bool notHeld = false;
+    out->buttons[i] = ReadControl(h ? &h->buttons[i] : &notHeld, out->buttons[i], tapped[i]);
   }
   return true;
 }
@@ -383,15 +393,10 @@ void ReadKeyboard(BYTE dik[256]) {
   int count = 0;
   const Uint8* sdlKeys = SdlKeys(&count);
   for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-    const bool down = RawKeyDown(sdlKeys, count, sc);
     const bool tapped = g_tappedKeys[sc];
     g_tappedKeys[sc] = false;
-    if (g_heldOverKeys[sc]) {
-      // Pressed anew since the last read: it was let go in between.
-      if (down && !tapped) continue;
-      g_heldOverKeys[sc] = false;
-    }
-    if ((down || tapped) && table.dik[sc] != 0) dik[table.dik[sc]] = 0x80;
+    if (ReadControl(&g_heldOverKeys[sc], RawKeyDown(sdlKeys, count, sc), tapped) && table.dik[sc] != 0)
+      dik[table.dik[sc]] = 0x80;
   }
 }
 

@@ -175,15 +175,27 @@ bool HitPopup(int x, int y, size_t* level, int* item) {
   return false;
 }
 
+// The bar item whose caption spans x, -1 beside them.
+int BarItemAt(HMENU bar, int x) {
+  const auto spans = BarLayout(bar);
+  for (size_t i = 0; i < spans.size(); ++i)
+    if (x >= spans[i].first && x < spans[i].second) return (int)i;
+  return -1;
+}
+
+// The command of a bar item without a pop-up, 0 when it has one or is greyed.
+UINT BarCommand(HMENU bar, int index) {
+  if (index < 0 || GetSubMenu(bar, index) || (GetMenuState(bar, (UINT)index, MF_BYPOSITION) & MF_GRAYED)) return 0;
+  const UINT id = GetMenuItemID(bar, index);
+  return id == (UINT)-1 ? 0 : id;
+}
+
 // The bar item under a point of the open menu's window (or full-screen picture): the bar is
 // drawn at the top of both, so the renderer's mapping serves the bar as it does the pop-ups.
 // -1 on the bar beside the items, -2 off the bar.
 int HitBar(HWND hWnd, int x, int y) {
   if (y < 0 || y >= St().barRows) return -2;
-  const auto spans = BarLayout(GetMenu(hWnd));
-  for (size_t i = 0; i < spans.size(); ++i)
-    if (x >= spans[i].first && x < spans[i].second) return (int)i;
-  return -1;
+  return BarItemAt(GetMenu(hWnd), x);
 }
 
 // The pointer rests on an item: a pop-up item opens its menu to the right.
@@ -287,9 +299,8 @@ bool MenuKey(HWND hWnd, SDL_Keycode key, UINT* chosen) {
     case SDLK_SPACE:
       if (s.open.empty()) {
         // A bar item without a pop-up is a command of its own.
-        if (s.barHot >= 0 && !(GetMenuState(bar, (UINT)s.barHot, MF_BYPOSITION) & MF_GRAYED))
-          *chosen = GetMenuItemID(bar, s.barHot);
-        return *chosen != 0 && *chosen != (UINT)-1;
+        *chosen = BarCommand(bar, s.barHot);
+        return *chosen != 0;
       }
       *chosen = Pick(s.open.size() - 1, s.open.back().hot, true);
       return *chosen != 0;
@@ -345,11 +356,8 @@ void RunMenu(HWND hWnd, int index, bool keyboard) {
         }
         // A caption: its pop-up opens, or the bar item is a command of its own.
         OpenBarItem(hWnd, index, false);
-        if (!GetSubMenu(GetMenu(hWnd), index)) {
-          if (!(GetMenuState(GetMenu(hWnd), (UINT)index, MF_BYPOSITION) & MF_GRAYED))
-            chosen = GetMenuItemID(GetMenu(hWnd), index);
-          done = chosen != 0 && chosen != (UINT)-1;
-        }
+        chosen = BarCommand(GetMenu(hWnd), index);
+        done = chosen != 0;
         break;
       }
       case SDL_KEYDOWN:
@@ -479,14 +487,10 @@ Painter GetModalPainter(HWND hWnd) {
 void MenuBarPress(HWND hWnd, int x) {
   HMENU menu = GetMenu(hWnd);
   if (!menu || St().menuWindow) return;
-  const auto spans = BarLayout(menu);
-  int index = -1;
-  for (size_t i = 0; i < spans.size(); ++i)
-    if (x >= spans[i].first && x < spans[i].second) index = (int)i;
+  const int index = BarItemAt(menu, x);
   if (index < 0) return;
   if (!GetSubMenu(menu, index)) {
-    if (!(GetMenuState(menu, (UINT)index, MF_BYPOSITION) & MF_GRAYED))
-      PostMessageA(hWnd, WM_COMMAND, GetMenuItemID(menu, index), 0);
+    if (const UINT command = BarCommand(menu, index)) PostMessageA(hWnd, WM_COMMAND, command, 0);
     return;
   }
   if (MenuCanRun()) RunMenu(hWnd, index, false);
