@@ -1,13 +1,12 @@
 #include "engine/sound/CAudioPlugin.h"
 
-#include "engine/foundation/CCriticalSection.h"
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/CMissingFileLog.h"
 #include "engine/foundation/FilePath.h"
 #include "platform/plugin.h"
 #include "platform/sjis.h"
 
 #include <cctype>
-#include <set>
 
 namespace {
 
@@ -27,15 +26,6 @@ bool IsPluginPath(const std::string& fullPath) {
   return true;
 }
 
-// Every sound list registers the same plug-in at start: a path that does not load is
-// reported the first time only.
-bool FirstFailureOf(const std::string& fullPath) {
-  static CCriticalSection lock;
-  static std::set<std::string> reported;
-  CCriticalSection::Lock hold(lock);
-  return reported.insert(fullPath).second;
-}
-
 typedef void (*CreateInstanceProc)(void** object, const char* interfaceName);
 
 }  // namespace
@@ -51,7 +41,9 @@ void CAudioPlugin::InitPlugin(const std::string& path) {
   FreePlugin();
   m_strPath = MakeFullPath(path);
   if (IsPluginPath(m_strPath)) m_hModule = LoadLibraryA(m_strPath.c_str());
-  if (!m_hModule && FirstFailureOf(m_strPath))
+  // Every sound list registers the same plug-in at start: a path that does not load is
+  // reported the first time only.
+  if (!m_hModule && CMissingFileLog::Report(m_strPath))
     ErrorLog.Out(SJ("CAudioPlugin::InitPlugin \"%s\"のロードに失敗"), m_strPath.c_str());
 }
 

@@ -208,9 +208,7 @@ int CScenarioDraw::OnDraw(CAbstractPlane* plane) {
   DrawMessageWindow(plane);
   DrawNamePlate(plane);
   DrawFaceMark(plane);
-  for (CGUIMouseListener* button : {m_lpHideButton.get(), m_lpBackLogButton.get(), m_lpSkipButton.get()}) {
-    if (button) button->OnMoveDraw(plane);
-  }
+  DrawButtons(plane);
 
   CFastPlane* text = m_lpTextDraw ? m_lpTextDraw->GetPlane() : nullptr;
   if (!text) return 0;
@@ -228,6 +226,12 @@ int CScenarioDraw::OnDraw(CAbstractPlane* plane) {
     if (m_bNextMark && m_bWaitClick && !IsBrowsing()) DrawNextMark(plane);
   }
   return 0;
+}
+
+void CScenarioDraw::DrawButtons(CAbstractPlane* plane) {
+  for (CGUIMouseListener* button : {m_lpHideButton.get(), m_lpBackLogButton.get(), m_lpSkipButton.get()}) {
+    if (button) button->OnMoveDraw(plane);
+  }
 }
 
 void CScenarioDraw::CheckPageFits(CAbstractPlane* plane) {
@@ -259,10 +263,8 @@ void CScenarioDraw::CheckPageFits(CAbstractPlane* plane) {
   // The page's picture ends with the space below its last line, which holds no ink.
   const int bottom = y + textH - std::max(0, td.m_Source.m_nLineSpace);
   if (bottom <= limit) return;
-  const char* start = td.m_Source.m_lpCur;
-  while (*start == '\r' || *start == '\n' || *start == ' ' || *start == '\t') ++start;
   LogOnce(SJ("CScenarioDraw::OnDrawで%sの%d行目からのページがメッセージウィンドウに入りきらない(下に%dピクセル)"),
-          m_strScenarioFile.c_str(), td.m_Source.GetLineAt(start), bottom - limit);
+          m_strScenarioFile.c_str(), td.m_Source.GetLineAt(PageStart()), bottom - limit);
 }
 
 bool CScenarioDraw::IsFadeEnd() {

@@ -296,6 +296,10 @@ class CScenarioDraw {
   void CheckLabels();
   // The line of the text holding the command tag being run; 0 outside a walk.
   int CommandLine() const;
+  // Where the current page's text begins, past the blanks before it; null without a text.
+  const char* PageStart() const;
+  // The hide, backlog and skip buttons: their clicks, then their pictures.
+  void DrawButtons(CAbstractPlane* plane);
   // One log line for a number of a tag that is outside its range, with the file and the
   // line of the tag; where is the class and method that ran it.
   void LogBadNumber(const char* where, const char* keyword, int n) const;

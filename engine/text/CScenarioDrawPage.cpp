@@ -80,9 +80,7 @@ const ScenarioCommandSignature kEngineCommands[] = {
 
 // A tag as the log shows it: its first line, at most 48 bytes.
 std::string ShownTag(const std::string& command) {
-  size_t len = 0;
-  while (len < command.size() && command[len] != '\r' && command[len] != '\n') ++len;
-  return command.substr(0, SjisCutLength(command.c_str(), len, 48));
+  return command.substr(0, SjisLineCutLength(command.c_str(), command.size(), 48));
 }
 
 }  // namespace
@@ -151,6 +149,12 @@ void CScenarioDraw::CheckCommand(const std::string& command) const {
   if (!SkipSpaceComma(&p)) {
     LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の終わりに読まない文字がある"), file, line, tag.c_str());
   }
+}
+
+const char* CScenarioDraw::PageStart() const {
+  const char* p = m_lpTextDraw ? m_lpTextDraw->m_Source.m_lpCur : nullptr;
+  while (p && IsBlank(*p)) ++p;
+  return p;
 }
 
 int CScenarioDraw::CommandLine() const { return m_lpTextSource ? m_lpTextSource->GetLineAt(m_lpCommandPos) : 0; }
@@ -326,8 +330,7 @@ int CScenarioDraw::ReadNextPage() {
     // A page the end of the file cuts off is never shown; the reader must know why.
     // Not at a NUL inside the file, which the load reported; a page of blanks is none.
     const bool atEnd = td.m_Work.m_lpCur && *td.m_Work.m_lpCur == '\0' && td.m_Work.m_lpCur != m_lpTextNul;
-    const char* start = td.m_Source.m_lpCur;
-    while (start && IsBlank(*start)) ++start;
+    const char* start = PageStart();
     if (r == eTextDraw_End && atEnd && start && *start && (!td.m_vItems.empty() || !td.m_vCommands.empty()) &&
         !IsBrowsing()) {
       ErrorLog.Out(SJ("CScenarioDraw::ReadNextPageで%sが%d行目からのページの途中で終わっている"),

@@ -152,9 +152,23 @@ int CTextDraw::SyntaxError(const char* tag) {
 
 // The "<if " whose block an "<else>" or "<endif>" at tag belongs to, searched backwards;
 // tag itself when there is none.
-const char* CTextDraw::OpenCondition(const char* tag) const {
+const char* CTextDraw::OpenCondition(const char* tag) {
   const char* start = m_Work.m_lpStart;
   if (!start || !tag || tag < start) return tag;
+  // The scan runs back to the text's start, and a page is read again on every layout and
+  // label search: a scenario's answers are kept (a backlog page's copy is short and goes).
+  if (!m_bBackLog) {
+    if (m_lpOpenText != start) {
+      m_OpenConditions.clear();
+      m_lpOpenText = start;
+    }
+    if (auto known = m_OpenConditions.find(tag); known != m_OpenConditions.end()) return known->second;
+    return m_OpenConditions[tag] = ScanOpenCondition(start, tag);
+  }
+  return ScanOpenCondition(start, tag);
+}
+
+const char* CTextDraw::ScanOpenCondition(const char* start, const char* tag) {
   int depth = 0;
   for (const char* q = tag; q > start;) {
     --q;

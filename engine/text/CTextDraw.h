@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CFastPlane;
@@ -75,10 +76,12 @@ class CTextDraw {
   // The values the last "<VDATA>" tag for a slot left there; empty outside 0 to 15.
   const std::vector<int>& GetData(int slot) const;
   // The name the log lines give the text (the scenario file; empty for none); a new name
-  // also forgets which faults were reported.
+  // also forgets which faults were reported and what was learnt of the text's conditions
+  // (a new text may stand where the old one stood).
   void SetTextName(const std::string& name) {
     m_strTextName = name;
     m_vReported.clear();
+    m_OpenConditions.clear();
   }
   const std::string& GetTextName() const { return m_strTextName; }
   // The text of collected command i, from behind its "<" up to its ">" (or the end of
@@ -146,7 +149,8 @@ class CTextDraw {
   void StrayConditionTag(const char* tag, const char* name);
   // Logs the command tag at tag when its text, up to end (its ">"), holds a line end or "<".
   void CheckCommandEnd(const char* tag, const char* end);
-  const char* OpenCondition(const char* tag) const;
+  const char* OpenCondition(const char* tag);
+  static const char* ScanOpenCondition(const char* start, const char* tag);
   // Kinds of fault that may be reported at one place of the text.
   enum { eReport_Tag, eReport_Variable, eReport_Stray, eReport_RunOn };
   // False when the fault of this kind at this place was reported already, and always
@@ -162,4 +166,7 @@ class CTextDraw {
   };
   std::vector<Reported> m_vReported;
   const char* m_lpReportedText = nullptr;
+  // OpenCondition's answers for the text at m_lpOpenText, by tag.
+  std::unordered_map<const char*, const char*> m_OpenConditions;
+  const char* m_lpOpenText = nullptr;
 };

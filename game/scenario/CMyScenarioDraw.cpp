@@ -7,7 +7,6 @@
 #include "engine/sprite/CSpriteAnimation.h"
 #include "engine/sprite/SpriteDraw.h"
 #include "engine/text/CBackLogPage.h"
-#include "engine/text/CGUIMouseListener.h"
 #include "game/app/CAudioManager.h"
 #include "game/scenario/CMessageTextAA.h"
 #include "game/scenario/CMessageWindowCallback.h"
@@ -141,11 +140,7 @@ int CMyScenarioDraw::OnDraw(CAbstractPlane* plane) {
     DrawObjectLayers();
     // The balloons keep that window closed for good, yet their layout places its buttons:
     // they show and take their clicks as over the window.
-    if (balloons) {
-      for (CGUIMouseListener* button : {m_lpHideButton.get(), m_lpBackLogButton.get(), m_lpSkipButton.get()}) {
-        if (button) button->OnMoveDraw(plane);
-      }
-    }
+    if (balloons) DrawButtons(plane);
   }
   return r;
 }
