@@ -53,6 +53,22 @@ int textscan::ReadDigits(const char*& p, bool negative) {
   return negative ? int(-int64_t(v)) : int(v);
 }
 
+std::string textscan::PastIntText(const char* p) {
+  if (!p) return std::string();
+  while (IsBlank(*p) || *p == ',' || *p == '"') ++p;
+  const char* start = p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  while (*p == '0') ++p;
+  const char* digits = p;
+  while (IsDigit(*p)) ++p;
+  const size_t n = size_t(p - digits);
+  // Without leading zeros, ten digits compare as text against the limit.
+  const char* limit = negative ? "2147483648" : "2147483647";
+  const bool past = n > 10 || (n == 10 && std::strncmp(digits, limit, 10) > 0);
+  return past ? std::string(start, p) : std::string();
+}
+
 bool textscan::MatchPrefix(const char* p, const char* keyword, size_t* length) {
   size_t i = 0;
   while (keyword[i]) {

@@ -69,6 +69,10 @@ inline size_t CharLen(const char* p) {
 // The decimal digits at p, moving p past all of them, as an int (negated with negative),
 // held at INT_MAX or INT_MIN when the number lies beyond them.
 int ReadDigits(const char*& p, bool negative);
+// The number written at p (after blanks, commas and an opening double quote: a sign and
+// its digits, as written) when it lies beyond the int range, else an empty string. A
+// reader that got INT_MAX or INT_MIN asks it whether the text held more.
+std::string PastIntText(const char* p);
 // Compares keyword against the text at p as a case-insensitive prefix (double-byte
 // characters byte for byte); on a match stores the length matched.
 bool MatchPrefix(const char* p, const char* keyword, size_t* length);

@@ -18,6 +18,7 @@
 #include "engine/text/CTextDraw.h"
 #include "engine/text/CTextSource.h"
 #include "engine/text/ReadPageResult.h"
+#include "engine/text/ScenarioCommand.h"
 #include "engine/text/ScenarioEffectSlot.h"
 
 #include <set>
@@ -164,6 +165,8 @@ class CScenarioDraw {
   // Runs one command tag (its text behind the "<" up to the ">"); true when it was an
   // engine tag.
   bool ExecuteEngineCommand(const std::string& command);
+  // The engine's command tags in matching order, each with what runs it.
+  static const std::vector<ScenarioCommand<CScenarioDraw>>& EngineCommands();
 
   CRingPtr<CTextDraw> m_lpTextDraw;
   CRingPtr<CTextSource> m_lpTextSource;
@@ -303,7 +306,16 @@ class CScenarioDraw {
   // One log line for a number of a tag that is outside its range, with the file and the
   // line of the tag; where is the class and method that ran it.
   void LogBadNumber(const char* where, const char* keyword, int n) const;
-  void CheckEngineNumbers(const std::string& command) const;
+  // LogBadNumber for number k (0 the first) of the tag's arguments at p, when it is there
+  // and does not fit.
+  void CheckNumber(const char* p, const char* keyword, int k, bool fits(const CScenarioDraw&, int)) const;
+  // Logs number k (1 the first) of a tag, read at at as v, when its digits lie beyond the
+  // int range.
+  void CheckIntRange(const std::string& keyword, int k, const char* at, int v) const;
+  // The tag being run holds a number beyond the int range that was read as n.
+  bool CommandHasPastInt(int n) const;
+  // An AUTOPLAY or DEMOPLAY frame count; a negative one is logged and read as off.
+  int PlayCount(const char* keyword, int n) const;
   // Writes the line to the error log unless the scenario loaded last has written it
   // already: a page read again (a jump back, a loop) reports nothing new.
   void LogOnce(const char* format, ...) const __attribute__((format(printf, 2, 3)));

@@ -2,7 +2,7 @@
 #include "engine/foundation/SjisCut.h"
 #include "engine/foundation/TextScan.h"
 #include "engine/text/CScenarioDraw.h"
-#include "engine/text/ScenarioCommandSignature.h"
+#include "engine/text/ScenarioCommand.h"
 #include "platform/sjis.h"
 
 #include <climits>
@@ -68,15 +68,6 @@ bool IsUtf8Text(const char* text) {
   return wide;
 }
 
-const ScenarioCommandSignature kEngineCommands[] = {
-    {"BGCG", "ooo"},        {"FGCG", "ooo"},         {"LayerCG", "nooooo"},  {"StandCharaIn", "nnoo"},
-    {"StandCharaOut", "no"}, {"NamePlate", "o"},      {"FaceMark", "no"},     {"SEPLAY", "noo"},
-    {"SESTOP", "n"},        {"BGMPLAY", "no"},       {"BGMSTOP", ""},        {"VOICEPLAY", "n"},
-    {"/AUTOPLAY", ""},      {"AUTOPLAY", "*"},       {"/DEMOPLAY", ""},      {"DEMOPLAY", "*"},
-    {"JUMPLABEL", "l"},     {"EFFECTON", "nnnno"},   {"EFFECTCHANGE", "nnno"}, {"EFFECTOFF", "n"},
-    {"EFFECTBG", "nn"},     {"GAMEOPTION", "nn"},    {"SetReadPosition", "n"}, {"/TypeWriter", ""},
-    {"TypeWriter", "n"},
-};
 
 // A tag as the log shows it: its first line, at most 48 bytes.
 std::string ShownTag(const std::string& command) {
@@ -86,7 +77,7 @@ std::string ShownTag(const std::string& command) {
 }  // namespace
 
 const char* CScenarioDraw::CommandArgs(const std::string& keyword) const {
-  return FindCommandArgs(kEngineCommands, keyword);
+  return FindCommandArgs(EngineCommands(), keyword);
 }
 
 void CScenarioDraw::LogOnce(const char* format, ...) const {
@@ -129,6 +120,7 @@ void CScenarioDraw::CheckCommand(const std::string& command) const {
       continue;
     }
     int v = 0;
+    const char* at = p;
     int r = GetListNum(&p, &v, false);
     // An optional number that is not there ends the list: the others are optional too.
     if (r == 1 && *a == 'o') break;
@@ -136,10 +128,12 @@ void CScenarioDraw::CheckCommand(const std::string& command) const {
       LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目の数がない"), file, line, tag.c_str(), k);
       return;
     }
+    if (r == 0) CheckIntRange(word, k, at, v);
     while (r == 0 && *a == '*') {
-      const char* before = p;
+      at = p;
       r = GetListNum(&p, &v, false);
-      if (r != 0) p = before;
+      if (r != 0) p = at;
+      if (r == 0) CheckIntRange(word, ++k, at, v);
     }
     if (r == 2) {
       LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目が数でない"), file, line, tag.c_str(), k);
@@ -159,60 +153,31 @@ const char* CScenarioDraw::PageStart() const {
 
 int CScenarioDraw::CommandLine() const { return m_lpTextSource ? m_lpTextSource->GetLineAt(m_lpCommandPos) : 0; }
 
-void CScenarioDraw::LogBadNumber(const char* where, const char* keyword, int n) const {
-  LogOnce(SJ("%sで%sの%d行目の%sの番号%dが範囲外"), where, m_strScenarioFile.c_str(), CommandLine(), keyword, n);
+void CScenarioDraw::CheckIntRange(const std::string& keyword, int k, const char* at, int v) const {
+  if (v != INT_MAX && v != INT_MIN) return;
+  const std::string digits = textscan::PastIntText(at);
+  if (digits.empty()) return;
+  LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の%sの%d番目の数%sがintの範囲外"), m_strScenarioFile.c_str(),
+          CommandLine(), keyword.c_str(), k, digits.c_str());
 }
 
-void CScenarioDraw::CheckEngineNumbers(const std::string& command) const {
-  const char* p = command.c_str();
-  // Number k of the tag, when it is there and does not fit.
-  auto check = [&](const char* keyword, int k, auto fits) {
-    int v = 0;
-    if (NumAt(p, k, &v) && !fits(v)) LogBadNumber(kEngineCommand, keyword, v);
-  };
-  // An entry of the cache, or -1 for none.
-  auto entry = [](CLoadCache* cache) { return [cache](int v) { return InList(cache, v, true); }; };
-  auto index = [](int end) { return [end](int v) { return InRange(v, end); }; };
-  // Tags switched off do nothing, so they have nothing to report either.
-  if (MatchKeyword(&p, "BGCG")) {
-    if (m_bCGEnable) check("BGCG", 0, entry(m_lpBGLoader.get()));
-  } else if (MatchKeyword(&p, "FGCG")) {
-    if (m_bCGEnable) check("FGCG", 0, entry(m_lpBGLoader.get()));
-  } else if (MatchKeyword(&p, "LayerCG")) {
-    if (!m_bCGEnable) return;
-    check("LayerCG", 0, index(kLayerCount));
-    check("LayerCG", 1, entry(m_lpBGLoader.get()));
-  } else if (MatchKeyword(&p, "StandCharaIn")) {
-    if (!m_bStandCharaEnable) return;
-    check("StandCharaIn", 0, entry(m_lpStandCharaLoader.get()));
-    check("StandCharaIn", 1, index(kStandCharaCount));
-  } else if (MatchKeyword(&p, "StandCharaOut")) {
-    check("StandCharaOut", 0, index(kStandCharaCount));
-  } else if (MatchKeyword(&p, "NamePlate")) {
-    check("NamePlate", 0, entry(m_lpNamePlateLoader.get()));
-  } else if (MatchKeyword(&p, "FaceMark")) {
-    check("FaceMark", 0, index(kFaceMarkCount));
-    check("FaceMark", 1, entry(m_lpFaceLoader.get()));
-  } else if (MatchKeyword(&p, "SEPLAY")) {
-    check("SEPLAY", 0, [this](int v) { return InList(m_lpSELoader.get(), v, false); });
-  } else if (MatchKeyword(&p, "SESTOP")) {
-    check("SESTOP", 0, entry(m_lpSELoader.get()));
-  } else if (MatchKeyword(&p, "BGMPLAY")) {
-    if (m_bBGMEnable) check("BGMPLAY", 0, entry(m_lpBGMLoader.get()));
-  } else if (MatchKeyword(&p, "VOICEPLAY")) {
-    check("VOICEPLAY", 0, entry(m_lpVoiceLoader.get()));
-  } else if (MatchKeyword(&p, "EFFECTON")) {
-    check("EFFECTON", 0, index(kEffectSlotCount));
-  } else if (MatchKeyword(&p, "EFFECTCHANGE")) {
-    check("EFFECTCHANGE", 0, index(kEffectSlotCount));
-  } else if (MatchKeyword(&p, "EFFECTOFF")) {
-    check("EFFECTOFF", 0, index(kEffectSlotCount));
-  } else if (MatchKeyword(&p, "EFFECTBG")) {
-    check("EFFECTBG", 0, index(kEffectSlotCount));
-    check("EFFECTBG", 1, [this](int v) { return InList(m_lpBGLoader.get(), v, false); });
-  } else if (MatchKeyword(&p, "GAMEOPTION")) {
-    check("GAMEOPTION", 0, index(kGameOptionCount));
+bool CScenarioDraw::CommandHasPastInt(int n) const {
+  if (!m_lpCommandPos || (n != INT_MAX && n != INT_MIN)) return false;
+  for (const char* p = m_lpCommandPos; *p && *p != '>'; p += textscan::CharLen(p)) {
+    const bool start = (*p >= '0' && *p <= '9') || *p == '-' || *p == '+';
+    const bool joined = p > m_lpCommandPos && ((p[-1] >= '0' && p[-1] <= '9') || p[-1] == '-' || p[-1] == '+');
+    if (!start || joined) continue;
+    const std::string digits = textscan::PastIntText(p);
+    if (!digits.empty() && (digits[0] == '-') == (n == INT_MIN)) return true;
   }
+  return false;
+}
+
+void CScenarioDraw::LogBadNumber(const char* where, const char* keyword, int n) const {
+  // A number past the int range was named as written where it was read: one mistake, one
+  // line, and not with the int it was held at.
+  if (CommandHasPastInt(n)) return;
+  LogOnce(SJ("%sで%sの%d行目の%sの番号%dが範囲外"), where, m_strScenarioFile.c_str(), CommandLine(), keyword, n);
 }
 
 void CScenarioDraw::DropText() {
@@ -525,84 +490,209 @@ void CScenarioDraw::SEStop(int n) {
 }
 
 bool CScenarioDraw::ExecuteEngineCommand(const std::string& command) {
-  // Numbers outside their lists stay without effect as ever, but not unreported.
-  CheckEngineNumbers(command);
   const char* p = command.c_str();
-  int a = 0, b = 0;
-  if (MatchKeyword(&p, "BGCG")) {
-    if (m_bCGEnable) CommandBGCG(p);
-  } else if (MatchKeyword(&p, "FGCG")) {
-    if (m_bCGEnable) CommandFGCG(p);
-  } else if (MatchKeyword(&p, "LayerCG")) {
-    if (m_bCGEnable) CommandLayerCG(p);
-  } else if (MatchKeyword(&p, "StandCharaIn")) {
-    if (m_bStandCharaEnable) CommandStandCharaIn(p);
-  } else if (MatchKeyword(&p, "StandCharaOut")) {
-    CommandStandCharaOut(p);
-  } else if (MatchKeyword(&p, "NamePlate")) {
-    m_nNamePlate = Num(&p, &a) ? a : -1;
-  } else if (MatchKeyword(&p, "FaceMark")) {
-    if (Num(&p, &a) && a >= 0 && a < kFaceMarkCount) m_anFaceMark[a] = Num(&p, &b) ? b : -1;
-  } else if (MatchKeyword(&p, "SEPLAY")) {
-    int mode = 0, interval = 0;
-    if (Num(&p, &a)) {
-      if (Num(&p, &mode)) Num(&p, &interval);
-      SEPlay(a, mode, interval);
-    }
-  } else if (MatchKeyword(&p, "SESTOP")) {
-    if (Num(&p, &a)) SEStop(a);
-  } else if (MatchKeyword(&p, "BGMPLAY")) {
-    int loop = 1;
-    if (m_bBGMEnable && Num(&p, &a)) {
-      Num(&p, &loop);
-      BGMPlay(a, loop != 0);
-    }
-  } else if (MatchKeyword(&p, "BGMSTOP")) {
-    BGMStop();
-  } else if (MatchKeyword(&p, "VOICEPLAY")) {
-    if (Num(&p, &a) && !m_bSkip) VoicePlay(a);
-  } else if (MatchKeyword(&p, "/AUTOPLAY")) {
-    m_nAutoPlay = m_nAutoCount = 0;
-  } else if (MatchKeyword(&p, "AUTOPLAY")) {
-    while (Num(&p, &a)) m_nAutoPlay = m_nAutoCount = a < 0 ? 0 : a;
-  } else if (MatchKeyword(&p, "/DEMOPLAY")) {
-    m_nDemoPlay = m_nDemoCount = 0;
-  } else if (MatchKeyword(&p, "DEMOPLAY")) {
-    while (Num(&p, &a)) m_nDemoPlay = m_nDemoCount = a < 0 ? 0 : a;
-  } else if (MatchKeyword(&p, "JUMPLABEL")) {
-    // Only looked for by JumpLabel.
-  } else if (MatchKeyword(&p, "EFFECTON")) {
-    CommandEffectOn(p);
-  } else if (MatchKeyword(&p, "EFFECTCHANGE")) {
-    CommandEffectChange(p);
-  } else if (MatchKeyword(&p, "EFFECTOFF")) {
-    if (Num(&p, &a) && a >= 0 && a < kEffectSlotCount) {
-      m_vEffect[a].Release();
-      m_aEffectSlot[a].m_bActive = false;
-    }
-  } else if (MatchKeyword(&p, "EFFECTBG")) {
-    if (Num(&p, &a) && Num(&p, &b) && a >= 0 && a < kEffectSlotCount && m_vEffect[a]) {
-      CAbstractPlane* picture = CachePlane(m_lpBGLoader.get(), b);
-      if (picture) {
-        m_vEffect[a]->SetSource(picture);
-        m_aEffectSlot[a].m_nPicture = b;
-      }
-    }
-  } else if (MatchKeyword(&p, "GAMEOPTION")) {
-    if (Num(&p, &a) && Num(&p, &b) && a >= 0 && a < kGameOptionCount) m_anGameOption[a] = b;
-  } else if (MatchKeyword(&p, "SetReadPosition")) {
-    if (Num(&p, &a)) m_TypeWriter.SetStart(a);
-  } else if (MatchKeyword(&p, "/TypeWriter")) {
-  } else if (MatchKeyword(&p, "TypeWriter")) {
-    if (Num(&p, &a)) {
-      m_bTypeWriter = true;
-      m_nTypeWriterWait = kTypeWriterWait;
-      m_nTypeWriterSE = a;
-    }
-  } else {
-    return false;
-  }
+  const ScenarioCommand<CScenarioDraw>* c = MatchCommand(EngineCommands(), &p);
+  if (!c) return false;
+  c->run(*this, p);
   return true;
+}
+
+void CScenarioDraw::CheckNumber(const char* p, const char* keyword, int k, bool fits(const CScenarioDraw&, int)) const {
+  int v = 0;
+  if (NumAt(p, k, &v) && !fits(*this, v)) LogBadNumber(kEngineCommand, keyword, v);
+}
+
+// The table is the only place a keyword is known: the check of a tag's arguments and the
+// run go by the same entry. Numbers outside their lists stay without effect as ever, but
+// not unreported; tags switched off do nothing, so they have nothing to report either.
+const std::vector<ScenarioCommand<CScenarioDraw>>& CScenarioDraw::EngineCommands() {
+  using D = CScenarioDraw;
+  static auto bg = [](const D& d, int v) { return InList(d.m_lpBGLoader.get(), v, true); };
+  static const std::vector<ScenarioCommand<D>> table = {
+      {"BGCG", "ooo",
+       [](D& d, const char* p) {
+         if (!d.m_bCGEnable) return true;
+         d.CheckNumber(p, "BGCG", 0, bg);
+         d.CommandBGCG(p);
+         return true;
+       }},
+      {"FGCG", "ooo",
+       [](D& d, const char* p) {
+         if (!d.m_bCGEnable) return true;
+         d.CheckNumber(p, "FGCG", 0, bg);
+         d.CommandFGCG(p);
+         return true;
+       }},
+      {"LayerCG", "nooooo",
+       [](D& d, const char* p) {
+         if (!d.m_bCGEnable) return true;
+         d.CheckNumber(p, "LayerCG", 0, [](const D&, int v) { return InRange(v, kLayerCount); });
+         d.CheckNumber(p, "LayerCG", 1, bg);
+         d.CommandLayerCG(p);
+         return true;
+       }},
+      {"StandCharaIn", "nnoo",
+       [](D& d, const char* p) {
+         if (!d.m_bStandCharaEnable) return true;
+         d.CheckNumber(p, "StandCharaIn", 0,
+                       [](const D& d, int v) { return InList(d.m_lpStandCharaLoader.get(), v, true); });
+         d.CheckNumber(p, "StandCharaIn", 1, [](const D&, int v) { return InRange(v, kStandCharaCount); });
+         d.CommandStandCharaIn(p);
+         return true;
+       }},
+      {"StandCharaOut", "no",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "StandCharaOut", 0, [](const D&, int v) { return InRange(v, kStandCharaCount); });
+         d.CommandStandCharaOut(p);
+         return true;
+       }},
+      {"NamePlate", "o",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "NamePlate", 0, [](const D& d, int v) { return InList(d.m_lpNamePlateLoader.get(), v, true); });
+         int n = 0;
+         d.m_nNamePlate = Num(&p, &n) ? n : -1;
+         return true;
+       }},
+      {"FaceMark", "no",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "FaceMark", 0, [](const D&, int v) { return InRange(v, kFaceMarkCount); });
+         d.CheckNumber(p, "FaceMark", 1, [](const D& d, int v) { return InList(d.m_lpFaceLoader.get(), v, true); });
+         int i = 0, n = 0;
+         if (Num(&p, &i) && InRange(i, kFaceMarkCount)) d.m_anFaceMark[i] = Num(&p, &n) ? n : -1;
+         return true;
+       }},
+      {"SEPLAY", "noo",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "SEPLAY", 0, [](const D& d, int v) { return InList(d.m_lpSELoader.get(), v, false); });
+         int n = 0, mode = 0, interval = 0;
+         if (Num(&p, &n)) {
+           if (Num(&p, &mode)) Num(&p, &interval);
+           d.SEPlay(n, mode, interval);
+         }
+         return true;
+       }},
+      {"SESTOP", "n",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "SESTOP", 0, [](const D& d, int v) { return InList(d.m_lpSELoader.get(), v, true); });
+         int n = 0;
+         if (Num(&p, &n)) d.SEStop(n);
+         return true;
+       }},
+      {"BGMPLAY", "no",
+       [](D& d, const char* p) {
+         if (!d.m_bBGMEnable) return true;
+         d.CheckNumber(p, "BGMPLAY", 0, [](const D& d, int v) { return InList(d.m_lpBGMLoader.get(), v, true); });
+         int n = 0, loop = 1;
+         if (Num(&p, &n)) {
+           Num(&p, &loop);
+           d.BGMPlay(n, loop != 0);
+         }
+         return true;
+       }},
+      {"BGMSTOP", "",
+       [](D& d, const char*) {
+         d.BGMStop();
+         return true;
+       }},
+      {"VOICEPLAY", "n",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "VOICEPLAY", 0, [](const D& d, int v) { return InList(d.m_lpVoiceLoader.get(), v, true); });
+         int n = 0;
+         if (Num(&p, &n) && !d.m_bSkip) d.VoicePlay(n);
+         return true;
+       }},
+      {"/AUTOPLAY", "",
+       [](D& d, const char*) {
+         d.m_nAutoPlay = d.m_nAutoCount = 0;
+         return true;
+       }},
+      {"AUTOPLAY", "*",
+       [](D& d, const char* p) {
+         int n = 0;
+         while (Num(&p, &n)) d.m_nAutoPlay = d.m_nAutoCount = d.PlayCount("AUTOPLAY", n);
+         return true;
+       }},
+      {"/DEMOPLAY", "",
+       [](D& d, const char*) {
+         d.m_nDemoPlay = d.m_nDemoCount = 0;
+         return true;
+       }},
+      {"DEMOPLAY", "*",
+       [](D& d, const char* p) {
+         int n = 0;
+         while (Num(&p, &n)) d.m_nDemoPlay = d.m_nDemoCount = d.PlayCount("DEMOPLAY", n);
+         return true;
+       }},
+      // Only looked for by JumpLabel.
+      {"JUMPLABEL", "l", [](D&, const char*) { return true; }},
+      {"EFFECTON", "nnnno",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "EFFECTON", 0, [](const D&, int v) { return InRange(v, kEffectSlotCount); });
+         d.CommandEffectOn(p);
+         return true;
+       }},
+      {"EFFECTCHANGE", "nnno",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "EFFECTCHANGE", 0, [](const D&, int v) { return InRange(v, kEffectSlotCount); });
+         d.CommandEffectChange(p);
+         return true;
+       }},
+      {"EFFECTOFF", "n",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "EFFECTOFF", 0, [](const D&, int v) { return InRange(v, kEffectSlotCount); });
+         int s = 0;
+         if (Num(&p, &s) && InRange(s, kEffectSlotCount)) {
+           d.m_vEffect[s].Release();
+           d.m_aEffectSlot[s].m_bActive = false;
+         }
+         return true;
+       }},
+      {"EFFECTBG", "nn",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "EFFECTBG", 0, [](const D&, int v) { return InRange(v, kEffectSlotCount); });
+         d.CheckNumber(p, "EFFECTBG", 1, [](const D& d, int v) { return InList(d.m_lpBGLoader.get(), v, false); });
+         int s = 0, n = 0;
+         if (Num(&p, &s) && Num(&p, &n) && InRange(s, kEffectSlotCount) && d.m_vEffect[s]) {
+           if (CAbstractPlane* picture = CachePlane(d.m_lpBGLoader.get(), n)) {
+             d.m_vEffect[s]->SetSource(picture);
+             d.m_aEffectSlot[s].m_nPicture = n;
+           }
+         }
+         return true;
+       }},
+      {"GAMEOPTION", "nn",
+       [](D& d, const char* p) {
+         d.CheckNumber(p, "GAMEOPTION", 0, [](const D&, int v) { return InRange(v, kGameOptionCount); });
+         int i = 0, v = 0;
+         if (Num(&p, &i) && Num(&p, &v) && InRange(i, kGameOptionCount)) d.m_anGameOption[i] = v;
+         return true;
+       }},
+      {"SetReadPosition", "n",
+       [](D& d, const char* p) {
+         int n = 0;
+         if (Num(&p, &n)) d.m_TypeWriter.SetStart(n);
+         return true;
+       }},
+      {"/TypeWriter", "", [](D&, const char*) { return true; }},
+      {"TypeWriter", "n",
+       [](D& d, const char* p) {
+         int n = 0;
+         if (Num(&p, &n)) {
+           d.m_bTypeWriter = true;
+           d.m_nTypeWriterWait = kTypeWriterWait;
+           d.m_nTypeWriterSE = n;
+         }
+         return true;
+       }},
+  };
+  return table;
+}
+
+// A negative frame count would never come round; it is read as off, and said.
+int CScenarioDraw::PlayCount(const char* keyword, int n) const {
+  if (n >= 0) return n;
+  LogBadNumber(kEngineCommand, keyword, n);
+  return 0;
 }
 
 namespace {

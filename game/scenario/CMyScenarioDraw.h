@@ -53,6 +53,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   void SEStop(int n) override;
   void UpdateSelect(CAbstractPlane* plane) override {}
   const char* CommandArgs(const std::string& keyword) const override;
+  // The courtroom's command tags in matching order, each with what runs it.
+  static const std::vector<ScenarioCommand<CMyScenarioDraw>>& CourtCommands();
 
   LRESULT HookProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
@@ -129,6 +131,11 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   void DrawObjectLayers();
   // Runs one courtroom command; false when the walk ends with it.
   bool Command(const std::string& text);
+  // Message window i, null when there is none.
+  IObjectMessageWindow* Window(int i) const;
+  // v lies in first..last; else it is logged.
+  bool Fits(const char* keyword, int v, int first, int last) const;
+  static bool HideThrust(CMyScenarioDraw& d, const char* p);
 
   int m_nGotoDepth = 0;
   // The line of the Goto tag being run; 0 for a jump that no tag asked for.

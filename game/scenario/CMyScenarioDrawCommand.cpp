@@ -1,7 +1,7 @@
 // The courtroom command tags and the entry points the interface objects report through.
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/TextScan.h"
-#include "engine/text/ScenarioCommandSignature.h"
+#include "engine/text/ScenarioCommand.h"
 #include "game/scenario/CMyScenarioDraw.h"
 #include "game/scenario/CMyScenarioQuery.h"
 #include "game/objects/CourtRecordTable.h"
@@ -26,20 +26,6 @@ bool Num(const char** p, int* v) { return GetListNum(p, v, false) == 0; }
 
 constexpr const char* kCommand = "CMyScenarioDraw::ExecuteCommand";
 
-const ScenarioCommandSignature kCourtCommands[] = {
-    {"MesWindowLockOn", "n"},  {"MesWindowLockOff", "n"},  {"MesWindowType", "nn"},
-    {"ChangeInterface", "n"},  {"Goto", "l"},              {"MesWindowClose", ""},
-    {"MesWindowOpen", ""},     {"ShowCourtRecord", ""},    {"HideCourtRecord", ""},
-    {"ShowSentiment", ""},     {"HideSentiment", ""},      {"ShowShake", ""},
-    {"HideShake", ""},         {"ShowThrust", ""},         {"HideThrus", ""},
-    {"HideThrust", ""},        {"ThrustItem", "n"},        {"AddItem", "n"},
-    {"ProsecutorItemShow", "n"}, {"ProsecutorItemHide", ""}, {"TestimonyStart", ""},
-    {"UunderTestimonyShow", ""}, {"UunderTestimonyHide", ""}, {"InterrogationStart", ""},
-    {"DecSentiment", ""},      {"LawyerWait", ""},         {"LawyerObjection", ""},
-    {"ProsecutorWait", ""},    {"ProsecutorObjection", ""}, {"OrderCursorStart", ""},
-    {"OrderCursorEnd", ""},    {"OrderCursorShow", ""},    {"OrderCursorHide", ""},
-    {"OrderCursorBackLabel", "l"}, {"AddSelectItem", "nt"},
-};
 
 // An item of the court record's list (0 the evidence, 1 the profiles) shows picture n.
 bool IsRecordItem(int n, int list) {
@@ -81,144 +67,228 @@ int CMyScenarioDraw::ExecuteCommand() {
 
 bool CMyScenarioDraw::Command(const std::string& text) {
   const char* p = text.c_str();
-  int n = 0, t = 0;
-  const int windows = (int)m_MessageWindows.size();
-  auto window = [this](int i) -> IObjectMessageWindow* {
-    return i >= 0 && i < (int)m_MessageWindows.size() ? m_MessageWindows[i].get() : nullptr;
+  const ScenarioCommand<CMyScenarioDraw>* c = MatchCommand(CourtCommands(), &p);
+  return !c || c->run(*this, p);
+}
+
+IObjectMessageWindow* CMyScenarioDraw::Window(int i) const {
+  return i >= 0 && i < (int)m_MessageWindows.size() ? m_MessageWindows[i].get() : nullptr;
+}
+
+// Numbers outside their ranges stay without effect, but each is logged.
+bool CMyScenarioDraw::Fits(const char* keyword, int v, int first, int last) const {
+  if (v >= first && v <= last) return true;
+  LogBadNumber(kCommand, keyword, v);
+  return false;
+}
+
+// The table is the only place a keyword is known: the check of a tag's arguments and the
+// run go by the same entry.
+const std::vector<ScenarioCommand<CMyScenarioDraw>>& CMyScenarioDraw::CourtCommands() {
+  using D = CMyScenarioDraw;
+  // A command that only calls an object.
+  #define COURT_CALL(keyword, object, call) \
+    {keyword, "", [](D& d, const char*) { \
+       if (d.object) d.object->call; \
+       return true; \
+     }}
+  static const std::vector<ScenarioCommand<D>> table = {
+      {"MesWindowLockOn", "n",
+       [](D& d, const char* p) {
+         int n = 0;
+         if (Num(&p, &n) && d.Fits("MesWindowLockOn", n, 0, 2) && d.Window(n)) d.Window(n)->Lock(true);
+         return true;
+       }},
+      {"MesWindowLockOff", "n",
+       [](D& d, const char* p) {
+         int n = 0;
+         if (Num(&p, &n) && d.Fits("MesWindowLockOff", n, 0, 2) && d.Window(n)) {
+           d.Window(n)->Lock(false);
+           d.Window(n)->SetVisible(false);
+         }
+         return true;
+       }},
+      {"MesWindowType", "nn",
+       [](D& d, const char* p) {
+         int n = 0, t = 0;
+         if (Num(&p, &n) && Num(&p, &t) && d.Fits("MesWindowType", n, 0, 2) && d.Fits("MesWindowType", t, 0, 2)) {
+           if (d.Window(n)) d.Window(n)->SetType(t);
+           d.m_nCurrentWindow = n;
+         }
+         return true;
+       }},
+      {"ChangeInterface", "n",
+       [](D& d, const char* p) {
+         int n = 0;
+         if (Num(&p, &n) && d.Fits("ChangeInterface", n, 0, 2)) d.ChangeInterface(n);
+         return true;
+       }},
+      {"Goto", "l",
+       [](D& d, const char* p) {
+         const std::string label = GetString(&p);
+         // The jump's log lines name this tag; a jump from the page after the label names its own.
+         const int outer = d.m_nGotoLine;
+         d.m_nGotoLine = d.CommandLine();
+         if (!label.empty()) d.GotoLabel(label);
+         d.m_nGotoLine = outer;
+         return false;
+       }},
+      {"MesWindowClose", "",
+       [](D& d, const char*) {
+         for (auto& w : d.m_MessageWindows)
+           if (w) w->SetVisible(false);
+         return true;
+       }},
+      {"MesWindowOpen", "",
+       [](D& d, const char*) {
+         if (d.m_nInterfaceMode != 2 && d.Window(0)) d.Window(0)->SetVisible(true);
+         return true;
+       }},
+      COURT_CALL("ShowCourtRecord", m_lpCourt, Show()),
+      COURT_CALL("HideCourtRecord", m_lpCourt, Hide()),
+      COURT_CALL("ShowSentiment", m_lpSentiment, Show()),
+      COURT_CALL("HideSentiment", m_lpSentiment, Hide()),
+      // While the court record is open the buttons stay away; closing it brings back what
+      // the scenario asked for meanwhile.
+      {"ShowShake", "",
+       [](D& d, const char*) {
+         if (d.m_bRecordOpen) d.m_bShakeShown = true;
+         else if (d.m_lpShake) d.m_lpShake->Show();
+         return true;
+       }},
+      {"HideShake", "",
+       [](D& d, const char*) {
+         if (d.m_bRecordOpen) d.m_bShakeShown = false;
+         else if (d.m_lpShake) d.m_lpShake->Hide();
+         return true;
+       }},
+      {"ShowThrust", "",
+       [](D& d, const char*) {
+         if (d.m_bRecordOpen) {
+           d.m_bThrustShown = true;
+         } else {
+           if (d.m_lpThrust) d.m_lpThrust->Show();
+           if (d.m_lpSentiment) d.m_lpSentiment->MarkOut();
+         }
+         return true;
+       }},
+      // The scenarios spell it so; the full word is the same command.
+      {"HideThrust", "", HideThrust},
+      {"HideThrus", "", HideThrust},
+      {"ThrustItem", "n",
+       [](D& d, const char* p) {
+         int n = 0;
+         if (!Num(&p, &n)) return true;
+         // Nothing the record holds could ever be the right answer.
+         if (!IsRecordItem(n, 0) && !IsRecordItem(n, 1)) d.LogBadNumber(kCommand, "ThrustItem", n);
+         if (CMyScenarioQuery* query = d.GetMyQuery()) query->m_nExpectedItem = n;
+         return true;
+       }},
+      {"AddItem", "n",
+       [](D& d, const char* p) {
+         int n = 0;
+         if (!Num(&p, &n)) return true;
+         if (!IsRecordItem(n, 0)) d.LogBadNumber(kCommand, "AddItem", n);
+         if (d.m_lpCourt) d.m_lpCourt->Command(1, n);
+         return true;
+       }},
+      {"ProsecutorItemShow", "n",
+       [](D& d, const char* p) {
+         int n = 0;
+         if (!Num(&p, &n)) return true;
+         if (d.m_lpDataLoader && (n < 0 || n >= d.m_lpDataLoader->GetCount())) {
+           d.LogBadNumber(kCommand, "ProsecutorItemShow", n);
+         }
+         if (d.m_lpCourt) d.m_lpCourt->Command(2, n);
+         return true;
+       }},
+      {"ProsecutorItemHide", "",
+       [](D& d, const char*) {
+         if (d.m_lpCourt) d.m_lpCourt->Command(3, 0);
+         return false;
+       }},
+      {"TestimonyStart", "",
+       [](D& d, const char*) {
+         d.m_nPageWait = kPageWait;
+         if (d.m_lpCourt) d.m_lpCourt->Command(100, 0);
+         return true;
+       }},
+      COURT_CALL("UunderTestimonyShow", m_lpCourt, Command(101, 0)),
+      COURT_CALL("UunderTestimonyHide", m_lpCourt, Command(102, 0)),
+      {"InterrogationStart", "",
+       [](D& d, const char*) {
+         d.m_nPageWait = kPageWait;
+         if (d.m_lpCourt) d.m_lpCourt->Command(200, 0);
+         return true;
+       }},
+      COURT_CALL("DecSentiment", m_lpSentiment, Dec()),
+      {"LawyerWait", "",
+       [](D& d, const char*) {
+         d.m_nPageWait = kPageWait;
+         if (d.m_lpCourt) d.m_lpCourt->Wait(0, 0);
+         return true;
+       }},
+      {"LawyerObjection", "",
+       [](D& d, const char*) {
+         d.m_nPageWait = kPageWait;
+         if (d.m_lpCourt) d.m_lpCourt->Objection(0, 0);
+         return true;
+       }},
+      {"ProsecutorWait", "",
+       [](D& d, const char*) {
+         d.m_nPageWait = kPageWait;
+         if (d.m_lpCourt) d.m_lpCourt->Wait(1, 0);
+         return true;
+       }},
+      {"ProsecutorObjection", "",
+       [](D& d, const char*) {
+         d.m_nPageWait = kPageWait;
+         if (d.m_lpCourt) d.m_lpCourt->Objection(1, 0);
+         return true;
+       }},
+      COURT_CALL("OrderCursorStart", m_lpCourt, OrderCursor(1)),
+      COURT_CALL("OrderCursorEnd", m_lpCourt, OrderCursor(2)),
+      COURT_CALL("OrderCursorShow", m_lpCourt, OrderCursor(3)),
+      COURT_CALL("OrderCursorHide", m_lpCourt, OrderCursor(0)),
+      {"OrderCursorBackLabel", "l",
+       [](D& d, const char* p) {
+         const std::string label = GetString(&p);
+         if (!label.empty() && d.m_lpCourt) d.m_lpCourt->OrderCursorBackLabel(label);
+         return true;
+       }},
+      {"AddSelectItem", "nt",
+       [](D& d, const char* p) {
+         int n = 0;
+         if (!Num(&p, &n)) return true;
+         const std::string item = GetString(&p);
+         if (item.empty()) return true;
+         const bool numbered = d.Fits("AddSelectItem", n, 1, 3);
+         if (d.m_lpSelect) {
+           if (numbered) d.m_lpSelect->AddSelectItem(n - 1, item);
+           d.m_lpSelect->Start();
+           // The page holds until the choice is made; without a choice window nothing could
+           // ever release it.
+           d.m_bSelect = true;
+         }
+         return true;
+       }},
   };
-  CMyScenarioQuery* query = GetMyQuery();
-  // Numbers outside their ranges stay without effect, but each is logged.
-  auto fits = [this](const char* keyword, int v, int first, int last) {
-    if (v >= first && v <= last) return true;
-    LogBadNumber(kCommand, keyword, v);
-    return false;
-  };
-  if (MatchKeyword(&p, "MesWindowLockOn")) {
-    if (Num(&p, &n) && fits("MesWindowLockOn", n, 0, 2) && n < windows && window(n)) window(n)->Lock(true);
-  } else if (MatchKeyword(&p, "MesWindowLockOff")) {
-    if (Num(&p, &n) && fits("MesWindowLockOff", n, 0, 2) && n < windows && window(n)) {
-      window(n)->Lock(false);
-      window(n)->SetVisible(false);
-    }
-  } else if (MatchKeyword(&p, "MesWindowType")) {
-    if (Num(&p, &n) && Num(&p, &t) && fits("MesWindowType", n, 0, 2) && fits("MesWindowType", t, 0, 2)) {
-      if (window(n)) window(n)->SetType(t);
-      m_nCurrentWindow = n;
-    }
-  } else if (MatchKeyword(&p, "ChangeInterface")) {
-    if (Num(&p, &n) && fits("ChangeInterface", n, 0, 2)) ChangeInterface(n);
-  } else if (MatchKeyword(&p, "Goto")) {
-    const std::string label = GetString(&p);
-    // The jump's log lines name this tag; a jump from the page after the label names its own.
-    const int outer = m_nGotoLine;
-    m_nGotoLine = CommandLine();
-    if (!label.empty()) GotoLabel(label);
-    m_nGotoLine = outer;
-    return false;
-  } else if (MatchKeyword(&p, "MesWindowClose")) {
-    for (auto& w : m_MessageWindows)
-      if (w) w->SetVisible(false);
-  } else if (MatchKeyword(&p, "MesWindowOpen")) {
-    if (m_nInterfaceMode != 2 && window(0)) window(0)->SetVisible(true);
-  } else if (MatchKeyword(&p, "ShowCourtRecord")) {
-    if (m_lpCourt) m_lpCourt->Show();
-  } else if (MatchKeyword(&p, "HideCourtRecord")) {
-    if (m_lpCourt) m_lpCourt->Hide();
-  } else if (MatchKeyword(&p, "ShowSentiment")) {
-    if (m_lpSentiment) m_lpSentiment->Show();
-  } else if (MatchKeyword(&p, "HideSentiment")) {
-    if (m_lpSentiment) m_lpSentiment->Hide();
-  } else if (MatchKeyword(&p, "ShowShake")) {
-    // While the court record is open the buttons stay away; closing it brings back what
-    // the scenario asked for meanwhile.
-    if (m_bRecordOpen) m_bShakeShown = true;
-    else if (m_lpShake) m_lpShake->Show();
-  } else if (MatchKeyword(&p, "HideShake")) {
-    if (m_bRecordOpen) m_bShakeShown = false;
-    else if (m_lpShake) m_lpShake->Hide();
-  } else if (MatchKeyword(&p, "ShowThrust")) {
-    if (m_bRecordOpen) {
-      m_bThrustShown = true;
-    } else {
-      if (m_lpThrust) m_lpThrust->Show();
-      if (m_lpSentiment) m_lpSentiment->MarkOut();
-    }
-  } else if (MatchKeyword(&p, "HideThrus")) {
-    if (m_bRecordOpen) {
-      m_bThrustShown = false;
-    } else {
-      if (m_lpThrust) m_lpThrust->Hide();
-      if (m_lpSentiment) m_lpSentiment->MarkIn();
-    }
-  } else if (MatchKeyword(&p, "ThrustItem")) {
-    if (!Num(&p, &n)) return true;
-    // Nothing the record holds could ever be the right answer.
-    if (!IsRecordItem(n, 0) && !IsRecordItem(n, 1)) LogBadNumber(kCommand, "ThrustItem", n);
-    if (query) query->m_nExpectedItem = n;
-  } else if (MatchKeyword(&p, "AddItem")) {
-    if (!Num(&p, &n)) return true;
-    if (!IsRecordItem(n, 0)) LogBadNumber(kCommand, "AddItem", n);
-    if (m_lpCourt) m_lpCourt->Command(1, n);
-  } else if (MatchKeyword(&p, "ProsecutorItemShow")) {
-    if (!Num(&p, &n)) return true;
-    if (m_lpDataLoader && (n < 0 || n >= m_lpDataLoader->GetCount())) LogBadNumber(kCommand, "ProsecutorItemShow", n);
-    if (m_lpCourt) m_lpCourt->Command(2, n);
-  } else if (MatchKeyword(&p, "ProsecutorItemHide")) {
-    if (m_lpCourt) m_lpCourt->Command(3, 0);
-    return false;
-  } else if (MatchKeyword(&p, "TestimonyStart")) {
-    m_nPageWait = kPageWait;
-    if (m_lpCourt) m_lpCourt->Command(100, 0);
-  } else if (MatchKeyword(&p, "UunderTestimonyShow")) {
-    if (m_lpCourt) m_lpCourt->Command(101, 0);
-  } else if (MatchKeyword(&p, "UunderTestimonyHide")) {
-    if (m_lpCourt) m_lpCourt->Command(102, 0);
-  } else if (MatchKeyword(&p, "InterrogationStart")) {
-    m_nPageWait = kPageWait;
-    if (m_lpCourt) m_lpCourt->Command(200, 0);
-  } else if (MatchKeyword(&p, "DecSentiment")) {
-    if (m_lpSentiment) m_lpSentiment->Dec();
-  } else if (MatchKeyword(&p, "LawyerWait")) {
-    m_nPageWait = kPageWait;
-    if (m_lpCourt) m_lpCourt->Wait(0, 0);
-  } else if (MatchKeyword(&p, "LawyerObjection")) {
-    m_nPageWait = kPageWait;
-    if (m_lpCourt) m_lpCourt->Objection(0, 0);
-  } else if (MatchKeyword(&p, "ProsecutorWait")) {
-    m_nPageWait = kPageWait;
-    if (m_lpCourt) m_lpCourt->Wait(1, 0);
-  } else if (MatchKeyword(&p, "ProsecutorObjection")) {
-    m_nPageWait = kPageWait;
-    if (m_lpCourt) m_lpCourt->Objection(1, 0);
-  } else if (MatchKeyword(&p, "OrderCursorStart")) {
-    if (m_lpCourt) m_lpCourt->OrderCursor(1);
-  } else if (MatchKeyword(&p, "OrderCursorEnd")) {
-    if (m_lpCourt) m_lpCourt->OrderCursor(2);
-  } else if (MatchKeyword(&p, "OrderCursorShow")) {
-    if (m_lpCourt) m_lpCourt->OrderCursor(3);
-  } else if (MatchKeyword(&p, "OrderCursorHide")) {
-    if (m_lpCourt) m_lpCourt->OrderCursor(0);
-  } else if (MatchKeyword(&p, "OrderCursorBackLabel")) {
-    const std::string label = GetString(&p);
-    if (!label.empty() && m_lpCourt) m_lpCourt->OrderCursorBackLabel(label);
-  } else if (MatchKeyword(&p, "AddSelectItem")) {
-    if (!Num(&p, &n)) return true;
-    const std::string item = GetString(&p);
-    if (item.empty()) return true;
-    const bool numbered = fits("AddSelectItem", n, 1, 3);
-    if (m_lpSelect) {
-      if (numbered) m_lpSelect->AddSelectItem(n - 1, item);
-      m_lpSelect->Start();
-      // The page holds until the choice is made; without a choice window nothing could
-      // ever release it.
-      m_bSelect = true;
-    }
+  #undef COURT_CALL
+  return table;
+}
+
+bool CMyScenarioDraw::HideThrust(CMyScenarioDraw& d, const char*) {
+  if (d.m_bRecordOpen) {
+    d.m_bThrustShown = false;
+  } else {
+    if (d.m_lpThrust) d.m_lpThrust->Hide();
+    if (d.m_lpSentiment) d.m_lpSentiment->MarkIn();
   }
   return true;
 }
 
 const char* CMyScenarioDraw::CommandArgs(const std::string& keyword) const {
-  if (const char* args = FindCommandArgs(kCourtCommands, keyword)) return args;
+  if (const char* args = FindCommandArgs(CourtCommands(), keyword)) return args;
   return CScenarioDraw::CommandArgs(keyword);
 }
 

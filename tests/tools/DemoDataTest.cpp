@@ -8,9 +8,11 @@
 #include "engine/foundation/CFileObject.h"
 #include "engine/foundation/CLoadCache.h"
 #include "engine/sound/CPCMReaderFactory.h"
+#include "engine/text/CScenarioDraw.h"
 #include "engine/text/CTextDraw.h"
 #include "engine/sprite/CSpriteChara.h"
 #include "engine/sprite/CSpriteMotion.h"
+#include "game/scenario/CMyScenarioDraw.h"
 #include "platform/sjis.h"
 #include "tests/support/DemoData.h"
 #include "tests/support/TempDir.h"
@@ -465,20 +467,23 @@ TEST_F(DemoDataTest, ScenarioUsesEveryCommandWithNumbersInsideItsLists) {
     Tag tag = Parse(t);
     used[tag.key].push_back(tag);
   }
-  const char* const commands[] = {
-      // the engine's
-      "BGCG", "FGCG", "LayerCG", "StandCharaIn", "StandCharaOut", "NamePlate", "FaceMark", "SEPLAY", "SESTOP",
-      "BGMPLAY", "BGMSTOP", "VOICEPLAY", "/AUTOPLAY", "AUTOPLAY", "/DEMOPLAY", "DEMOPLAY", "JUMPLABEL",
-      "EFFECTON", "EFFECTCHANGE", "EFFECTOFF", "EFFECTBG", "GAMEOPTION", "SetReadPosition", "/TypeWriter",
-      "TypeWriter",
-      // the courtroom's
-      "MesWindowLockOn", "MesWindowLockOff", "MesWindowType", "ChangeInterface", "Goto", "MesWindowClose",
-      "MesWindowOpen", "ShowCourtRecord", "HideCourtRecord", "ShowSentiment", "HideSentiment", "ShowShake",
-      "HideShake", "ShowThrust", "HideThrus", "ThrustItem", "AddItem", "ProsecutorItemShow", "ProsecutorItemHide",
-      "TestimonyStart", "UunderTestimonyShow", "UunderTestimonyHide", "InterrogationStart", "DecSentiment",
-      "LawyerWait", "LawyerObjection", "ProsecutorWait", "ProsecutorObjection", "OrderCursorStart",
-      "OrderCursorEnd", "OrderCursorShow", "OrderCursorHide", "OrderCursorBackLabel", "AddSelectItem"};
-  for (const char* c : commands) EXPECT_TRUE(used.count(c)) << c;
+  // Every command the interpreter knows, from the tables it runs them by; a longer spelling
+  // that runs as its prefix does (which the scenarios do not use) counts with it.
+  struct Known {
+    std::string keyword;
+    const void* run;
+  };
+  std::vector<Known> known;
+  for (const auto& c : CScenarioDraw::EngineCommands()) known.push_back({c.keyword, (const void*)c.run});
+  for (const auto& c : CMyScenarioDraw::CourtCommands()) known.push_back({c.keyword, (const void*)c.run});
+  ASSERT_FALSE(known.empty());
+  for (const Known& k : known) {
+    bool any = used.count(k.keyword) > 0;
+    for (const Known& other : known) {
+      if (other.run == k.run && k.keyword.rfind(other.keyword, 0) == 0 && used.count(other.keyword)) any = true;
+    }
+    EXPECT_TRUE(any) << k.keyword;
+  }
 
   // The first number of these tags indexes a list.
   const std::map<std::string, std::string> lists = {

@@ -213,20 +213,25 @@ TEST(TextScan, NumbersBeyondTheIntRangeReadAsTheNearestInt) {
   struct Case {
     std::string digits;
     int value;
+    bool past;  // PastIntText gives the digits back
   };
   const Case cases[] = {
-      {"2147483646", INT_MAX - 1},
-      {"2147483647", INT_MAX},
-      {"2147483648", INT_MAX},
-      {"4294967296", INT_MAX},
-      {"99999999999", INT_MAX},
-      {"-2147483647", INT_MIN + 1},
-      {"-2147483648", INT_MIN},
-      {"-2147483649", INT_MIN},
-      {"-4294967296", INT_MIN},
-      {"000000000000000000002147483647", INT_MAX},
-      {std::string(300, '9'), INT_MAX},
-      {"-" + std::string(300, '9'), INT_MIN},
+      {"2147483646", INT_MAX - 1, false},
+      {"2147483647", INT_MAX, false},
+      {"2147483648", INT_MAX, true},
+      {"4294967296", INT_MAX, true},
+      {"99999999999", INT_MAX, true},
+      {"-2147483647", INT_MIN + 1, false},
+      {"-2147483648", INT_MIN, false},
+      {"-2147483649", INT_MIN, true},
+      {"-4294967296", INT_MIN, true},
+      {"000000000000000000002147483647", INT_MAX, false},
+      {"000000000000000000002147483648", INT_MAX, true},
+      {"-00002147483648", INT_MIN, false},
+      {"3000000000", INT_MAX, true},
+      {"1999999999", 1999999999, false},
+      {std::string(300, '9'), INT_MAX, true},
+      {"-" + std::string(300, '9'), INT_MIN, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.digits);
@@ -255,7 +260,14 @@ TEST(TextScan, NumbersBeyondTheIntRangeReadAsTheNearestInt) {
     EXPECT_EQ(s.GetNum(&value), 0);
     EXPECT_EQ(value, c.value);
     EXPECT_EQ(Rest(s.GetCursor()), ">");
+
+    // Named as written, after the blanks, commas or quote that come before it.
+    const std::string shown = c.past ? c.digits : "";
+    EXPECT_EQ(textscan::PastIntText(text.c_str()), shown);
+    EXPECT_EQ(textscan::PastIntText((" ,\t" + quoted).c_str()), shown);
   }
+  EXPECT_EQ(textscan::PastIntText("x99999999999"), "");
+  EXPECT_EQ(textscan::PastIntText(nullptr), "");
 }
 
 TEST(TextScan, QuotedNumbersAndColours) {
