@@ -73,6 +73,9 @@ int ReadDigits(const char*& p, bool negative);
 // its digits, as written) when it lies beyond the int range, else an empty string. A
 // reader that got INT_MAX or INT_MIN asks it whether the text held more.
 std::string PastIntText(const char* p);
+// A number beyond the int range stands in the tag text at p, up to its ">", the end of the
+// line or of the text.
+bool TagHasPastInt(const char* p);
 // Compares keyword against the text at p as a case-insensitive prefix (double-byte
 // characters byte for byte); on a match stores the length matched.
 bool MatchPrefix(const char* p, const char* keyword, size_t* length);

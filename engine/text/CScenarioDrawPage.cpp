@@ -162,15 +162,7 @@ void CScenarioDraw::CheckIntRange(const std::string& keyword, int k, const char*
 }
 
 bool CScenarioDraw::CommandHasPastInt(int n) const {
-  if (!m_lpCommandPos || (n != INT_MAX && n != INT_MIN)) return false;
-  for (const char* p = m_lpCommandPos; *p && *p != '>'; p += textscan::CharLen(p)) {
-    const bool start = (*p >= '0' && *p <= '9') || *p == '-' || *p == '+';
-    const bool joined = p > m_lpCommandPos && ((p[-1] >= '0' && p[-1] <= '9') || p[-1] == '-' || p[-1] == '+');
-    if (!start || joined) continue;
-    const std::string digits = textscan::PastIntText(p);
-    if (!digits.empty() && (digits[0] == '-') == (n == INT_MIN)) return true;
-  }
-  return false;
+  return (n == INT_MAX || n == INT_MIN) && textscan::TagHasPastInt(m_lpCommandPos);
 }
 
 void CScenarioDraw::LogBadNumber(const char* where, const char* keyword, int n) const {
@@ -471,7 +463,8 @@ void CScenarioDraw::SEPlay(int n, int mode, int interval) {
   CRingPtr<CSELoader> se = GetSELoader();
   if (!se || n < 0 || n >= se->GetCount()) return;
   if (mode < 0) {
-    se->PlayRepeat(n, -mode, interval);
+    // INT_MIN has no int negation; it repeats as often as an int can say.
+    se->PlayRepeat(n, mode == INT_MIN ? INT_MAX : -mode, interval);
   } else if (mode > 0) {
     se->PlayLoopIfStopped(n);
   } else {

@@ -5,6 +5,7 @@
 #include "engine/text/CTextFastPlane.h"
 #include "engine/transition/TransitionBlt.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -15,6 +16,13 @@ constexpr int kStandCharaCentre[CScenarioDraw::kStandCharaCount] = {160, 320, 48
 constexpr int kFaceMarkRatio = 230;
 constexpr int kScrollStep = 64;
 constexpr int kNextMarkFirst = 12;
+
+// A layer placed far off the screen stays there: its sums are taken in 64 bits and held
+// where no picture reaches the screen from, and no blit's own sums can overflow.
+int FarPlace(long long v) {
+  constexpr long long kFar = 1 << 28;
+  return (int)std::clamp(v, -kFar, kFar);
+}
 
 }  // namespace
 
@@ -127,25 +135,26 @@ void CScenarioDraw::DrawLayer(CAbstractPlane* plane, int n) {
   if (!pic || !pic->IsLoaded()) return;
   int w = 0, h = 0;
   pic->GetSize(&w, &h);
-  const int x = m_anLayerX[n], y = m_anLayerY[n];
+  const long long x = m_anLayerX[n];
+  const int y = FarPlace(m_anLayerY[n]);
   const int phase = m_aLayerFade[n].Get();
   const int effect = m_anLayerEffect[n];
   int& offset = m_anLayerScrollPos[n];
   switch (m_anLayerScroll[n]) {
     case 1:
-      DrawTransition(effect, plane, pic, x + offset, y, phase, eTransBlt_Auto);
-      DrawTransition(effect, plane, pic, x + offset - w, y, phase, eTransBlt_Auto);
+      DrawTransition(effect, plane, pic, FarPlace(x + offset), y, phase, eTransBlt_Auto);
+      DrawTransition(effect, plane, pic, FarPlace(x + offset - w), y, phase, eTransBlt_Auto);
       offset += kScrollStep;
       if (offset > 639) offset = 0;
       break;
     case 2:
-      DrawTransition(effect, plane, pic, x + offset, y, phase, eTransBlt_Auto);
-      DrawTransition(effect, plane, pic, x + offset + w, y, phase, eTransBlt_Auto);
+      DrawTransition(effect, plane, pic, FarPlace(x + offset), y, phase, eTransBlt_Auto);
+      DrawTransition(effect, plane, pic, FarPlace(x + offset + w), y, phase, eTransBlt_Auto);
       offset -= kScrollStep;
       if (offset <= -640) offset = 0;
       break;
     default:
-      DrawTransition(effect, plane, pic, x, y, phase, eTransBlt_Auto);
+      DrawTransition(effect, plane, pic, FarPlace(x), y, phase, eTransBlt_Auto);
       break;
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/sprite/CSpriteChara.h"
 #include "platform/sjis.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -134,8 +135,10 @@ std::string CTextDraw::LogPlace(int line) const {
 // A tag that cannot be read ends the text as its end would; the log says where, so that
 // a typo does not silently cut a scenario short.
 int CTextDraw::SyntaxError(const char* tag) {
-  // A page read again (a relayout, a label search) would report the same tag again.
-  if (!FirstReport(tag)) return eTextDraw_End;
+  // A page read again (a relayout, a label search) would report the same tag again. A
+  // number past the int range was named where it was read: one mistake, one line.
+  const bool named = m_lpPastInt && m_lpPastInt >= tag && m_lpPastInt <= m_Work.m_lpCur;
+  if (named || !FirstReport(tag)) return eTextDraw_End;
   const int line = m_Work.GetLineAt(tag);
   size_t len = 0;
   while (tag[len] && tag[len] != '\r' && tag[len] != '\n' && len < 64) {
@@ -148,6 +151,17 @@ int CTextDraw::SyntaxError(const char* tag) {
   std::string shown(tag, SjisCutLength(tag, len, 64));
   ErrorLog.Out(SJ("CTextDraw::GetCharで%sのタグを読めない:%s"), LogPlace(line).c_str(), shown.c_str());
   return eTextDraw_End;
+}
+
+void CTextDraw::CheckIntRange(const char* at, int v, const char* name, int k) {
+  if (v != INT_MAX && v != INT_MIN) return;
+  const std::string digits = textscan::PastIntText(at);
+  if (digits.empty()) return;
+  m_lpPastInt = at;
+  if (!FirstReport(at, eReport_PastInt)) return;
+  const std::string shown(digits, 0, SjisLineCutLength(digits.data(), digits.size(), 64));
+  ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%sの%d番目の数%sがintの範囲外"), LogPlace(m_Work.GetLineAt(at)).c_str(), name, k,
+               shown.c_str());
 }
 
 // The "<if " whose block an "<else>" or "<endif>" at tag belongs to, searched backwards;
@@ -402,7 +416,9 @@ int CTextDraw::FontTag() {
     if (SkipSpace(&p)) return 3;
     if (MatchKeyword(&p, "size=")) {
       int n = 0;
+      const char* at = p;
       if (GetQuotedNum(&p, &n) != 0) return 3;
+      CheckIntRange(at, n, "FONT size", 1);
       m_Work.m_nSize = FontSizeFor(n, m_Work.m_nBaseSize);
     } else if (MatchKeyword(&p, "color=")) {
       COLORREF color = 0;
@@ -468,7 +484,9 @@ int CTextDraw::ParagraphTag() {
 int CTextDraw::DataTag() {
   const char*& p = m_Work.m_lpCur;
   int slot = 0;
+  const char* at = p;
   if (GetNum(&p, &slot) != 0) return 3;
+  CheckIntRange(at, slot, "VDATA", 1);
   if (slot < 0 || slot >= kDataSlots) return 3;
   std::vector<int>& data = m_vData[slot];
   data.clear();
@@ -477,7 +495,9 @@ int CTextDraw::DataTag() {
     if (*p != ',') return 3;
     ++p;
     int value = 0;
+    at = p;
     if (GetNum(&p, &value) != 0) return 3;
+    CheckIntRange(at, value, "VDATA", int(data.size()) + 2);
     data.push_back(value);
     if (SkipSpace(&p)) return 3;
     if (*p == ',') continue;
@@ -494,7 +514,9 @@ int CTextDraw::DataTag() {
 int CTextDraw::IndentTag() {
   const char*& p = m_Work.m_lpCur;
   int n = 0;
+  const char* at = p;
   if (GetListNum(&p, &n, false) != 0) n = 1;
+  CheckIntRange(at, n, "IndentForBracket", 1);
   if (n < 0) n = 0;
   // The count multiplies a character advance; beyond any line width it only overflows.
   if (n > kMaxIndent) n = kMaxIndent;
@@ -505,7 +527,10 @@ int CTextDraw::IndentTag() {
 int CTextDraw::GaijiTag(int* code) {
   const char*& p = m_Work.m_lpCur;
   int n = 0;
-  if (GetListNum(&p, &n, false) != 0 || n < 0) return 3;
+  const char* at = p;
+  if (GetListNum(&p, &n, false) != 0) return 3;
+  CheckIntRange(at, n, "GAIJI", 1);
+  if (n < 0) return 3;
   *code = GaijiCharCode(n);
   return MatchKeyword(&p, ">") ? 0 : 3;
 }
@@ -513,7 +538,9 @@ int CTextDraw::GaijiTag(int* code) {
 int CTextDraw::ReplaceTag(int* code, bool* handedOut) {
   const char*& p = m_Work.m_lpCur;
   int n = 0;
+  const char* at = p;
   if (GetListNum(&p, &n, false) != 0) return 3;
+  CheckIntRange(at, n, "ReplaceString", 1);
   size_t count = m_lpReplaceList ? m_lpReplaceList->size() : 0;
   if (n < 0 || (size_t)n >= count) return 3;
   if (!MatchKeyword(&p, ">")) return 3;
@@ -528,7 +555,10 @@ int CTextDraw::ReplaceTag(int* code, bool* handedOut) {
 int CTextDraw::SelectTag(bool end) {
   const char*& p = m_Work.m_lpCur;
   int n = 0;
-  if (GetListNum(&p, &n, false) != 0 || n < 0) return 3;
+  const char* at = p;
+  if (GetListNum(&p, &n, false) != 0) return 3;
+  CheckIntRange(at, n, end ? "/Select" : "Select", 1);
+  if (n < 0) return 3;
   // A choice number far beyond any page would grow the range list without bound.
   if (n >= kMaxSelect) return 3;
   size_t index = 2 * (size_t)n + (end ? 1 : 0);
@@ -542,10 +572,13 @@ int CTextDraw::SelectTag(bool end) {
 int CTextDraw::IfTag(const char* tag) {
   const char*& p = m_Work.m_lpCur;
   bool truth = false;
-  if (*p >= '0' && *p <= '9') {
+  // A negative number is a number too (and no query's), not a variable's name.
+  if ((*p >= '0' && *p <= '9') || (*p == '-' && p[1] >= '0' && p[1] <= '9')) {
     int n = 0;
-    if (GetListNum(&p, &n, false) != 0 || n < 0) return 3;
-    if (!MatchKeyword(&p, ">")) return 3;
+    const char* at = p;
+    if (GetListNum(&p, &n, false) != 0) return 3;
+    CheckIntRange(at, n, "if", 1);
+    if (n < 0 || !MatchKeyword(&p, ">")) return 3;
     truth = !m_lpQuery || m_lpQuery->Query(n);
   } else if (!VariableCondition(tag, &truth)) {
     return 3;
@@ -564,7 +597,10 @@ bool CTextDraw::VariableCondition(const char* tag, bool* truth) {
     op = 2;
   }
   int value = 0;
-  if (GetListNum(&p, &value, false) != 0 || value < 0) return false;
+  const char* at = p;
+  if (GetListNum(&p, &value, false) != 0) return false;
+  CheckIntRange(at, value, "if", 1);
+  if (value < 0) return false;
   if (!MatchKeyword(&p, ">")) return false;
   *truth = false;
   if (op == 0) return true;

@@ -152,7 +152,13 @@ class CTextDraw {
   const char* OpenCondition(const char* tag);
   static const char* ScanOpenCondition(const char* start, const char* tag);
   // Kinds of fault that may be reported at one place of the text.
-  enum { eReport_Tag, eReport_Variable, eReport_Stray, eReport_RunOn };
+  enum { eReport_Tag, eReport_Variable, eReport_Stray, eReport_RunOn, eReport_PastInt };
+  // Logs number k (1 the first) of the tag name, read at at as v, when its digits lie beyond
+  // the int range.
+  void CheckIntRange(const char* at, int v, const char* name, int k);
+  // Where the last number past the int range was read: a syntax error of its tag adds no
+  // second line.
+  const char* m_lpPastInt = nullptr;
   // False when the fault of this kind at this place was reported already, and always
   // while a backlog page is read.
   bool FirstReport(const char* at, int kind = eReport_Tag);

@@ -58,7 +58,7 @@ void CEffectLight2::Step(LightParticle& p) {
 
 int CEffectLight2::OnDraw(CAbstractPlane* target, int level) {
   if (level != m_nCount) {
-    Adjust(m_Particles, level, [this] { return NewParticle(); });
+    if (!Adjust(m_Particles, level, [this] { return NewParticle(); })) ReportTooMany("CEffectLight2", &m_bTooMany);
     m_nCount = level;
   }
   // The particle plane is of the screen's kind; a target of another kind cannot take it.

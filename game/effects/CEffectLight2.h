@@ -25,4 +25,5 @@ class CEffectLight2 : public CScreenEffect {
   std::deque<LightParticle> m_Particles;
   CRingPtr<CAbstractPlane> m_lpPlane;
   bool m_bReported = false;
+  bool m_bTooMany = false;
 };

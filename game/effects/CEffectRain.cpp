@@ -27,7 +27,7 @@ RainDrop CEffectRain::NewDrop() {
 
 int CEffectRain::OnDraw(CAbstractPlane* target, int level) {
   if (level != m_nCount) {
-    Adjust(m_Drops, level, [this] { return NewDrop(); });
+    if (!Adjust(m_Drops, level, [this] { return NewDrop(); })) ReportTooMany("CEffectRain", &m_bTooMany);
     m_nCount = level;
   }
   CDIBPlane* dib = ScreenEffectTarget::AsDIB(target);

@@ -23,6 +23,7 @@ class CEffectRain : public CScreenEffect {
   std::deque<RainDrop> m_Drops;
   CDIBPlane m_Plane;
   bool m_bReported = false;
+  bool m_bTooMany = false;
   CFastPlane m_ScreenPlane;  // the picture in the screen plane's format
   bool m_bScreenPlaneMade = false;
 };

@@ -48,7 +48,7 @@ void CEffectSnow::Step(SnowFlake& f) {
 
 int CEffectSnow::OnDraw(CAbstractPlane* target, int level) {
   if (level != m_nCount) {
-    Adjust(m_Flakes, level, [this] { return NewFlake(); });
+    if (!Adjust(m_Flakes, level, [this] { return NewFlake(); })) ReportTooMany("CEffectSnow", &m_bTooMany);
     m_nCount = level;
   }
   // The flake picture is a software plane: only a software target takes it as a source.

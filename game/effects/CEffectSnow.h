@@ -24,6 +24,7 @@ class CEffectSnow : public CScreenEffect {
   std::deque<SnowFlake> m_Flakes;
   CDIBPlane m_Plane;
   bool m_bReported = false;
+  bool m_bTooMany = false;
   CFastPlane m_ScreenPlane;  // the picture in the screen plane's format
   bool m_bScreenPlaneMade = false;
 };

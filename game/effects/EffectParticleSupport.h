@@ -4,7 +4,10 @@
 
 #include "engine/draw/CAbstractPlane.h"
 #include "engine/foundation/CCosTable.h"
+#include "engine/foundation/CErrorLog.h"
+#include "platform/sjis.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace EffectParticleSupport {
@@ -32,14 +35,27 @@ inline void ScaledSize(CAbstractPlane* plane, int scaleClass, int size[2]) {
   size[1] = (int)(f * h);
 }
 
+// The screen shows no more particles than this; a level beyond it would only fill memory.
+constexpr int kMaxParticles = 4096;
+
 // A negative count changes nothing; a lower count drops particles from the front, a higher
-// one appends new ones made by make().
+// one appends new ones made by make(), up to kMaxParticles. False when n was more than that.
 template <class T, class Make>
-void Adjust(std::deque<T>& particles, int n, Make make) {
-  if (n < 0) return;
-  const size_t want = (size_t)n;
+bool Adjust(std::deque<T>& particles, int n, Make make) {
+  if (n < 0) return true;
+  const size_t want = (size_t)std::min(n, kMaxParticles);
   while (particles.size() > want) particles.pop_front();
   while (particles.size() < want) particles.push_back(make());
+  return n <= kMaxParticles;
+}
+
+// Logs once per effect that a level asked for more particles than are made. The level is
+// not named: a number past the int range reaches here held at INT_MAX, and the tag that
+// gave it names it as written.
+inline void ReportTooMany(const char* effect, bool* reported) {
+  if (*reported) return;
+  *reported = true;
+  ErrorLog.Out(SJ("%s::OnDrawで粒が多すぎるので%d個にした"), effect, kMaxParticles);
 }
 
 }  // namespace EffectParticleSupport

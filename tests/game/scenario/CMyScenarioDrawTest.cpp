@@ -2,8 +2,10 @@
 // interface objects, label jumps, court events, choices, interface modes and the wheel.
 #include "tests/engine/text/ScenarioDrawTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaveFixture.h"
 
 #include "engine/foundation/CErrorLog.h"
+#include "game/app/CAudioManager.h"
 #include "game/scenario/CMyScenarioDraw.h"
 #include "game/effects/CMyEffectFactory.h"
 #include "game/scenario/CMyScenarioQuery.h"
@@ -749,6 +751,187 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
   d.SetInputWait(5);
   EXPECT_NE(Frame(), 0);
   EXPECT_THAT(LogLines(dir.read("ErrorLog.txt")), ElementsAre("CMyScenarioDraw::GotoLabelでs.htmlにラベル(back)がない"));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture in memory that counts as loaded, so that the drawer draws it for real.
+class MemoryPicture : public CFastPlane {
+ public:
+  bool IsLoaded() override { return true; }
+};
+
+// A numbered cache of such pictures, all of one size.
+class MemoryPictureCache : public CPlaneCacheBase {
+ public:
+  MemoryPictureCache(int count, int w, int h, int type = eSurface_ARGB8888) {
+    for (int i = 0; i < count; ++i) {
+      planes.push_back(std::make_unique<MemoryPicture>());
+      EXPECT_EQ(0, planes.back()->CreateMemorySurface(w, h, type));
+      list.push_back({"picture", 0});
+    }
+    list.push_back({nullptr, 0});
+    SetList(list.data());
+  }
+  CFastPlane* GetPlane(int n) override { return n >= 0 && n < (int)planes.size() ? planes[n].get() : nullptr; }
+  void SetColorKey(int, int, int) override {}
+  int InnerRelease(int) override { return 0; }
+  int InnerLoad(int) override { return 0; }
+  void AllocEntries() override {}
+  void FreeEntries() override {}
+  std::vector<std::unique_ptr<MemoryPicture>> planes;
+  std::vector<LoadCacheEntry> list;
+};
+
+// The drawer and interpreter with real pictures, sounds and screen effects, drawing onto a
+// real screen plane.
+class NumberLimitsTest : public MyScenarioDrawTest {
+ protected:
+  NumberLimitsTest() {
+    AddObjects();
+    d.SetBGLoader(CRingPtr<CPlaneCacheBase>(new MemoryPictureCache(3, 640, 480, eSurface_RGB555)));
+    d.SetStandCharaLoader(CRingPtr<CPlaneCacheBase>(new MemoryPictureCache(3, 200, 400)));
+    d.SetFaceLoader(CRingPtr<CPlaneCacheBase>(new MemoryPictureCache(3, 60, 60)));
+    d.SetNamePlateLoader(CRingPtr<CPlaneCacheBase>(new MemoryPictureCache(3, 160, 30)));
+    d.SetDataLoader(CRingPtr<CPlaneCacheBase>(new MemoryPictureCache(5, 100, 100)));
+    const LoadCacheEntry sounds[] = {{"none.wav", 0}, {"none.wav", 0}, {nullptr, 0}};
+    auto* bgm = new CSoundLoader;
+    auto* voice = new CSoundLoader;
+    auto* se = new CSELoader;
+    bgm->SetList(sounds);
+    voice->SetList(sounds);
+    se->SetList(sounds);
+    d.SetBGMLoader(CRingPtr<CSoundLoader>(bgm));
+    d.SetVoiceLoader(CRingPtr<CSoundLoader>(voice));
+    d.SetSELoader(CRingPtr<CSELoader>(se));
+    d.SetEffectFactory(CRingPtr<CScreenEffectFactory>(new CMyEffectFactory));
+    EXPECT_EQ(0, screen.CreateMemorySurface(640, 480, eSurface_RGB555));
+    // The game's sound goes through its audio manager, with sounds that load.
+    dir.write("se.wav", Wave16(Ramp(64), 1, 22050));
+    audio = new CAudioManager;
+    for (CLoadCache* list : {(CLoadCache*)audio->GetSELoader(), (CLoadCache*)audio->GetBGMLoader(),
+                             (CLoadCache*)audio->GetVoiceLoader()}) {
+      list->SetList(audioList);
+    }
+    d.SetAudioManager(CRingPtr<CAudioManager>(audio));
+  }
+  // Loads the markup and plays it for a while: frames drawn and moved, clicks, a choice
+  // answered. The lines the error log got.
+  std::vector<std::string> Play(const std::string& markup) {
+    std::remove("ErrorLog.txt");
+    select.Hide();
+    Load(markup);
+    for (int frame = 0; frame < 24; ++frame) {
+      if (select.shown) d.SetSelectResult(1, 0);
+      mouse->Step(10, 10, frame % 4 == 1 ? 2 : 0);
+      keys->Update();
+      d.OnDraw(&screen);
+      d.OnMove(&screen);
+      audio->GetSELoader()->Update();
+      if (d.OnInput() != 0) break;
+    }
+    d.ResetEffects();
+    return LogLines(dir.read("ErrorLog.txt"));
+  }
+
+  MemoryPicture screen;
+  CAudioManager* audio;
+  const LoadCacheEntry audioList[3] = {{"se.wav", 0}, {"se.wav", 0}, {nullptr, 0}};
+};
+
+// Every number of every tag at the ends of the int range and past them: the drawer and
+// the interpreter run them soundly (the sanitizers watch), and a number past the range is
+// named once, as written, where it is read, and by no other line.
+TEST_F(NumberLimitsTest, EveryNumberOfEveryTagAtAndPastTheIntRange) {
+  struct Tag {
+    std::string text;  // "%" stands for the number
+    std::string name;  // as the line names the tag
+    int k;             // the number's place among the tag's numbers
+    bool engine;       // a command tag (checked by the drawer) rather than markup
+  };
+  std::vector<Tag> tags;
+  // The command tags from the tables the interpreter runs them by: each number in turn,
+  // the others 1 (an entry of every list above), labels and texts a word.
+  auto add = [&tags](const char* keyword, const char* args) {
+    const std::string a = args;
+    int numbers = 0;
+    for (char c : a) numbers += c == 'n' || c == 'o' || c == '*';
+    for (int k = 1; k <= numbers; ++k) {
+      std::string text = keyword;
+      int at = 0;
+      for (char c : a) {
+        if (c == 'l' || c == 't') {
+          text += " x";
+        } else {
+          text += ++at == k ? " %" : " 1";
+        }
+      }
+      tags.push_back({"<" + text + ">", keyword, k, true});
+    }
+  };
+  for (const auto& c : CScenarioDraw::EngineCommands()) add(c.keyword, c.args);
+  for (const auto& c : CMyScenarioDraw::CourtCommands()) add(c.keyword, c.args);
+  // A list of counts reads each of them.
+  tags.push_back({"<AUTOPLAY 1 %>", "AUTOPLAY", 2, true});
+  tags.push_back({"<DEMOPLAY 1,%>", "DEMOPLAY", 2, true});
+  // Every screen effect at the ends of its level and step.
+  for (int kind = 0; kind < 10; ++kind) {
+    const std::string on = "<EFFECTON 1 " + std::to_string(kind);
+    tags.push_back({on + " % 1 1>", "EFFECTON", 3, true});
+    tags.push_back({on + " 1 % 1>", "EFFECTON", 4, true});
+    tags.push_back({on + " 1 1 %>", "EFFECTON", 5, true});
+    tags.push_back({on + " 0 255 1><EFFECTCHANGE 1 % 255 1>", "EFFECTCHANGE", 2, true});
+    tags.push_back({on + " 0 255 1><EFFECTCHANGE 1 0 % 1>", "EFFECTCHANGE", 3, true});
+    tags.push_back({on + " 0 255 1><EFFECTCHANGE 1 0 255 %>", "EFFECTCHANGE", 4, true});
+  }
+  // The markup's own numbers.
+  const Tag markup[] = {
+      {"<FONT size=\"%\">a</FONT>", "FONT size", 1, false},
+      {"<VDATA=\"%,1\">", "VDATA", 1, false},
+      {"<VDATA=\"1,2,%\">", "VDATA", 3, false},
+      {"<IndentForBracket %>", "IndentForBracket", 1, false},
+      {"<GAIJI %>", "GAIJI", 1, false},
+      {"<ReplaceString %>", "ReplaceString", 1, false},
+      {"<Select %>a</Select 0>", "Select", 1, false},
+      {"<Select 0>a</Select %>", "/Select", 1, false},
+      {"<if %>a<endif>", "if", 1, false},
+      {"<if result == %>a<else>b<endif>", "if", 1, false},
+  };
+  tags.insert(tags.end(), std::begin(markup), std::end(markup));
+  ASSERT_GT(tags.size(), 60u);
+
+  const char* const atTheEnds[] = {"2147483647", "-2147483648"};
+  const char* const past[] = {"2147483648", "-2147483649", "99999999999", "-99999999999"};
+  auto with = [](std::string text, const std::string& number) {
+    for (size_t at; (at = text.find('%')) != std::string::npos;) text.replace(at, 1, number);
+    return text;
+  };
+  for (const Tag& tag : tags) {
+    for (const char* n : atTheEnds) {
+      const std::string markupText = with(tag.text, n) + "a<HR>b<HR>c<HR>";
+      SCOPED_TRACE(markupText);
+      for (const std::string& line : Play(markupText)) EXPECT_EQ(line.find("intの範囲外"), std::string::npos) << line;
+    }
+    for (const char* n : past) {
+      const std::string markupText = with(tag.text, n) + "a<HR>b<HR>c<HR>";
+      SCOPED_TRACE(markupText);
+      const std::string where = tag.engine ? "CScenarioDraw::ReadNextPageで" : "CTextDraw::GetCharで";
+      const std::string expected = where + "s.htmlの1行目の" + tag.name + "の" + std::to_string(tag.k) + "番目の数" + n +
+                                   "がintの範囲外";
+      // One line for the mistake; what follows from it (a level too high for an effect) may
+      // say so, but no line shows the int the number was held at.
+      const std::vector<std::string> lines = Play(markupText);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines[0], expected);
+      const std::string held = n[0] == '-' ? "-2147483648" : "2147483647";
+      for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].find(held), std::string::npos) << lines[i];
+        EXPECT_EQ(lines[i].find("範囲外"), std::string::npos) << lines[i];
+      }
+    }
+  }
 }
 
 }  // namespace
