@@ -64,12 +64,19 @@ int CLoadCache::SetListFile(const std::string& name) {
     return 1;
   file.Rewind();
   int n = 0;
+  int lineNo = 0;
   while (n < count && file.ReadLineBuffer(line, sizeof(line)) == 0) {
+    ++lineNo;
     if (IsCommentOrEmpty(line)) continue;
     const char* cursor = line;
     names[n] = GetWord(&cursor);
     int number = 0;
+    const char* at = cursor;
     if (GetNum(&cursor, &number) != 0) number = 0;
+    const std::string past = textscan::PastIntRead(at, number);
+    if (!past.empty()) {
+      ErrorLog.Out(SJ("CLoadCache::SetListFileで%sの%d行目の数%sがintの範囲外"), name.c_str(), lineNo, past.c_str());
+    }
     entries[n].name = names[n].c_str();
     entries[n].number = number;
     ++n;

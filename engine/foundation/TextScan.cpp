@@ -69,6 +69,10 @@ std::string textscan::PastIntText(const char* p) {
   return past ? std::string(start, p) : std::string();
 }
 
+std::string textscan::PastIntRead(const char* at, int v) {
+  return v == INT_MAX || v == INT_MIN ? PastIntText(at) : std::string();
+}
+
 bool textscan::TagHasPastInt(const char* p) {
   if (!p) return false;
   // A number starts after a blank, a comma, a quote or "=", never inside a word.

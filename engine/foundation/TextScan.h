@@ -73,6 +73,9 @@ int ReadDigits(const char*& p, bool negative);
 // its digits, as written) when it lies beyond the int range, else an empty string. A
 // reader that got INT_MAX or INT_MIN asks it whether the text held more.
 std::string PastIntText(const char* p);
+// What a reader that read v from at names: the digits as written when v was held at
+// INT_MAX or INT_MIN because they lie beyond the int range, else an empty string.
+std::string PastIntRead(const char* at, int v);
 // A number beyond the int range stands in the tag text at p, up to its ">", the end of the
 // line or of the text.
 bool TagHasPastInt(const char* p);

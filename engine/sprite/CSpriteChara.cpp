@@ -7,6 +7,7 @@
 #include "engine/foundation/CMissingFileLog.h"
 #include "engine/foundation/CStringScanner.h"
 #include "engine/foundation/FilePath.h"
+#include "engine/foundation/TextScan.h"
 #include "platform/sjis.h"
 
 #include <climits>
@@ -81,10 +82,20 @@ class CSpriteChara::Loader {
     return 1;
   }
 
+  // One number; a number past the int range is named as written (and read as the nearest
+  // int, which no range check takes).
+  int Num(CStringScanner& s, int* out) {
+    const char* at = s.GetCursor();
+    const int r = s.GetNum(out);
+    const std::string past = r == 0 ? textscan::PastIntRead(at, *out) : std::string();
+    if (!past.empty()) ErrorLog.Out(SJ("CSpriteChara::Loadで%sの%d行の数%sがintの範囲外"), m_lpFileName, m_nLine, past.c_str());
+    return r;
+  }
+
   // Reads count numbers; false (logged) when one is missing.
   bool Nums(CStringScanner& s, int* out, int count) {
     for (int i = 0; i < count; ++i) {
-      if (s.GetNum(&out[i]) != 0) {
+      if (Num(s, &out[i]) != 0) {
         ErrorLog.Out(SJ("CSpriteChara::Loadで%sの%d行に数値が足りない"), m_lpFileName, m_nLine);
         return false;
       }
@@ -111,7 +122,7 @@ class CSpriteChara::Loader {
 
   int SpriteMax(CStringScanner& s) {
     int n = 0;
-    if (s.GetNum(&n) != 0 || n < 0 || n > kMaxSpriteMax) {
+    if (Num(s, &n) != 0 || n < 0 || n > kMaxSpriteMax) {
       ErrorLog.Out(SJ("CSpriteChara::Loadで#SpriteMaxに失敗"));
       return 2;
     }
@@ -129,11 +140,11 @@ class CSpriteChara::Loader {
 
   int Sprite(CStringScanner& s, bool opaque) {
     int m = 0;
-    if (s.GetNum(&m) != 0) return 0;
+    if (Num(s, &m) != 0) return 0;
     if (!IsMotionNo(m)) return OutOfRange();
     CSpriteMotion& motion = m_Chara.m_aMotion[(uint32_t)m];
     int f = 0;
-    while (s.GetNum(&f) == 0) {
+    while (Num(s, &f) == 0) {
       if (!IsFrameNo(f)) return OutOfRange();
       m_aFrame[f].bOpaque = opaque ? 1 : 0;
       motion.AddFrame(m_aFrame[f]);

@@ -298,15 +298,30 @@ void CScenarioDraw::MakeButtons() {
 
 namespace {
 
-// Reads count numbers (each after blanks and commas); false when one is missing.
-bool ReadNums(char** p, int* out, int count) {
+// A layout place or size beyond this lies far off any screen; held here, the sums the
+// drawer and the layout make of it (a place plus a picture's size) stay ints.
+constexpr int kConfigLimit = 1 << 28;
+
+}  // namespace
+
+// Reads count numbers (each after blanks and commas); false when one is missing. A number
+// past the int range is named as written, one beyond kConfigLimit is held there.
+bool CScenarioDraw::ConfigNums(char** p, int* out, int count) {
   for (int i = 0; i < count; ++i) {
+    const char* at = *p;
     if (GetListNum(p, &out[i], false) != 0) return false;
+    const char* file = m_strConfigFile.c_str();
+    const std::string past = textscan::PastIntRead(at, out[i]);
+    if (!past.empty()) {
+      ErrorLog.Out(SJ("CScenarioDraw::SetConfigFileで%sの%d行目の数%sがintの範囲外"), file, m_nConfigLine, past.c_str());
+    } else if (out[i] > kConfigLimit || out[i] < -kConfigLimit) {
+      ErrorLog.Out(SJ("CScenarioDraw::SetConfigFileで%sの%d行目の数%dは大きすぎるので%dにした"), file, m_nConfigLine,
+                   out[i], out[i] < 0 ? -kConfigLimit : kConfigLimit);
+    }
+    out[i] = std::clamp(out[i], -kConfigLimit, kConfigLimit);
   }
   return true;
 }
-
-}  // namespace
 
 int CScenarioDraw::SetConfigFile(std::string file) {
   CFileObject f;
@@ -330,6 +345,8 @@ int CScenarioDraw::SetConfigFile(std::string file) {
     const int r = f.ReadLineBuffer(line, sizeof line);
     if (r == 1) break;
     ++lineNo;
+    m_strConfigFile = file;
+    m_nConfigLine = lineNo;
     if (r != 0) {
       ErrorLog.Out(SJ("CScenarioDraw::SetConfigFileで%sの%d行目でエラー"), file.c_str(), lineNo);
       return 2;
@@ -358,27 +375,28 @@ int CScenarioDraw::ConfigLine(char* line) {
   int v[4];
   CTextSource& src = *m_lpTextSource;
   if (MatchKeyword(&p, "#mes_width")) {
-    if (!ReadNums(&p, v, 1)) return -1;
+    if (!ConfigNums(&p, v, 1)) return -1;
     src.m_nWidth = v[0];
   } else if (MatchKeyword(&p, "#mes_xy")) {
-    if (!ReadNums(&p, v, 2)) return -1;
+    if (!ConfigNums(&p, v, 2)) return -1;
     SetMessagePos(v[0], v[1]);
   } else if (MatchKeyword(&p, "#mes_fontsize")) {
-    if (!ReadNums(&p, v, 1)) return -1;
+    if (!ConfigNums(&p, v, 1)) return -1;
     src.SetFontSize(v[0]);
   } else if (MatchKeyword(&p, "#mes_space")) {
-    if (!ReadNums(&p, v, 1)) return -1;
+    if (!ConfigNums(&p, v, 1)) return -1;
     src.m_nCharSpace = v[0];
   } else if (MatchKeyword(&p, "#mes_Height")) {
-    if (!ReadNums(&p, v, 1)) return -1;
+    if (!ConfigNums(&p, v, 1)) return -1;
     src.m_nLineSpace = v[0];
   } else if (MatchKeyword(&p, "#mes_parts")) {
-    if (!ReadNums(&p, v, 2)) return -1;
+    if (!ConfigNums(&p, v, 2)) return -1;
     CRingPtr<CAbstractPlane> part(CreatePlane());
     const std::string name = GetString(&p);
     if (part) part->Load(name, 0);
     int key[2];
-    if (part && ReadNums(&p, key, 2)) part->SetColorKeyPos(key[0], key[1]);
+    // Read also without a plane, so that what is wrong with them is said either way.
+    if (ConfigNums(&p, key, 2) && part) part->SetColorKeyPos(key[0], key[1]);
     if (part) {
       m_vMesParts.push_back(part);
       m_vMesPartsX.push_back(v[0]);
@@ -387,12 +405,12 @@ int CScenarioDraw::ConfigLine(char* line) {
   } else if (MatchKeyword(&p, "#ProhibitString")) {
     if (m_lpTextDraw) m_lpTextDraw->SetProhibitString(GetString(&p));
   } else if (MatchKeyword(&p, "#NamePlate")) {
-    if (!ReadNums(&p, v, 2)) return -1;
+    if (!ConfigNums(&p, v, 2)) return -1;
     m_nNamePlateX = v[0];
     m_nNamePlateY = v[1];
   } else if (MatchKeyword(&p, "#FaceMark")) {
     // Only three face marks exist: another index is as malformed as a missing number.
-    if (!ReadNums(&p, v, 3) || v[0] < 0 || v[0] >= kFaceMarkCount) return -1;
+    if (!ConfigNums(&p, v, 3) || v[0] < 0 || v[0] >= kFaceMarkCount) return -1;
     m_anFaceMarkX[v[0]] = v[1];
     m_anFaceMarkY[v[0]] = v[2];
     m_bFaceMark = true;
@@ -418,14 +436,14 @@ int CScenarioDraw::ConfigLine(char* line) {
     CGUIMouseListener* listeners[3] = {m_lpHideButton.get(), m_lpBackLogButton.get(), m_lpSkipButton.get()};
     for (int i = 0; i < 3; ++i) {
       if (MatchKeyword(&p, buttonKeys[i])) {
-        if (!ReadNums(&p, v, 3)) return -1;
+        if (!ConfigNums(&p, v, 3)) return -1;
         listeners[i]->SetXY(v[0], v[1]);
         if (auto* button = dynamic_cast<CGUIButton*>(listeners[i]->GetButton().get())) button->SetType(v[2]);
         return 0;
       }
     }
     if (MatchKeyword(&p, "#mes_next")) {
-      if (!ReadNums(&p, v, 3)) return -1;
+      if (!ConfigNums(&p, v, 3)) return -1;
       m_nNextMarkX = v[0];
       m_nNextMarkY = v[1];
       m_bNextMark = true;

@@ -284,6 +284,10 @@ class CScenarioDraw {
   // drawer can be drawn before any configuration was read.
   void MakeButtons();
   int ConfigLine(char* line);
+  bool ConfigNums(char** p, int* out, int count);
+  // The configuration file being read and its line, for ConfigNums's log.
+  std::string m_strConfigFile;
+  int m_nConfigLine = 0;
   void CommandBGCG(const char* p);
   void CommandFGCG(const char* p);
   void CommandLayerCG(const char* p);

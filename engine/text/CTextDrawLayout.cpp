@@ -162,7 +162,7 @@ int CTextDraw::LayoutPage(bool bRender) {
     x = 0;
     lineH = 0;
     if (m_nIndent != 0) {
-      indent = Clamp((long long)(m_Work.m_nCharSpace + aw - 4) * m_nIndent);
+      indent = Clamp(((long long)m_Work.m_nCharSpace + aw - 4) * m_nIndent);
       m_nIndent = 0;
     }
   };

@@ -1,5 +1,7 @@
 #include "engine/text/CTextSource.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 CTextSource::CTextSource()
@@ -46,7 +48,8 @@ int CTextSource::ClampFontSize(long long n) {
 
 void CTextSource::SetFontSize(int n) {
   m_nBaseSize = m_nSize = ClampFontSize(n);
-  m_nLineHeight = m_nSize + m_nLineSpace;
+  // A line space from a layout may be anything an int holds.
+  m_nLineHeight = (int)std::clamp((long long)m_nSize + m_nLineSpace, (long long)INT_MIN, (long long)INT_MAX);
 }
 
 int CTextSource::GetLineAt(const char* pos) const {

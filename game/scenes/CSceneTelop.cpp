@@ -6,6 +6,7 @@
 #include "engine/draw/effects/shape/DrawTarget.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/CStringScanner.h"
+#include "engine/foundation/TextScan.h"
 #include "engine/transition/Transitions.h"
 #include "game/app/CAppMain.h"
 #include "game/app/CAudioManager.h"
@@ -170,10 +171,14 @@ void CSceneTelop::ExecuteScript() {
 
 bool CSceneTelop::ReadNums(CStringScanner& s, int* out, int count, const char* line) {
   for (int i = 0; i < count; ++i) {
+    const char* at = s.GetCursor();
     if (s.GetNum(&out[i]) != 0) {
       ErrorLog.Out(SJ("CSceneTelopで数値が足りない行を飛ばしました：%s"), line);
       return false;
     }
+    // Read as the nearest int, which the line's own limits then hold.
+    const std::string past = textscan::PastIntRead(at, out[i]);
+    if (!past.empty()) ErrorLog.Out(SJ("CSceneTelopで数%sがintの範囲外です：%s"), past.c_str(), line);
   }
   return true;
 }

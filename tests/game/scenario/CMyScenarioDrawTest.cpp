@@ -2,6 +2,7 @@
 // interface objects, label jumps, court events, choices, interface modes and the wheel.
 #include "tests/engine/text/ScenarioDrawTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/BmpWriter.h"
 #include "tests/support/WaveFixture.h"
 
 #include "engine/foundation/CErrorLog.h"
@@ -930,6 +931,61 @@ TEST_F(NumberLimitsTest, EveryNumberOfEveryTagAtAndPastTheIntRange) {
         EXPECT_EQ(lines[i].find(held), std::string::npos) << lines[i];
         EXPECT_EQ(lines[i].find("範囲外"), std::string::npos) << lines[i];
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every number of a layout at the ends of the int range and past them, with a page that
+// shows the text, the name plate, a face mark, the buttons and the next mark: the drawer
+// draws it soundly, and a number past the range is named once, as written.
+TEST_F(NumberLimitsTest, EveryNumberOfTheLayoutAtAndPastTheIntRange) {
+  d.SetButtonLoader(CRingPtr<CPlaneCacheBase>(new MemoryPictureCache(16, 40, 20)));
+  dir.write("part.bmp", MakeBmp24(64, 32, 0x336699));
+  // "%" stands for the number; the others are places on the screen.
+  const char* const lines[] = {
+      "#mes_width %",         "#mes_xy % 300",       "#mes_xy 40 %",          "#mes_fontsize %",
+      "#mes_space %",         "#mes_Height %",       "#mes_parts % 300 \"part.bmp\" 0 0",
+      "#mes_parts 0 % \"part.bmp\" 0 0",             "#mes_parts 0 300 \"part.bmp\" % 0",
+      "#mes_parts 0 300 \"part.bmp\" 0 %",           "#NamePlate % 260",      "#NamePlate 20 %",
+      "#FaceMark 0 % 300",    "#FaceMark 0 20 %",    "#mes_buttonX % 448 1", "#mes_buttonX 300 % 1",
+      "#mes_buttonB 344 448 %", "#mes_buttonP 388 448 %", "#mes_next % 440 16", "#mes_next 600 % 16",
+      "#mes_next 600 440 %",
+  };
+  const char* const atTheEnds[] = {"2147483647", "-2147483648"};
+  const char* const past[] = {"2147483648", "-99999999999"};
+  const std::string page = "<NamePlate 1><FaceMark 0 1>abc<BR>def<HR>g<HR>";
+  for (const char* line : lines) {
+    auto layout = [&](const std::string& n) {
+      std::string text = line;
+      text.replace(text.find('%'), 1, n);
+      // The rest of a usable layout, after the line under test, without its key.
+      const std::string key = text.substr(0, text.find(' ') + 1);
+      std::string file = text + "\r\n";
+      for (const char* rest : {"#mes_xy 40 300", "#mes_width 560", "#NamePlate 20 260", "#FaceMark 0 20 300",
+                               "#mes_buttonX 300 448 1", "#mes_next 600 440 16"}) {
+        if (std::string(rest).rfind(key, 0) != 0) file += std::string(rest) + "\r\n";
+      }
+      dir.write("l.txt", file);
+      return text;
+    };
+    for (const char* n : atTheEnds) {
+      SCOPED_TRACE(layout(n));
+      std::remove("ErrorLog.txt");
+      d.SetConfigFile("l.txt");
+      for (const std::string& logged : Play(page)) EXPECT_EQ(logged.find("intの範囲外"), std::string::npos) << logged;
+    }
+    for (const char* n : past) {
+      SCOPED_TRACE(layout(n));
+      std::remove("ErrorLog.txt");
+      d.SetConfigFile("l.txt");
+      const std::string config = LogLines(dir.read("ErrorLog.txt")).empty() ? "" : LogLines(dir.read("ErrorLog.txt"))[0];
+      EXPECT_EQ(config, std::string("CScenarioDraw::SetConfigFileでl.txtの1行目の数") + n + "がintの範囲外");
+      const std::string held = n[0] == '-' ? "-2147483648" : "2147483647";
+      for (const std::string& logged : Play(page)) EXPECT_EQ(logged.find(held), std::string::npos) << logged;
     }
   }
 }
