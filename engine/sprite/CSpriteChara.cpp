@@ -63,6 +63,7 @@ class CSpriteChara::Loader {
 
  private:
   int DoLine(const char* line) {
+    m_bPastInt = false;
     CStringScanner s;
     s.SetText(line);
     if (s.SkipSpace() != '#') return 0;
@@ -88,7 +89,10 @@ class CSpriteChara::Loader {
     const char* at = s.GetCursor();
     const int r = s.GetNum(out);
     const std::string past = r == 0 ? textscan::PastIntRead(at, *out) : std::string();
-    if (!past.empty()) ErrorLog.Out(SJ("CSpriteChara::Loadで%sの%d行の数%sがintの範囲外"), m_lpFileName, m_nLine, past.c_str());
+    if (!past.empty()) {
+      ErrorLog.Out(SJ("CSpriteChara::Loadで%sの%d行の数%sがintの範囲外"), m_lpFileName, m_nLine, past.c_str());
+      m_bPastInt = true;
+    }
     return r;
   }
 
@@ -103,8 +107,10 @@ class CSpriteChara::Loader {
     return true;
   }
 
-  // Logs a number outside its table; the line is skipped.
+  // Logs a number outside its table; the line is skipped. A number past the int range was
+  // named already: one mistake, one line.
   int OutOfRange() {
+    if (m_bPastInt) return 0;
     ErrorLog.Out(SJ("CSpriteChara::Loadで%sの%d行の番号が範囲外"), m_lpFileName, m_nLine);
     return 0;
   }
@@ -283,6 +289,8 @@ class CSpriteChara::Loader {
   const char* m_lpFileName;
   SpriteFrame m_aFrame[kFrameTableSize];
   int m_nLine = 0;
+  // The line being read named a number past the int range.
+  bool m_bPastInt = false;
 };
 
 CSpriteChara::CSpriteChara() : m_nSpriteMax(0) {}

@@ -24,6 +24,8 @@ CFastPlane* AsFastPlane(CAbstractPlane* plane) {
   return plane && plane->GetPlaneKind() == ePlaneKind_Fast ? static_cast<CFastPlane*>(plane) : nullptr;
 }
 
+int ClampInt(int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v; }
+
 // 0 drawing can go on; otherwise the answer of a call that draws nothing.
 int Place(CSpriteAnimation* anim, int x, int y, FramePlacement* out) {
   if (!anim || !anim->IsVisible()) return -1;
@@ -35,15 +37,14 @@ int Place(CSpriteAnimation* anim, int x, int y, FramePlacement* out) {
   int ox = 0, oy = 0;
   anim->GetOffset(&ox, &oy);
   out->lpSrc = &f->rcSrc;
-  out->nX = x + f->nOffsetX + ox;
-  out->nY = y + f->nOffsetY + oy;
+  // A sprite file's offset may be anything an int holds.
+  out->nX = ClampInt((int64_t)x + f->nOffsetX + ox);
+  out->nY = ClampInt((int64_t)y + f->nOffsetY + oy);
   return 0;
 }
 
 // The early answers of Place as results: nothing drawn is 0.
 int Skipped(int code) { return code < 0 ? 0 : code; }
-
-int ClampInt(int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v; }
 
 }  // namespace
 

@@ -87,6 +87,19 @@ TEST_F(LoadCacheTest, DefinitionListRules) {
   }
 }
 
+// A release number past the int range is held at the nearest int and named as written,
+// with the list and its line; one at the limit is taken without a word.
+TEST_F(LoadCacheTest, ANumberPastTheIntRangeIsNamedWithItsLine) {
+  RecordingCache cache;
+  ErrorLog.Out("marker");
+  ASSERT_EQ(SetFile(cache, "a 2147483647\r\n// note\r\nb 99999999999\r\nc -2147483649\r\n"), 0);
+  EXPECT_EQ(cache.Entries(), (Entries{{"a", INT_MAX}, {"b", INT_MAX}, {"c", INT_MIN}}));
+  const std::string log = SjisToUtf8(m_dir.read("ErrorLog.txt"));
+  EXPECT_EQ(log.find("2147483647"), std::string::npos) << log;
+  EXPECT_NE(log.find("CLoadCache::SetListFileでlist.txtの3行目の数99999999999がintの範囲外"), std::string::npos) << log;
+  EXPECT_NE(log.find("CLoadCache::SetListFileでlist.txtの4行目の数-2147483649がintの範囲外"), std::string::npos) << log;
+}
+
 TEST_F(LoadCacheTest, AFailingListKeepsThePreviousOne) {
   RecordingCache cache;
   ASSERT_EQ(SetFile(cache, "a 1\r\nb 2\r\n"), 0);

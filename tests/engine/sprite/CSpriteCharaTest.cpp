@@ -284,6 +284,11 @@ TEST_F(SpriteCharaTest, HostileLinesAreSkippedWithALogLine) {
       {"#ColorKeyA -1 0 0 0", range},
       {"#ColorKeyA 0 256 0 0", range},
       {"#ColorKeyB 0 0 1 2", missing},
+      // A number past the int range is named as written, and its line says nothing more.
+      {"#Rect 0 0 99999999999 0 1 1", "CSpriteChara::Loadでchara.txtの3行の数99999999999がintの範囲外"},
+      {"#Sprite -2147483649 0", "CSpriteChara::Loadでchara.txtの3行の数-2147483649がintの範囲外"},
+      {"#RectA 0 0 0 0 1 1 2147483648 1", "CSpriteChara::Loadでchara.txtの3行の数2147483648がintの範囲外"},
+      {"#RectOffset 5 5 99999999999 0", "CSpriteChara::Loadでchara.txtの3行の数99999999999がintの範囲外"},
   };
   SpriteTestPlane::Pictures()["s.bmp"] = {64, 64, 1, 2};
   for (const Case& c : cases) {

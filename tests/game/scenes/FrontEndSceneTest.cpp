@@ -314,6 +314,7 @@ TEST_F(FrontEndSceneTest, TelopRunsItsScriptLineByLineThenFadesOutToTheGame) {
   dir.write("data/bg.bmp", MakeBmp24(8, 8, 0x00FF00));
   dir.write("data/scenario/telop.ssf",
             "// a comment\r\n"
+            "#TextPos 0 99999999999\r\n"
             "#TextPos 0 100\r\n"
             "#bg \"data/bg.bmp\"\r\n"
             "#LayerIn 0 \"data/bg.bmp\" -100 -100 256\r\n"
@@ -370,6 +371,7 @@ TEST_F(FrontEndSceneTest, TelopRunsItsScriptLineByLineThenFadesOutToTheGame) {
   EXPECT_THAT(Changes(app->made)[1], ElementsAre(eScene_Game, 148, 19, 1));
   EXPECT_TRUE(ErrorLogHas("CSceneTelopでレイヤー番号(20)が範囲外です"));
   EXPECT_TRUE(ErrorLogHas("CSceneTelopで数値が足りない行を飛ばしました："));
+  EXPECT_TRUE(ErrorLogHas("CSceneTelopで数99999999999がintの範囲外です：#TextPos 0 99999999999"));
   EXPECT_TRUE(ErrorLogHas("CSceneTelop::OnInitでSPRITE_FIXWINDOWのロードに失敗"));
 }
 
