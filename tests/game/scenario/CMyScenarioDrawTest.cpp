@@ -697,6 +697,9 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       {"<SESTOP 1 x>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<SESTOP 1 x>の終わりに読まない文字がある"},
       {"<Goto>a<HR>b<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<Goto>にラベルがない"},
       {"<ShowShake><HideThrust><AUTOPLAY 1 2><JUMPLABEL x><!DOCTYPE html>a<HR>", ""},
+      // A negative count is no play mode: the page still turns by a click.
+      {"<AUTOPLAY -1>a<HR>b<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のAUTOPLAYの番号-1が範囲外", 3},
+      {"<DEMOPLAY 30 -2>a<HR>b<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のDEMOPLAYの番号-2が範囲外", 3},
       // A misspelt variable: the condition stays false.
       {"\r\n<if reslt == 1>a<else>b<endif><HR>c<HR>", "CTextDraw::GetCharでs.htmlの2行目の条件の変数(reslt)が定義されていない", 3, 1},
       // An <else> or <endif> with no <if> open is read over.
@@ -987,6 +990,43 @@ TEST_F(NumberLimitsTest, EveryNumberOfTheLayoutAtAndPastTheIntRange) {
       const std::string held = n[0] == '-' ? "-2147483648" : "2147483647";
       for (const std::string& logged : Play(page)) EXPECT_EQ(logged.find(held), std::string::npos) << logged;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The tables are what runs the tags: each keyword runs its own entry (no earlier keyword
+// that begins it takes its tags), and no tag is run by both the drawer and the courtroom.
+TEST(CommandTables, EveryKeywordRunsItsOwnEntryAndNoTagRunsTwice) {
+  const auto& engine = CScenarioDraw::EngineCommands();
+  const auto& court = CMyScenarioDraw::CourtCommands();
+  ASSERT_FALSE(engine.empty());
+  ASSERT_FALSE(court.empty());
+  CMyScenarioDraw d;
+  for (const auto& e : engine) {
+    SCOPED_TRACE(e.keyword);
+    const std::string tag = std::string(e.keyword) + " ";
+    const char* p = tag.c_str();
+    const auto* found = MatchCommand(engine, &p);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->run, e.run);
+    p = tag.c_str();
+    EXPECT_EQ(MatchCommand(court, &p), nullptr);
+    EXPECT_STREQ(d.CommandArgs(e.keyword), e.args);
+  }
+  for (const auto& c : court) {
+    SCOPED_TRACE(c.keyword);
+    const std::string tag = std::string(c.keyword) + " ";
+    const char* p = tag.c_str();
+    const auto* found = MatchCommand(court, &p);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->run, c.run);
+    p = tag.c_str();
+    EXPECT_EQ(MatchCommand(engine, &p), nullptr);
+    EXPECT_FALSE(d.ExecuteEngineCommand(tag));
+    EXPECT_STREQ(d.CommandArgs(c.keyword), c.args);
   }
 }
 
