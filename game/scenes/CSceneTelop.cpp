@@ -178,7 +178,10 @@ bool CSceneTelop::ReadNums(CStringScanner& s, int* out, int count, const char* l
     }
     // Read as the nearest int, which the line's own limits then hold.
     const std::string past = textscan::PastIntRead(at, out[i]);
-    if (!past.empty()) ErrorLog.Out(SJ("CSceneTelopで数%sがintの範囲外です：%s"), past.c_str(), line);
+    if (!past.empty()) {
+      ErrorLog.Out(SJ("CSceneTelopで数%sがintの範囲外です：%s"), past.c_str(), line);
+      m_bPastInt = true;
+    }
   }
   return true;
 }
@@ -194,7 +197,7 @@ bool CSceneTelop::ReadFile(CStringScanner& s, std::string* out, const char* line
 bool CSceneTelop::ReadLayer(CStringScanner& s, int* index, const char* line) {
   if (!ReadNums(s, index, 1, line)) return false;
   if (*index < 0 || *index >= kLayers) {
-    ErrorLog.Out(SJ("CSceneTelopでレイヤー番号(%d)が範囲外です"), *index);
+    if (!m_bPastInt) ErrorLog.Out(SJ("CSceneTelopでレイヤー番号(%d)が範囲外です"), *index);
     return false;
   }
   return true;
@@ -205,6 +208,7 @@ bool CSceneTelop::RunLine(const char* line) {
   CAudioManager* audio = app ? app->GetAudioManager() : nullptr;
   CStringScanner s;
   s.SetText(line);
+  m_bPastInt = false;
   int cmd = eCmd_Text;
   for (int i = 0; i < eCmd_Text; ++i) {
     if (s.MatchKeyword(kKeywords[i])) {

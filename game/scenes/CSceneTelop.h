@@ -58,6 +58,8 @@ class CSceneTelop : public CScene {
   bool ReadNums(CStringScanner& s, int* out, int count, const char* line);
   bool ReadFile(CStringScanner& s, std::string* out, const char* line);
   bool ReadLayer(CStringScanner& s, int* index, const char* line);
+  // The line being run named a number past the int range: its range line is not added.
+  bool m_bPastInt = false;
   void LeaveToGame(CAbstractPlane* target);
   // One step of a picture's phase after it was drawn at it.
   static void StepPhase(int* phase);

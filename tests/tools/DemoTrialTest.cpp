@@ -1043,7 +1043,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "家でひとり時計の修理をしていました。誰も見ていませんが、本当なんです。信じてください！」",
                         "CScenarioDraw::OnDrawでdata/scenario/taikenban.htmlの6行目からのページがメッセージウィンドウに入りきらない"},
         DamagedScenario{"NumberPastTheIntRange", "<NamePlate 4294967296>「先生、どうか助けてください！",
-                        "CScenarioDraw::ExecuteEngineCommandでdata/scenario/taikenban.htmlの6行目のNamePlateの番号2147483647が範囲外"},
+                        "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目のNamePlateの1番目の数4294967296がintの範囲外"},
+        // The repeat count of a mode held at INT_MIN, in the game's own sound path.
+        DamagedScenario{"SoundModePastTheIntRange", "<SEPLAY 0 -99999999999 1>「先生、どうか助けてください！",
+                        "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目のSEPLAYの2番目の数-99999999999がintの範囲外"},
         DamagedScenario{"ConditionOnAVariableNothingSets", "<if reslt == 1>「先生、どうか助けてください！<endif>",
                         "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目の条件の変数(reslt)が定義されていない"},
         DamagedScenario{"StrayElse", "<else>「先生、どうか助けてください！",

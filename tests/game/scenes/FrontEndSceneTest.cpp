@@ -321,6 +321,7 @@ TEST_F(FrontEndSceneTest, TelopRunsItsScriptLineByLineThenFadesOutToTheGame) {
             "#LayerScrollOn 0 2 150\r\n"
             "Line one\r\n"
             "#LayerIn 20 \"data/bg.bmp\" 0 0 16\r\n"
+            "#LayerIn -99999999999 \"data/bg.bmp\" 0 0 16\r\n"
             "#LayerIn 1 \"data/bg.bmp\"\r\n"
             "#bgclear\r\n"
             "Line\\ntwo\r\n"
@@ -372,6 +373,9 @@ TEST_F(FrontEndSceneTest, TelopRunsItsScriptLineByLineThenFadesOutToTheGame) {
   EXPECT_TRUE(ErrorLogHas("CSceneTelopでレイヤー番号(20)が範囲外です"));
   EXPECT_TRUE(ErrorLogHas("CSceneTelopで数値が足りない行を飛ばしました："));
   EXPECT_TRUE(ErrorLogHas("CSceneTelopで数99999999999がintの範囲外です：#TextPos 0 99999999999"));
+  // Named as written, and not again as the int it was held at.
+  EXPECT_TRUE(ErrorLogHas("CSceneTelopで数-99999999999がintの範囲外です：#LayerIn -99999999999"));
+  EXPECT_FALSE(ErrorLogHas("CSceneTelopでレイヤー番号(-2147483648)が範囲外です"));
   EXPECT_TRUE(ErrorLogHas("CSceneTelop::OnInitでSPRITE_FIXWINDOWのロードに失敗"));
 }
 
