@@ -29,7 +29,8 @@ int BlockEdgeFilter(CAbstractPlane* target, int n, const RECT* rect) {
   r.bottom = std::min<LONG>(r.bottom, ph);
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 3 || h <= 3) return 2;
-  const int cols = (w + n - 1) / n, rows = (h + n - 1) / n;
+  // A block size from a scenario may be anything an int holds.
+  const int cols = (int)(((long long)w + n - 1) / n), rows = (int)(((long long)h + n - 1) / n);
   if (cols <= 1 || rows <= 1) return 2;
 
   DWORD* bits = impl->GetBits();

@@ -523,3 +523,43 @@ TEST(EffectNoise, ScreenPlanesGetTheSameGreys) {
   noise.OnDraw(&alpha, 0);
   EXPECT_EQ(ap[5], 0xAABBCCDDu);
 }
+
+namespace {
+
+// A scenario's level may be any int: every kind draws and moves at the ends of the range
+// on a software and a screen plane (the sanitizers watch the sums), and a particle kind
+// makes no more particles than the screen shows.
+TEST(ScreenEffects, EveryKindTakesTheEndsOfTheIntRangeAsItsLevel) {
+  BuildBlendTables();
+  CCosTable fill;
+  EffectData data;
+  const auto picture = [](int x, int y) { return x == 0 && y == 0 ? 0u : 0xFFFFFFu; };
+  for (const char* name : {"snow.bmp", "rain.bmp", "light.bmp", "light2.bmp"}) {
+    data.Write(name, MakeBmp24(name == std::string("light.bmp") ? 640 : 8, name == std::string("light.bmp") ? 480 : 8,
+                               picture));
+  }
+  CMyEffectFactory factory;
+  for (int kind = 0; kind < 10; ++kind) {
+    SCOPED_TRACE(kind);
+    CDIBPlane dib;
+    MakeDIB(dib, 640, 480, 0x336699);
+    CFastPlane fast;
+    ASSERT_EQ(0, fast.CreateMemorySurface(640, 480, eSurface_RGB555));
+    std::unique_ptr<CScreenEffect> e(factory.CreateEffect(kind));
+    ASSERT_NE(e, nullptr);
+    e->SetSource(&dib);
+    for (int level : {INT_MIN, INT_MIN + 1, -1, 0, 255, 256, INT_MAX - 1, INT_MAX}) {
+      for (CAbstractPlane* target : {(CAbstractPlane*)&dib, (CAbstractPlane*)&fast}) {
+        e->OnDraw(target, level);
+        e->OnMove(target, level);
+      }
+    }
+  }
+  CEffectSnow snow;
+  CDIBPlane target;
+  MakeDIB(target, 640, 480, 0);
+  snow.OnDraw(&target, INT_MAX);
+  EXPECT_EQ(snow.GetFlakes().size(), 4096u);
+}
+
+}  // namespace
