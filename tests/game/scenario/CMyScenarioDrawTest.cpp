@@ -700,7 +700,7 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       {"<if result != 0>a<endif>\r\n<else>b<HR>c<HR>", "CTextDraw::GetCharでs.htmlの2行目の<else>に対応する<if>がない", 3, 2},
       {"a<endif>b<HR>", "CTextDraw::GetCharでs.htmlの1行目の<endif>に対応する<if>がない", 2, 2},
       // A tag without its ">" still runs on to the next one, over the line and the page break.
-      {"a<BGCG 1\r\nb<HR>\r\nc<HR>d<HR>", "CTextDraw::GetCharでs.htmlの1行目のタグ<BGCG 1が>で閉じないまま次の行か<に続いている", 3, 2},
+      {"a<BGCG 1\r\nb<HR>\r\nc<HR>d<HR>", "CTextDraw::GetCharでs.htmlの1行目のタグ<BGCG 1が>で閉じないまま次の<に続いている", 3, 2},
       {"", "CScenarioDraw::LoadScenarioでs.htmlにページがない", 1},
       {"\r\n\r\n \r\n\r\n", "CScenarioDraw::LoadScenarioでs.htmlにページがない", 1},
       {"\xEF\xBB\xBF" "a<HR>b<HR>", "CScenarioDraw::LoadScenarioでs.htmlの先頭のUTF-8のBOMを読み飛ばした", 3, 1},
