@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 // What is wrong with a scenario file as a whole, checked once when it is loaded.
 
@@ -47,20 +48,20 @@ bool IsUtf8Text(const char* text) {
 
 }  // namespace
 
-// The text of the file just read, past a byte-order mark; what is wrong with the file as a
-// whole is logged here, once per load.
-const char* CScenarioDraw::CheckText() {
+const char* CScenarioDraw::TextPastMark() const {
+  const char* image = reinterpret_cast<const char*>(m_lpFileObject->GetMemory());
+  if (!image) return kNoText;
+  // Shown, its three bytes would be two stray characters at the start of the first page.
+  if (m_lpFileObject->GetSize() >= 3 && std::memcmp(image, "\xEF\xBB\xBF", 3) == 0) return image + 3;
+  return image;
+}
+
+void CScenarioDraw::CheckFile(const char* text) {
   const char* file = m_strScenarioFile.c_str();
   const char* image = reinterpret_cast<const char*>(m_lpFileObject->GetMemory());
   const size_t size = m_lpFileObject->GetSize();
   m_lpTextNul = nullptr;
-  if (!image) return kNoText;
-  const char* text = image;
-  if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
-    // Shown, its three bytes would be two stray characters at the start of the first page.
-    text += 3;
-    ErrorLog.Out(SJ("%sで%sの先頭のUTF-8のBOMを読み飛ばした"), kLoadScenario, file);
-  }
+  if (!image) return;
   const size_t length = strnlen(text, size - size_t(text - image));
   const char* end = text + length;
   if (end < image + size) {
@@ -71,14 +72,24 @@ const char* CScenarioDraw::CheckText() {
     ErrorLog.Out(SJ("%sで%sの%d行目にNUL文字があり、その後ろの%uバイトは読まれない"), kLoadScenario, file,
                  at.GetLineAt(end), (unsigned)(image + size - end - 1));
   }
-  if (IsUtf8Text(text)) ErrorLog.Out(SJ("%sで%sがShift-JISでなくUTF-8で書かれている"), kLoadScenario, file);
+  if (IsUtf8Text(text)) {
+    // The mark belongs to the encoding, and the reader makes garbage of the rest: the page
+    // it cuts off and the tags it breaks all come of this one mistake.
+    ErrorLog.Out(SJ("%sで%sがShift-JISでなくUTF-8で書かれている"), kLoadScenario, file);
+    m_bTextUnreadable = true;
+    if (m_lpTextDraw) m_lpTextDraw->SetQuiet(true);
+    return;
+  }
+  if (text != image) ErrorLog.Out(SJ("%sで%sの先頭のUTF-8のBOMを読み飛ばした"), kLoadScenario, file);
   const char* p = text;
   while (IsBlank(*p)) ++p;
   if (*p == '\0' && !m_lpTextNul) ErrorLog.Out(SJ("%sで%sにページがない"), kLoadScenario, file);
-  return text;
+  CheckLabels();
+  CheckFonts();
 }
 
-// A label that an earlier page holds too is never jumped to: the search stops at the first.
+// A label that an earlier page holds too is never jumped to: the search stops at the first;
+// one twice on a page is one too many all the same.
 void CScenarioDraw::CheckLabels() {
   const char* text = m_lpTextSource->m_lpStart;
   if (!text) return;
@@ -92,12 +103,8 @@ void CScenarioDraw::CheckLabels() {
     }
     // The reader skips comments and the head, and a page ends at "<HR>".
     const char* q = p;
-    const char* skipTo = MatchKeyword(&q, "<!--") ? "-->" : MatchKeyword(&q, "<head>") ? "</head>" : nullptr;
-    if (skipTo) {
-      if (SkipToString(&q, skipTo)) return;
-      p = q;
-      continue;
-    }
+    if (CTextDraw::SkipHidden(&p)) continue;
+    if (MatchKeyword(&q, "<!--") || MatchKeyword(&q, "<head>")) return;
     if (MatchKeyword(&q, "<HR>")) {
       ++page;
       p = q;
@@ -113,9 +120,47 @@ void CScenarioDraw::CheckLabels() {
     const std::string label = GetString(&c);
     if (label.empty()) continue;
     const auto known = first.emplace(label, page);
-    if (known.second || known.first->second == page || !reported.insert(label).second) continue;
+    if (known.second || !reported.insert(label).second) continue;
     const std::string shown(label, 0, SjisLineCutLength(label.data(), label.size(), 64));
-    ErrorLog.Out(SJ("%sで%sの%d行目のラベル(%s)は前のページにもあり、ジャンプは前のものに行く"), kLoadScenario,
-                 m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag), shown.c_str());
+    ErrorLog.Out(known.first->second == page ? SJ("%sで%sの%d行目のラベル(%s)は同じページにもある")
+                                             : SJ("%sで%sの%d行目のラベル(%s)は前のページにもあり、ジャンプは前のものに行く"),
+                 kLoadScenario, m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag), shown.c_str());
+  }
+}
+
+// A format is kept from page to page: a "<FONT" never closed colours every later page.
+// Conditions are read as if both branches open and close alike, so that a font opened in
+// each branch and closed behind them is no fault.
+void CScenarioDraw::CheckFonts() {
+  const char* text = m_lpTextSource->m_lpStart;
+  if (!text) return;
+  std::vector<const char*> open;  // the "<FONT" tags open, the innermost last
+  std::vector<size_t> atIf;       // how many were open at each "<if " open
+  for (const char* p = text; *p;) {
+    if (*p != '<') {
+      p += textscan::CharLen(p);
+      continue;
+    }
+    if (CTextDraw::SkipHidden(&p)) continue;
+    const char* q = p;
+    // The reader stops at a comment that is never closed; so does the check.
+    if (MatchKeyword(&q, "<!--") || MatchKeyword(&q, "<head>")) return;
+    q = p;
+    if (MatchKeyword(&q, "<if ")) {
+      atIf.push_back(open.size());
+    } else if (MatchKeyword(&q, "<else>")) {
+      if (!atIf.empty() && open.size() > atIf.back()) open.resize(atIf.back());
+    } else if (MatchKeyword(&q, "<endif>")) {
+      if (!atIf.empty()) atIf.pop_back();
+    } else if (MatchKeyword(&q, "</FONT>")) {
+      if (!open.empty()) open.pop_back();
+    } else if (MatchKeyword(&q, "<FONT")) {
+      open.push_back(p);
+    }
+    ++p;
+  }
+  for (const char* tag : open) {
+    ErrorLog.Out(SJ("%sで%sの%d行目の<FONT>がファイルの終わりまで閉じられていない"), kLoadScenario,
+                 m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag));
   }
 }

@@ -37,8 +37,6 @@ bool InRange(int n, int end) { return n >= 0 && n < end; }
 
 constexpr const char* kEngineCommand = "CScenarioDraw::ExecuteEngineCommand";
 
-bool IsBlank(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
-
 const ScenarioCommandSignature kEngineCommands[] = {
     {"BGCG", "ooo"},        {"FGCG", "ooo"},         {"LayerCG", "nooooo"},  {"StandCharaIn", "nnoo"},
     {"StandCharaOut", "no"}, {"NamePlate", "o"},      {"FaceMark", "no"},     {"SEPLAY", "noo"},
@@ -66,7 +64,7 @@ void CScenarioDraw::LogOnce(const char* format, ...) const {
   va_start(args, format);
   std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
-  if (!m_setReported.insert(buffer).second) return;
+  if (m_bTextUnreadable || !m_setReported.insert(buffer).second) return;
   ErrorLog.Out(std::string(buffer));
 }
 
@@ -122,11 +120,7 @@ void CScenarioDraw::CheckCommand(const std::string& command) const {
   }
 }
 
-const char* CScenarioDraw::PageStart() const {
-  const char* p = m_lpTextDraw ? m_lpTextDraw->m_Source.m_lpCur : nullptr;
-  while (p && IsBlank(*p)) ++p;
-  return p;
-}
+const char* CScenarioDraw::PageStart() const { return m_lpTextDraw ? m_lpTextDraw->PageTextStart() : nullptr; }
 
 int CScenarioDraw::CommandLine() const { return m_lpTextSource ? m_lpTextSource->GetLineAt(m_lpCommandPos) : 0; }
 
@@ -202,6 +196,7 @@ int CScenarioDraw::LoadScenario(std::string file) {
   Reset();
   m_strScenarioFile = file;
   m_setReported.clear();
+  m_bTextUnreadable = false;
   m_lpFitChecked = nullptr;
   if (m_lpTextDraw) m_lpTextDraw->SetTextName(file);
   if (m_lpFileObject->Read(file) != 0) {
@@ -211,8 +206,9 @@ int CScenarioDraw::LoadScenario(std::string file) {
     return 1;
   }
   m_bTextLoaded = true;
-  m_lpTextSource->SetText(CheckText());
-  CheckLabels();
+  const char* text = TextPastMark();
+  m_lpTextSource->SetText(text);
+  CheckFile(text);
   // The first page of a new file types out like every other page.
   m_TypeWriter.Reset();
   if (!m_lpTextDraw) return eReadPage_End;
@@ -230,7 +226,7 @@ int CScenarioDraw::ReadNextPage() {
     const bool atEnd = td.m_Work.m_lpCur && *td.m_Work.m_lpCur == '\0' && td.m_Work.m_lpCur != m_lpTextNul;
     const char* start = PageStart();
     if (r == eTextDraw_End && atEnd && start && *start && (!td.m_vItems.empty() || !td.m_vCommands.empty()) &&
-        !IsBrowsing()) {
+        !IsBrowsing() && !m_bTextUnreadable) {
       ErrorLog.Out(SJ("CScenarioDraw::ReadNextPageで%sが%d行目からのページの途中で終わっている"),
                    m_strScenarioFile.c_str(), td.m_Source.GetLineAt(start));
     }
@@ -245,9 +241,9 @@ int CScenarioDraw::ReadNextPage() {
       return eReadPage_JumpLabel;
     }
     m_lpCommandPos = td.m_vCommands[i];
-    // A tag that runs on over a line end or into another tag was named by the reader; the
-    // text it took in is no argument to complain of.
-    if (command.find_first_of("\r\n<") == std::string::npos) CheckCommand(command);
+    // A tag that runs on into another tag was named by the reader; the text it took in is
+    // no argument to complain of. Line ends inside a tag are blanks like any other.
+    if (command.find('<') == std::string::npos) CheckCommand(command);
     ExecuteEngineCommand(command);
   }
   m_lpCommandPos = nullptr;

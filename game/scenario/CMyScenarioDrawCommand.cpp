@@ -152,8 +152,9 @@ bool CMyScenarioDraw::Command(const std::string& text) {
     }
   } else if (MatchKeyword(&p, "ThrustItem")) {
     if (!Num(&p, &n)) return true;
-    // Nothing the record holds could ever be the right answer.
-    if (!IsRecordItem(n, 0) && !IsRecordItem(n, 1)) LogBadNumber(kCommand, "ThrustItem", n);
+    // Nothing the record holds could ever be the right answer; -1 says so on purpose (no
+    // item is right, as after every answer).
+    if (n != -1 && !IsRecordItem(n, 0) && !IsRecordItem(n, 1)) LogBadNumber(kCommand, "ThrustItem", n);
     if (query) query->m_nExpectedItem = n;
   } else if (MatchKeyword(&p, "AddItem")) {
     if (!Num(&p, &n)) return true;

@@ -706,6 +706,24 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       {"\xEF\xBB\xBF" "a<HR>b<HR>", "CScenarioDraw::LoadScenarioでs.htmlの先頭のUTF-8のBOMを読み飛ばした", 3, 1},
       {"あい<HR>", "CScenarioDraw::LoadScenarioでs.htmlがShift-JISでなくUTF-8で書かれている"},
       {std::string("a<HR>\r\nb\0c<HR>d<HR>", 19), "CScenarioDraw::LoadScenarioでs.htmlの2行目にNUL文字があり、その後ろの10バイトは読まれない", 2},
+      // Correct scenarios the checks once took for mistakes: a tag closed on the next line,
+      // an <endif> in a comment (the condition true, then false), the interpreter's own
+      // "no item is right", a font opened in both branches of a condition and closed after.
+      {"<StandCharaIn 1\r\n 0 1 128>a<HR>", ""},
+      {std::string("<if result != 99>a") + SJ("<!-- メモ: ここに<endif>を置くかも -->") + "<endif>b<HR>", "", 2, 2},
+      {std::string("<if 1>a") + SJ("<!-- メモ: ここに<endif>を置くかも -->") + "<endif>b<HR>", "", 2, 1},
+      {"<ThrustItem -1>a<HR>", ""},
+      {"<if result == 1><FONT color=\"#ff0000\"><else><FONT size=\"1\"><endif>a</FONT><HR>", "", 2, 1},
+      // A UTF-8 file with a byte-order mark is that one mistake, not the page it cuts off.
+      {"\xEF\xBB\xBF<html>\r\nあいう<BR>えお<HR>か<HR>", "CScenarioDraw::LoadScenarioでs.htmlがShift-JISでなくUTF-8で書かれている"},
+      // Once per load, however often its page is read again by a label search or the backlog.
+      {"a<HR>\r\nb</FONT>c<Goto \"L\"><HR><JUMPLABEL \"L\">d<HR>e<HR>",
+       "CTextDrawでs.htmlの2行目の<Font>の存在していない</Font>タグ", 3},
+      {"a<HR>\r\nb<!-- note\r\nc<HR>", "CTextDraw::GetCharでs.htmlの2行目の<!--が-->で閉じられていない", 2},
+      {"<JUMPLABEL x>a\r\n<JUMPLABEL \"x\"><HR>b<HR>", "CScenarioDraw::LoadScenarioでs.htmlの2行目のラベル(x)は同じページにもある", 3},
+      // Its format runs on into every later page.
+      {"<FONT color=\"#ff0000\">a</FONT>\r\n<FONT size=\"1\">b<HR>c<HR>",
+       "CScenarioDraw::LoadScenarioでs.htmlの2行目の<FONT>がファイルの終わりまで閉じられていない", 3},
       // The first of two pages with one label is jumped to.
       {"<JUMPLABEL \"x\">a<HR>\r\n<JUMPLABEL x><JUMPLABEL x>b<HR>",
        "CScenarioDraw::LoadScenarioでs.htmlの2行目のラベル(x)は前のページにもあり、ジャンプは前のものに行く", 3},
