@@ -556,6 +556,33 @@ TEST_F(SceneFrameTest, TheBalloonsKeepTheBacklogAndSkipButtonsWhereTheirLayoutPu
   EXPECT_TRUE(Drawn(8).empty());
 }
 
+// The balloons grow with their page, but only up to the screen: a page taller than that is
+// logged once with the line its text starts on, however often it is drawn; one that fits is
+// not.
+TEST_F(MyScenarioDrawTest, APageTallerThanTheBalloonsCanGrowIsLogged) {
+  struct SizedTextDraw : ReaderTextDraw {
+    CFastPlane* GetPlane() override { return plane.get(); }
+    int CreatePlane(int w, int h) override {
+      plane = std::make_unique<PicturePlane>(900, w, h);
+      return 0;
+    }
+    std::unique_ptr<PicturePlane> plane;
+  };
+  d.SetTextDraw(CRingPtr<CTextDraw>(new SizedTextDraw));
+  dir.write("data/interface/layout/layout_define_hukidasi.txt", "#mes_width 300\r\n");
+  std::string tall;
+  for (int i = 0; i < 20; ++i) tall += "b<BR>";
+  Load("<ChangeInterface 2>a<HR>\r\n" + tall + "<HR>\r\nc<BR>c<HR>");
+  std::remove("ErrorLog.txt");
+  for (int page = 0; page < 3; ++page) {
+    for (int i = 0; i < 3; ++i) d.OnDraw(&target);
+    d.NextMessage();
+  }
+  const std::vector<std::string> lines = LogLines(dir.read("ErrorLog.txt"));
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0].rfind("CMyScenarioDraw::OnDrawでs.htmlの2行目からのページが吹き出しに入りきらない(", 0), 0u) << lines[0];
+}
+
 TEST_F(MyScenarioDrawTest, WheelTowardTheUserTurnsThePageAndAwayShowsTheBacklog) {
   AddObjects();
   Load("a<HR><ShowShake>b<HR><ShowSentiment>c<HR>");
