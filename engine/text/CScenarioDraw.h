@@ -300,7 +300,7 @@ class CScenarioDraw {
   void CheckFonts();
   // The line of the text holding the command tag being run; 0 outside a walk.
   int CommandLine() const;
-  // Where the current page's text begins, past the blanks before it; null without a text.
+  // Where the current page's text begins (CTextDraw::PageTextStart); null without a text.
   const char* PageStart() const;
   // The hide, backlog and skip buttons: their clicks, then their pictures.
   void DrawButtons(CAbstractPlane* plane);

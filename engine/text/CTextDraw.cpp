@@ -83,7 +83,7 @@ const char* CTextDraw::PageTextStart() const {
       continue;
     }
     // "<!DOCTYPE ...>" and the like declare the file; they are no part of a page.
-    if (p[1] == '!' && ::SkipToString(&q, ">") == 0) {
+    if (p[1] == '!' && p[2] != '-' && ::SkipToString(&q, ">") == 0) {
       p = q;
       continue;
     }
