@@ -158,6 +158,7 @@ class CTextDraw {
   int SyntaxError(const char* tag);
   int UnclosedBlock(const char* tag);
   void StrayConditionTag(const char* tag, const char* name);
+  // Logs a comment or head at tag that close never ends; the end of the text.
   int Unclosed(const char* tag, const char* open, const char* close);
   // Logs the command tag at tag when its text, up to end (its ">"), holds a "<".
   void CheckCommandEnd(const char* tag, const char* end);

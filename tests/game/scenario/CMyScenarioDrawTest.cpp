@@ -740,6 +740,7 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       {std::string("<if result != 99>a") + SJ("<!-- メモ: ここに<endif>を置くかも -->") + "<endif>b<HR>", "", 2, 2},
       {std::string("<if 1>a") + SJ("<!-- メモ: ここに<endif>を置くかも -->") + "<endif>b<HR>", "", 2, 1},
       {"<ThrustItem -1>a<HR>", ""},
+      {"<ThrustItem -2>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの1行目のThrustItemの番号-2が範囲外"},
       {"<if result == 1><FONT color=\"#ff0000\"><else><FONT size=\"1\"><endif>a</FONT><HR>", "", 2, 1},
       // A UTF-8 file with a byte-order mark is that one mistake, not the page it cuts off.
       {"\xEF\xBB\xBF<html>\r\nあいう<BR>えお<HR>か<HR>", "CScenarioDraw::LoadScenarioでs.htmlがShift-JISでなくUTF-8で書かれている"},
