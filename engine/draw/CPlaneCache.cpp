@@ -6,6 +6,7 @@
 #include "platform/sjis.h"
 
 #include <climits>
+#include <string>
 
 CPlaneCache::CPlaneCache() : m_bColorKeySet(0), m_nKeyR(0), m_nKeyG(0), m_nKeyB(0) {}
 
@@ -54,7 +55,9 @@ int CPlaneCache::InnerLoad(int n) {
   if (r != 0) {
     // The entry keeps the empty plane: it is handed out (not loaded) until the release.
     if (!missing || CMissingFileLog::Report(m_lpList[n].name))
-      ErrorLog.Out(SJ("CPlaneCache::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, m_lpList[n].name, r);
+      // A file that cannot be read says so by itself; another failure gives its code.
+      ErrorLog.Out(SJ("CPlaneCache::InnerLoadで%sの読み込みに失敗%s"), DescribeEntry(n).c_str(),
+                   r == 1 ? "" : ("(" + std::to_string(r) + ")").c_str());
     return r;
   }
   // After the load, so that it replaces the key by position the load set.

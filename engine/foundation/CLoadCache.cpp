@@ -35,6 +35,12 @@ const char* CLoadCache::GetEntryName(int n) const {
   return m_lpList[n].name;
 }
 
+std::string CLoadCache::DescribeEntry(int n) const {
+  const char* name = GetEntryName(n);
+  std::string place = m_strListFile.empty() ? std::string() : m_strListFile + SJ("の");
+  return place + std::to_string(n) + SJ("番の") + (name ? name : "");
+}
+
 bool CLoadCache::IsFirstOutside(int n) { return m_sOutsideReported.insert(n).second; }
 
 int CLoadCache::SetListFile(const std::string& name) {
@@ -93,6 +99,7 @@ int CLoadCache::SetListFile(const std::string& name) {
   m_aListEntries = entries;
   m_astrListNames = names;
   SetList(m_aListEntries.get());
+  m_strListFile = name;
   return 0;
 }
 
@@ -103,6 +110,7 @@ int CLoadCache::SetList(const LoadCacheEntry* list) {
   // Resized before the list changes, so that FreeEntries sees the list it loaded from.
   Resize(count);
   m_lpList = list;
+  m_strListFile.clear();
   for (int n = 0; n < count; ++n) {
     m_anNumber[n] = list[n].number;
     m_anIdle[n] = 0;

@@ -62,6 +62,9 @@ class CLoadCache {
   bool IsValidEntry(int n, const char* who) const;
   // The file name of entry n as the list writes it; null outside the list.
   const char* GetEntryName(int n) const;
+  // Entry n as a log line names it: "<list file>の<n>番の<name>", without the list file
+  // for a list given as a table; a missing file is then traced to the list that names it.
+  std::string DescribeEntry(int n) const;
 
  protected:
   virtual int InnerRelease(int n) = 0;
@@ -83,4 +86,6 @@ class CLoadCache {
   BYTE m_bReplaceable;
   CRingPtr<CLoadCacheListener> m_lpListener;
   std::set<int> m_sOutsideReported;
+  // The list file the entries come from; empty for a list given as a table.
+  std::string m_strListFile;
 };

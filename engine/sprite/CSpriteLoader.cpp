@@ -4,6 +4,8 @@
 #include "engine/foundation/CMissingFileLog.h"
 #include "platform/sjis.h"
 
+#include <string>
+
 CSpriteLoader::~CSpriteLoader() { FreeEntries(); }
 
 CSpriteMotion* CSpriteLoader::GetSprite(int n) {
@@ -29,7 +31,9 @@ int CSpriteLoader::InnerLoad(int n) {
   // A failed load leaves nothing behind, so every fetch answers alike until the release.
   if (r != 0) {
     if (!missing || CMissingFileLog::Report(m_lpList[n].name))
-      ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, m_lpList[n].name, r);
+      // A file that cannot be read says so by itself; another failure gives its code.
+      ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%sの読み込みに失敗%s"), DescribeEntry(n).c_str(),
+                   r == 1 ? "" : ("(" + std::to_string(r) + ")").c_str());
     chara.Release();
   }
   return r;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 CScenarioDraw::CScenarioDraw()
     : m_nBGM(-1),
@@ -236,21 +237,23 @@ void CScenarioDraw::DrawButtons(CAbstractPlane* plane) {
 
 void CScenarioDraw::CheckPageFits(CAbstractPlane* plane) {
   CTextDraw& td = *m_lpTextDraw;
-  CFastPlane* text = td.GetPlane();
-  if (!text || td.m_vItems.empty() || IsBrowsing() || td.m_Source.m_lpCur == m_lpFitChecked) return;
+  if (!td.GetPlane() || td.m_vItems.empty() || IsBrowsing() || td.m_Source.m_lpCur == m_lpFitChecked) return;
   m_lpFitChecked = td.m_Source.m_lpCur;
-  int textW = 0, textH = 0, limit = 0, unused = 0;
-  text->GetSize(&textW, &textH);
+  int unused = 0, limit = 0;
   plane->GetSize(&unused, &limit);
   const int x = m_nMessageX, y = m_nMessageY;
-  // The window is the part the text starts in; a button below the text's start and under
-  // its columns ends the room above it.
+  // The window is the part the text starts in.
   for (size_t i = 0; i < m_vMesParts.size() && i < m_vMesPartsX.size() && i < m_vMesPartsY.size(); ++i) {
     int w = 0, h = 0;
     if (m_vMesParts[i]) m_vMesParts[i]->GetSize(&w, &h);
     const int px = m_vMesPartsX[i], py = m_vMesPartsY[i];
     if (px <= x && x < px + w && py <= y && y < py + h) limit = std::min(limit, py + h);
   }
+  // A button below the text's start ends the room above it, for the columns it stands in.
+  struct Below {
+    int left, right, top;
+  };
+  std::vector<Below> below;
   for (CGUIMouseListener* listener : {m_lpHideButton.get(), m_lpBackLogButton.get(), m_lpSkipButton.get()}) {
     auto* button = listener ? dynamic_cast<CGUIButton*>(listener->GetButton().get()) : nullptr;
     CFastPlane* picture = button && button->GetType() != eGUIButton_Off ? button->GetPlane(false) : nullptr;
@@ -258,13 +261,22 @@ void CScenarioDraw::CheckPageFits(CAbstractPlane* plane) {
     int bx = 0, by = 0, bw = 0, bh = 0;
     listener->GetXY(&bx, &by);
     picture->GetSize(&bw, &bh);
-    if (by > y && bx < x + textW && x < bx + bw) limit = std::min(limit, by);
+    if (by > y) below.push_back({bx, bx + bw, by});
   }
-  // The page's picture ends with the space below its last line, which holds no ink.
-  const int bottom = y + textH - std::max(0, td.m_Source.m_nLineSpace);
-  if (bottom <= limit) return;
+  // Each character against what is really below it: a short last line ends beside the
+  // buttons the longer line above it passes over.
+  int over = 0;
+  for (const RECT& r : td.m_vItems) {
+    const int left = x + (int)r.left, right = x + (int)r.right;
+    int room = limit;
+    for (const Below& b : below) {
+      if (b.left < right && left < b.right) room = std::min(room, b.top);
+    }
+    over = std::max(over, y + (int)r.bottom - room);
+  }
+  if (over <= 0) return;
   LogOnce(SJ("CScenarioDraw::OnDrawで%sの%d行目からのページがメッセージウィンドウに入りきらない(下に%dピクセル)"),
-          m_strScenarioFile.c_str(), td.m_Source.GetLineAt(PageStart()), bottom - limit);
+          m_strScenarioFile.c_str(), td.m_Source.GetLineAt(PageStart()), over);
 }
 
 bool CScenarioDraw::IsFadeEnd() {

@@ -297,13 +297,17 @@ class CScenarioDraw {
   void CommandEffectChange(const char* p);
   // Empties the text after a failed load.
   void DropText();
-  // The text of the file just read and what is wrong with the file as a whole, logged.
-  const char* CheckText();
-  // Logs each label that a later page defines again.
+  // Where the text of the file just read starts: past a byte-order mark.
+  const char* TextPastMark() const;
+  // Logs what is wrong with the file as a whole, once per load; text is its start.
+  void CheckFile(const char* text);
+  // Logs each label that a later page, or its own page, holds again.
   void CheckLabels();
+  // Logs each "<FONT" that the file leaves open at its end.
+  void CheckFonts();
   // The line of the text holding the command tag being run; 0 outside a walk.
   int CommandLine() const;
-  // Where the current page's text begins, past the blanks before it; null without a text.
+  // Where the current page's text begins (CTextDraw::PageTextStart); null without a text.
   const char* PageStart() const;
   // The hide, backlog and skip buttons: their clicks, then their pictures.
   void DrawButtons(CAbstractPlane* plane);
@@ -331,6 +335,9 @@ class CScenarioDraw {
 
  private:
   mutable std::set<std::string> m_setReported;
+  // The file was named as unreadable as a whole (the wrong encoding): what is found in it
+  // later follows from that and is not logged.
+  bool m_bTextUnreadable = false;
   // The page CheckPageFits looked at last (its start in the text).
   const char* m_lpFitChecked = nullptr;
 };

@@ -55,6 +55,43 @@ const std::vector<int> kNoData;
 
 }  // namespace
 
+bool CTextDraw::SkipHidden(const char** p) {
+  const char* q = *p;
+  const char* end = nullptr;
+  if (::MatchKeyword(&q, "<!--")) {
+    end = "-->";
+  } else if (::MatchKeyword(&q, "<head>")) {
+    end = "</head>";
+  } else {
+    return false;
+  }
+  if (::SkipToString(&q, end)) return false;
+  *p = q;
+  return true;
+}
+
+const char* CTextDraw::PageTextStart() const {
+  const char* p = m_Source.m_lpCur;
+  if (!p) return nullptr;
+  for (;;) {
+    while (IsBlank(*p)) ++p;
+    if (*p != '<') return p;
+    if (SkipHidden(&p)) continue;
+    const char* q = p;
+    if (::MatchKeyword(&q, "<html>") || ::MatchKeyword(&q, "</html>") || ::MatchKeyword(&q, "<body>") ||
+        ::MatchKeyword(&q, "</body>")) {
+      p = q;
+      continue;
+    }
+    // "<!DOCTYPE ...>" and the like declare the file; they are no part of a page.
+    if (p[1] == '!' && p[2] != '-' && ::SkipToString(&q, ">") == 0) {
+      p = q;
+      continue;
+    }
+    return p;
+  }
+}
+
 CTextDraw::CTextDraw()
     : m_bGaiji(false),
       m_nIndent(0),
@@ -111,6 +148,9 @@ int CTextDraw::NextReplaceChar(int* code) {
 }
 
 bool CTextDraw::FirstReport(const char* at, int kind) {
+  // A text read in the wrong encoding has been named as such; what else is found in it
+  // follows from that.
+  if (m_bQuiet) return false;
   // A backlog page is a copy of a page read and reported before, and its lines count from
   // the copy's start; reading it must neither report again nor forget the scenario's
   // reports.
@@ -164,37 +204,49 @@ void CTextDraw::CheckIntRange(const char* at, int v, const char* name, int k) {
                shown.c_str());
 }
 
-// The "<if " whose block an "<else>" or "<endif>" at tag belongs to, searched backwards;
-// tag itself when there is none.
+// The "<if " whose block an "<else>" or "<endif>" at tag belongs to; tag itself when there
+// is none.
 const char* CTextDraw::OpenCondition(const char* tag) {
   const char* start = m_Work.m_lpStart;
   if (!start || !tag || tag < start) return tag;
-  // The scan runs back to the text's start, and a page is read again on every layout and
-  // label search: a scenario's answers are kept (a backlog page's copy is short and goes).
-  if (!m_bBackLog) {
-    if (m_lpOpenText != start) {
-      m_OpenConditions.clear();
-      m_lpOpenText = start;
-    }
-    if (auto known = m_OpenConditions.find(tag); known != m_OpenConditions.end()) return known->second;
-    return m_OpenConditions[tag] = ScanOpenCondition(start, tag);
+  // A backlog page's copy is short and goes; a scenario is paired once, and its pages are
+  // read again on every layout and label search.
+  if (m_bBackLog) {
+    std::unordered_map<const char*, const char*> pairs;
+    PairConditions(start, &pairs);
+    auto known = pairs.find(tag);
+    return known == pairs.end() ? tag : known->second;
   }
-  return ScanOpenCondition(start, tag);
+  if (m_lpOpenText != start) {
+    m_OpenConditions.clear();
+    PairConditions(start, &m_OpenConditions);
+    m_lpOpenText = start;
+  }
+  auto known = m_OpenConditions.find(tag);
+  return known == m_OpenConditions.end() ? tag : known->second;
 }
 
-const char* CTextDraw::ScanOpenCondition(const char* start, const char* tag) {
-  int depth = 0;
-  for (const char* q = tag; q > start;) {
-    --q;
-    if (*q != '<') continue;
-    const char* p = q;
-    if (MatchKeyword(&p, "<endif>")) {
-      ++depth;
-    } else if (MatchKeyword(&p, "<if ") && depth-- == 0) {
-      return q;
+// Pairs every "<else>" and "<endif>" of the text with the "<if " open there, read as the
+// reader reads: comments and the head hold no conditions.
+void CTextDraw::PairConditions(const char* start, std::unordered_map<const char*, const char*>* pairs) {
+  std::vector<const char*> open;
+  for (const char* p = start; *p;) {
+    if (*p != '<') {
+      p += textscan::CharLen(p);
+      continue;
     }
+    if (SkipHidden(&p)) continue;
+    const char* q = p;
+    if (::MatchKeyword(&q, "<if ")) {
+      open.push_back(p);
+    } else if (::MatchKeyword(&q, "<else>")) {
+      (*pairs)[p] = open.empty() ? p : open.back();
+    } else if (::MatchKeyword(&q, "<endif>")) {
+      (*pairs)[p] = open.empty() ? p : open.back();
+      if (!open.empty()) open.pop_back();
+    }
+    ++p;
   }
-  return tag;
 }
 
 // A block that runs to the end of the text lacks its "<endif>"; the log names the line of
@@ -214,14 +266,25 @@ void CTextDraw::StrayConditionTag(const char* tag, const char* name) {
   ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%sに対応する<if>がない"), LogPlace(m_Work.GetLineAt(tag)).c_str(), name);
 }
 
-// A command tag whose ">" is missing runs on to the next ">" of the text, taking the text,
-// line ends and tags between with it; it is read so, but the log names the tag.
+// A comment or head that runs to the end of the text hides the rest of it.
+int CTextDraw::Unclosed(const char* tag, const char* open, const char* close) {
+  if (!FirstReport(tag)) return eTextDraw_End;
+  ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%sが%sで閉じられていない"), LogPlace(m_Work.GetLineAt(tag)).c_str(), open,
+               close);
+  return eTextDraw_End;
+}
+
+// A command tag may go on over lines to its ">"; one that meets another "<" first has lost
+// its ">" and runs on to the next one, taking the text and tags between with it. It is
+// read so, but the log names the tag.
 void CTextDraw::CheckCommandEnd(const char* tag, const char* end) {
+  const char* next = tag + 1;
+  while (next < end && *next != '<') next += textscan::CharLen(next);
+  if (next >= end || !FirstReport(tag, eReport_RunOn)) return;
   const char* cut = tag + 1;
-  while (cut < end && *cut != '\r' && *cut != '\n' && *cut != '<') cut += textscan::CharLen(cut);
-  if (cut >= end || !FirstReport(tag, eReport_RunOn)) return;
+  while (cut < next && *cut != '\r' && *cut != '\n') cut += textscan::CharLen(cut);
   std::string shown(tag, SjisCutLength(tag, size_t(cut - tag), 64));
-  ErrorLog.Out(SJ("CTextDraw::GetCharで%sのタグ%sが>で閉じないまま次の行か<に続いている"),
+  ErrorLog.Out(SJ("CTextDraw::GetCharで%sのタグ%sが>で閉じないまま次の<に続いている"),
                LogPlace(m_Work.GetLineAt(tag)).c_str(), shown.c_str());
 }
 
@@ -263,11 +326,11 @@ int CTextDraw::GetChar(int* code) {
         return eTextDraw_Char;
       }
       if (MatchKeyword(&p, "<!--")) {
-        if (SkipToString(&p, "-->")) return SyntaxError(tag);
+        if (SkipToString(&p, "-->")) return Unclosed(tag, "<!--", "-->");
         continue;
       }
       if (MatchKeyword(&p, "<head>")) {
-        if (SkipToString(&p, "</head>")) return SyntaxError(tag);
+        if (SkipToString(&p, "</head>")) return Unclosed(tag, "<head>", "</head>");
         continue;
       }
       if (MatchKeyword(&p, "<html>") || MatchKeyword(&p, "</html>") || MatchKeyword(&p, "<body>") ||
@@ -287,7 +350,7 @@ int CTextDraw::GetChar(int* code) {
         continue;
       }
       if (MatchKeyword(&p, "</FONT>")) {
-        CloseFontTag();
+        CloseFontTag(tag);
         continue;
       }
       if (MatchKeyword(&p, "<U>")) {
@@ -441,10 +504,12 @@ int CTextDraw::FontTag() {
   }
 }
 
-void CTextDraw::CloseFontTag() {
+void CTextDraw::CloseFontTag(const char* tag) {
   CTextSource& w = m_Work;
   if (w.m_vFaceStack.empty()) {
-    ErrorLog.Out(SJ("CTextDrawで<Font>の存在していない</Font>タグ"));
+    if (FirstReport(tag, eReport_Stray)) {
+      ErrorLog.Out(SJ("CTextDrawで%sの<Font>の存在していない</Font>タグ"), LogPlace(m_Work.GetLineAt(tag)).c_str());
+    }
     return;
   }
   w.m_nFace = w.m_vFaceStack.back();
@@ -626,6 +691,8 @@ int CTextDraw::SkipFalseBlock(bool elseEnds) {
   int depth = 0;
   for (;;) {
     if (*p == '\0') return 1;
+    // Comments and the head are no part of the block's conditions, as in reading.
+    if (*p == '<' && SkipHidden(&p)) continue;
     if (MatchKeyword(&p, "<if ")) {
       ++depth;
       continue;

@@ -82,7 +82,18 @@ class CTextDraw {
     m_strTextName = name;
     m_vReported.clear();
     m_OpenConditions.clear();
+    m_lpOpenText = nullptr;
+    m_bQuiet = false;
   }
+  // With quiet set the reader reports nothing more of the text (one already named as
+  // unreadable as a whole); a new name clears it.
+  void SetQuiet(bool quiet) { m_bQuiet = quiet; }
+  // Where the text of the page at m_Source begins: past blanks, comments, the head and the
+  // html, body and declaration tags; the line log lines name for the page.
+  const char* PageTextStart() const;
+  // Steps p (at a "<") over a comment or head section, as the reader does; false when none
+  // begins there or it is never closed.
+  static bool SkipHidden(const char** p);
   const std::string& GetTextName() const { return m_strTextName; }
   // The text of collected command i, from behind its "<" up to its ">" (or the end of
   // the text), so that a reader need not walk the markup itself.
@@ -134,7 +145,7 @@ class CTextDraw {
   void RenderCharWith(const CTextSource& format, int code, RECT* item, bool antialias);
   int NextReplaceChar(int* code);
   int FontTag();
-  void CloseFontTag();
+  void CloseFontTag(const char* tag);
   int ParagraphTag();
   int DataTag();
   int IndentTag();
@@ -147,10 +158,12 @@ class CTextDraw {
   int SyntaxError(const char* tag);
   int UnclosedBlock(const char* tag);
   void StrayConditionTag(const char* tag, const char* name);
-  // Logs the command tag at tag when its text, up to end (its ">"), holds a line end or "<".
+  // Logs a comment or head at tag that close never ends; the end of the text.
+  int Unclosed(const char* tag, const char* open, const char* close);
+  // Logs the command tag at tag when its text, up to end (its ">"), holds a "<".
   void CheckCommandEnd(const char* tag, const char* end);
   const char* OpenCondition(const char* tag);
-  static const char* ScanOpenCondition(const char* start, const char* tag);
+  static void PairConditions(const char* start, std::unordered_map<const char*, const char*>* pairs);
   // Kinds of fault that may be reported at one place of the text.
   enum { eReport_Tag, eReport_Variable, eReport_Stray, eReport_RunOn, eReport_PastInt };
   // Logs number k (1 the first) of the tag name, read at at as v, when its digits lie beyond
@@ -175,4 +188,5 @@ class CTextDraw {
   // OpenCondition's answers for the text at m_lpOpenText, by tag.
   std::unordered_map<const char*, const char*> m_OpenConditions;
   const char* m_lpOpenText = nullptr;
+  bool m_bQuiet = false;
 };

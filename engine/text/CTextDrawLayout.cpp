@@ -236,7 +236,7 @@ int CTextDraw::LayoutPage(bool bRender) {
     const int w = std::min(maxRight, (int)kMaxPlaneSize), h = std::min(y, (int)kMaxPlaneSize);
     // Only a named text says where the page starts.
     const std::string from =
-        m_strTextName.empty() ? std::string() : LogPlace(m_Source.GetLineAt(m_Source.m_lpCur)) + SJ("からの");
+        m_strTextName.empty() ? std::string() : LogPlace(m_Source.GetLineAt(PageTextStart())) + SJ("からの");
     ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sページが大きすぎるので%dx%dに切り詰める(%dx%d)"), from.c_str(), w, h, maxRight, y);
   }
   CreatePlane(std::min(maxRight, (int)kMaxPlaneSize), std::min(y, (int)kMaxPlaneSize));

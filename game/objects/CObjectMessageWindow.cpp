@@ -21,6 +21,9 @@ constexpr int kFrameRatio = 204;
 constexpr int kDirRight = 4;
 constexpr int kDirLeft = 8;
 
+static_assert(CObjectMessageWindow::kMaxTextHeight == kScreenH - 2 * kMargin - 2 * kTile,
+              "the tallest page is what the placement below leaves");
+
 int PlaneWidth(CFastPlane* p) {
   int w = 0, h = 0;
   if (p) p->GetSize(&w, &h);

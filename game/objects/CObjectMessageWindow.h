@@ -19,6 +19,9 @@ class CObjectMessageWindow : public CObjectWindow, public IObjectMessageWindow {
   // plates, panels and buttons (0 to 26): 27 to 35 the tiles of types 0 and 2, 36 to 44
   // those of type 1, 45 and 46 the tails of types 0 and 1, 47 and 48 those of type 2.
   static constexpr int kTileMotion = 27;
+  // The tallest page a window holds on the 480-pixel screen: it grows with its page by 32
+  // pixels of frame on each side and keeps 32 pixels from the screen's edges.
+  static constexpr int kMaxTextHeight = 480 - 2 * 32 - 2 * 32;
 
   CObjectMessageWindow();
   ~CObjectMessageWindow() override;

@@ -12,6 +12,7 @@
 #include "game/scenario/CMessageWindowCallback.h"
 #include "game/scenario/CMyScenarioQuery.h"
 #include "game/objects/CGameObject.h"
+#include "game/objects/CObjectMessageWindow.h"
 #include "game/objects/IObjectCourt.h"
 #include "game/objects/IObjectMessageWindow.h"
 #include "game/objects/IObjectNamePlate.h"
@@ -142,7 +143,19 @@ int CMyScenarioDraw::OnDraw(CAbstractPlane* plane) {
     // they show and take their clicks as over the window.
     if (balloons) DrawButtons(plane);
   }
+  if (balloons && m_bShowScene) CheckBalloonFits();
   return r;
+}
+
+void CMyScenarioDraw::CheckBalloonFits() {
+  CFastPlane* text = m_lpTextDraw ? m_lpTextDraw->GetPlane() : nullptr;
+  // A backlog page's lines count from its copy; it was measured when it was read.
+  if (!text || m_lpTextDraw->m_vItems.empty() || IsBrowsing()) return;
+  int w = 0, h = 0;
+  text->GetSize(&w, &h);
+  if (h <= CObjectMessageWindow::kMaxTextHeight) return;
+  LogOnce(SJ("CMyScenarioDraw::OnDrawで%sの%d行目からのページが吹き出しに入りきらない(%dピクセル高すぎる)"),
+          GetScenarioFile().c_str(), m_lpTextDraw->m_Source.GetLineAt(PageStart()), h - CObjectMessageWindow::kMaxTextHeight);
 }
 
 void CMyScenarioDraw::DrawObjectLayers() {

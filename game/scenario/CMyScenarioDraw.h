@@ -129,6 +129,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   void StartCourtWait();
   // The game objects of layers 0 to 2, once a frame.
   void DrawObjectLayers();
+  // Logs a page too tall for the balloons, which grow with it only up to the screen.
+  void CheckBalloonFits();
   // Runs one courtroom command; false when the walk ends with it.
   bool Command(const std::string& text);
   // Message window i, null when there is none.

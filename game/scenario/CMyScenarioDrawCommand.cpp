@@ -179,8 +179,9 @@ const std::vector<ScenarioCommand<CMyScenarioDraw>>& CMyScenarioDraw::CourtComma
        [](D& d, const char* p) {
          int n = 0;
          if (!Num(&p, &n)) return true;
-         // Nothing the record holds could ever be the right answer.
-         if (!IsRecordItem(n, 0) && !IsRecordItem(n, 1)) d.LogBadNumber(kCommand, "ThrustItem", n);
+         // Nothing the record holds could ever be the right answer; -1 says so on purpose (no
+         // item is right, as after every answer).
+         if (n != -1 && !IsRecordItem(n, 0) && !IsRecordItem(n, 1)) d.LogBadNumber(kCommand, "ThrustItem", n);
          if (CMyScenarioQuery* query = d.GetMyQuery()) query->m_nExpectedItem = n;
          return true;
        }},

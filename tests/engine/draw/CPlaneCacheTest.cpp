@@ -175,7 +175,8 @@ TEST_F(CPlaneCacheTest, DestroyingTheCacheOrReplacingItsListDeletesEveryPlane) {
 }
 
 // A missing picture of a list, fetched every frame by two caches, released and fetched again
-// round after round: one line in the run, the cache's, which names the entry and the file.
+// round after round: one line in the run, the cache's, which names the list file, the entry
+// and the file.
 // The plane's own layers below stay quiet about it; on its own a plane reports it once.
 TEST(CPlaneCacheMissingFile, IsOneLineARunHoweverOftenItIsAskedFor) {
   const struct Case {
@@ -204,8 +205,8 @@ TEST(CPlaneCacheMissingFile, IsOneLineARunHoweverOftenItIsAskedFor) {
       first.Release(1);
       second.ReleaseAllByNumber(0);
     }
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{std::string("CPlaneCache::InnerLoadで1番の") + c.name +
-                                                    "の読み込みに失敗(1)"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{std::string("CPlaneCache::InnerLoadでlist.txtの1番の") + c.name +
+                                                    "の読み込みに失敗"});
 
     // A fresh run, and the plane alone: its own line, once however often it is loaded.
     CMissingFileLog::Reset();

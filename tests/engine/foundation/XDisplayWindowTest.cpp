@@ -9,10 +9,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -32,7 +34,9 @@ int RunWindowCopy() {
   app.body = [&](frame_test::TestApp& a) {
     int w = 0, h = 0;
     std::string title;
-    for (int i = 0; i < 500 && !testing_hooks::GetShownWindow(a.GetHWnd(), &w, &h, &title); ++i) {
+    // By the clock, not by a count of rounds: on a busy machine a round takes longer.
+    const DWORD until = timeGetTime() + 20000;
+    while (!testing_hooks::GetShownWindow(a.GetHWnd(), &w, &h, &title) && timeGetTime() < until) {
       a.PumpMessages();
       Sleep(2);
     }
@@ -48,8 +52,8 @@ int RunWindowCopy() {
     if (out) hp::WriteFile(out, s.str());
     code = 0;
     // Kept on screen for a person to look at.
-    const DWORD until = timeGetTime() + (hold ? (DWORD)std::atoi(hold) : 0);
-    while (timeGetTime() < until && a.PumpMessages()) Sleep(10);
+    const DWORD held = timeGetTime() + (hold ? (DWORD)std::atoi(hold) : 0);
+    while (timeGetTime() < held && a.PumpMessages()) Sleep(10);
     return 0;
   };
   app.Run();
@@ -104,10 +108,11 @@ int RunFullScreenCopy() {
       primary->Unlock(nullptr);
     }
     bool written = false;
-    const DWORD until = timeGetTime() + 30000;
+    // Until the test is done; the bound only keeps a forgotten copy from staying for good.
+    const DWORD start = timeGetTime(), until = start + 120000;
     while (timeGetTime() < until && a.PumpMessages()) {
       PresentPrimarySurface(h, primary, true, 0);
-      if (!written && timeGetTime() + 29000 > until) {
+      if (!written && timeGetTime() - start >= 1000) {
         // Shown for a moment: the display has settled.
         int w = 0, hh = 0;
         testing_hooks::GetShownWindow(h, &w, &hh, nullptr);
@@ -203,15 +208,49 @@ TEST(XDisplayFullScreenTest, TheWholePictureFillsTheScreenScaledAndCentred) {
                                          {"LUNO_XFULL_DONE", done},
                                          {"LUNO_XFULL_MENU", menu}});
   ASSERT_GT(pid, 0);
+  struct Probe {
+    double px, py;  // in picture pixels
+    uint32_t rgb;
+  };
+  const Probe probes[] = {
+      {160, 120, 0xFF0000}, {480, 120, 0x00FF00}, {160, 360, 0x0000FF}, {480, 360, 0xFFFFFF},
+      {4, 4, 0xFF0000},     {635, 4, 0x00FF00},   {4, 475, 0x0000FF},   {635, 475, 0xFFFFFF},
+  };
+  // Where picture pixel (px, py) lands on a sw x sh screen, and the bar's probe.
+  auto place = [](int sw, int sh, double px, double py, int* x, int* y) {
+    const double s = std::min(sw / 640.0, sh / 480.0);
+    *x = (int)((sw - 640 * s) / 2) + (int)(px * s);
+    *y = (int)((sh - 480 * s) / 2) + (int)(py * s);
+    return *x >= 0 && *x < sw && *y >= 0 && *y < sh;
+  };
+  auto pictureShown = [&](int sw, int sh, const std::vector<uint32_t>& px) {
+    for (const Probe& p : probes) {
+      int x = 0, y = 0;
+      if (!place(sw, sh, p.px, p.py, &x, &y) || !Near(px[(size_t)y * sw + x], p.rgb)) return false;
+    }
+    return true;
+  };
+  auto barShown = [&](int sw, int sh, const std::vector<uint32_t>& px) {
+    int x = 0, y = 0;
+    return place(sw, sh, 600, kMenuBarHeight / 2, &x, &y) && Near(px[(size_t)y * sw + x], 0xD4D0C8u);
+  };
+  // A busy machine takes its time to bring the picture (and later the menu) to the screen:
+  // the screen is read again until it shows what is looked for or a generous time is up, and
+  // the checks below then say what the last reading showed.
+  auto readUntil = [](int* w, int* h, std::vector<uint32_t>* px, const std::function<bool()>& shown) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool read = false;
+    while ((read = ReadXScreen(w, h, px)) && !shown() && std::chrono::steady_clock::now() < until) Sleep(100);
+    return read;
+  };
   const bool shown = hp::WaitForFile(out, 30000);
   int sw = 0, sh = 0, mw = 0, mh = 0;
   std::vector<uint32_t> screen, withMenu;
-  const bool read = shown && ReadXScreen(&sw, &sh, &screen);
+  const bool read = shown && readUntil(&sw, &sh, &screen, [&] { return pictureShown(sw, sh, screen); });
   // Then the window menu, opened with F10.
   hp::WriteFile(menu, "");
   const bool opened = read && hp::WaitForFile(menu + ".open", 30000);
-  if (opened) Sleep(300);  // drawn at least once
-  const bool readMenu = opened && ReadXScreen(&mw, &mh, &withMenu);
+  const bool readMenu = opened && readUntil(&mw, &mh, &withMenu, [&] { return barShown(mw, mh, withMenu); });
   hp::WriteFile(done, "");
   const int code = hp::WaitExit(pid, 30000);
   for (const std::string& f : {out, done, menu, menu + ".open"}) std::filesystem::remove(f);
@@ -220,13 +259,6 @@ TEST(XDisplayFullScreenTest, TheWholePictureFillsTheScreenScaledAndCentred) {
   ASSERT_TRUE(read) << "xwd gave no picture";
   const double s = std::min(sw / 640.0, sh / 480.0);
   const int ox = (int)((sw - 640 * s) / 2), oy = (int)((sh - 480 * s) / 2);
-  struct Probe {
-    double px, py;  // in picture pixels
-    uint32_t rgb;
-  } probes[] = {
-      {160, 120, 0xFF0000}, {480, 120, 0x00FF00}, {160, 360, 0x0000FF}, {480, 360, 0xFFFFFF},
-      {4, 4, 0xFF0000},     {635, 4, 0x00FF00},   {4, 475, 0x0000FF},   {635, 475, 0xFFFFFF},
-  };
   for (const Probe& p : probes) {
     const int x = ox + (int)(p.px * s), y = oy + (int)(p.py * s);
     ASSERT_TRUE(x >= 0 && x < sw && y >= 0 && y < sh);

@@ -165,7 +165,7 @@ TEST_F(SpriteLoaderTest, FailedFileAnswersNullEveryTimeUntilItsRelease) {
 }
 
 // Sprite sets fetched, released and fetched again round after round: a missing definition
-// file is the cache's one line naming its entry; a missing picture two definitions name is the
+// file is the cache's one line naming its entry and the list that names it; a missing picture two definitions name is the
 // #Plane line pair of the first, once.
 TEST(SpriteLoaderMissingFile, IsLoggedOnceARun) {
   SpriteTestEnv env;
@@ -180,7 +180,7 @@ TEST(SpriteLoaderMissingFile, IsLoggedOnceARun) {
       for (int n = 0; n < 3; ++n) loader.GetSprite(n);
     loader.ReleaseAllByNumber(INT_MAX);
   }
-  EXPECT_EQ((std::vector<std::string>{"CSpriteLoader::InnerLoadで0番のmissing.txtの読み込みに失敗(1)",
+  EXPECT_EQ((std::vector<std::string>{"CSpriteLoader::InnerLoadでlist.txtの0番のmissing.txtの読み込みに失敗",
                                       "CSpriteChara::Load #Planeで(gone.bmp)の読み込みに失敗",
                                       "CSpriteChara::Load #Planeはpic.txtの2行"}),
             log.Lines());

@@ -710,6 +710,14 @@ TEST_F(ScenarioDrawTest, APageTallerThanItsWindowIsLoggedOnceWithItsFirstLine) {
       {"#mes_buttonX 44 420 1\r\n", "a<BR>b<HR>", "CScenarioDraw::OnDrawでs.htmlの1行目からのページがメッセージウィンドウに入りきらない(下に16ピクセル)"},
       // One beside the text takes nothing from it.
       {"#mes_buttonX 600 420 1\r\n", "a<BR>b<HR>", ""},
+      // Each line against what is below it: a short last line beside the button the long
+      // line above passes over fits; a long last line under it does not.
+      {"#mes_buttonX 300 420 1\r\n", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa<BR>b<HR>", ""},
+      {"#mes_buttonX 300 420 1\r\n", "b<BR>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa<HR>",
+       "CScenarioDraw::OnDrawでs.htmlの1行目からのページがメッセージウィンドウに入りきらない(下に16ピクセル)"},
+      // The first page starts where its text does, past the head and comments.
+      {"", "<html>\r\n<head>\r\n<title>t</title>\r\n</head>\r\n<body>\r\n<!-- c -->\r\na<BR>b<BR>c<HR>",
+       "CScenarioDraw::OnDrawでs.htmlの7行目からのページがメッセージウィンドウに入りきらない(下に24ピクセル)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.markup);
@@ -731,6 +739,32 @@ TEST_F(ScenarioDrawTest, APageTallerThanItsWindowIsLoggedOnceWithItsFirstLine) {
       EXPECT_EQ(log.find(line), log.rfind(line)) << "logged more than once";
     }
   }
+}
+
+// A page is named by the line its text starts on, by the layout that cuts it and by the
+// window it overflows alike.
+TEST_F(ScenarioDrawTest, EveryMessageOfAPageNamesTheLineItsTextStartsOn) {
+  d.SetTextDraw(CRingPtr<CTextDraw>(new SizedTextDraw));
+  ASSERT_EQ(Config("#mes_xy 44 372\r\n#mes_fontsize 20\r\n#mes_Height 8\r\n"), 0);
+  std::string tall = "a<HR>\r\n\r\n";
+  for (int i = 0; i < 200; ++i) tall += "a<BR>";
+  Load(tall + "<HR>");
+  std::remove("ErrorLog.txt");
+  d.NextMessage();
+  Frame();
+  const std::string log = SjisToUtf8(dir.read("ErrorLog.txt"));
+  EXPECT_NE(log.find("CTextDraw::LayoutPageでs.htmlの3行目からのページが大きすぎる"), std::string::npos) << log;
+  EXPECT_NE(log.find("CScenarioDraw::OnDrawでs.htmlの3行目からのページがメッセージウィンドウに入りきらない"),
+            std::string::npos)
+      << log;
+}
+
+// A tag may be closed on a later line: it runs, and its arguments are read over the line end.
+TEST_F(ScenarioDrawTest, ATagClosedOnALaterLineRunsAndIsNoMistake) {
+  std::remove("ErrorLog.txt");
+  Load("<StandCharaIn 2\r\n 1>a<HR>");
+  EXPECT_EQ(d.GetStandChara(1), 2);
+  EXPECT_EQ(dir.read("ErrorLog.txt"), "");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "TextDrawTestSupport.h"
+#include "tests/engine/sound/LogTail.h"
 
 #include "engine/foundation/CErrorLog.h"
 #include "platform/sjis.h"
@@ -220,14 +221,23 @@ TEST(CTextDrawGetChar, FaultyFontTagKeepsItsPushesAndLogs) {
             "CTextDraw::GetCharで3行目のタグを読めない:<FONT size=\"2\" face=\"Arial\">");
 }
 
-TEST(CTextDrawGetChar, UnmatchedFontCloseIsLoggedOnceAndChangesNothing) {
+// A "</FONT>" with no "<FONT" open: its file and line, once however often the page is read
+// again, and nothing when a backlog page shows it again.
+TEST(CTextDrawGetChar, UnmatchedFontCloseIsLoggedOnceWithItsPlaceAndChangesNothing) {
   ReaderTextDraw d;
-  d.m_Work.SetText("</FONT>a");
-  ErrorLog.Out(std::string("marker"));
-  EXPECT_EQ(ReadItems(d), "a[END]");
-  EXPECT_EQ(SjisToUtf8(ErrorLog.GetLastMessage()), "CTextDrawで<Font>の存在していない</Font>タグ");
+  d.SetTextName("s.html");
+  d.m_Work.SetText("a\r\n</FONT>b");
+  LogTail log;
+  for (int read = 0; read < 3; ++read) {
+    d.m_Work.m_lpCur = d.m_Work.m_lpStart;
+    EXPECT_EQ(ReadItems(d), "ab[END]");
+  }
   EXPECT_EQ(d.m_Work.m_nSize, 28);
   EXPECT_EQ(d.m_Work.m_dwColor, 0xFFFFFFu);
+  ReaderTextDraw backlog;
+  backlog.m_bBackLog = true;
+  EXPECT_EQ(ReadItems(backlog, "</FONT>c"), "c[END]");
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"CTextDrawでs.htmlの2行目の<Font>の存在していない</Font>タグ"});
 }
 
 TEST(CTextDrawGetChar, EndOfTextIsNotLoggedButAnOpenTagIs) {
@@ -357,6 +367,43 @@ TEST(CTextDrawGetChar, NumericConditionsAskTheQueryObject) {
   EXPECT_EQ(ReadItems(d, "<if 2>A<else>B<endif><if 3>C<else>D<endif>"), "AD[END]");
   EXPECT_EQ(asked, (std::vector<int>{2, 3}));
   EXPECT_TRUE(d.GetQuery());
+}
+
+// What the reader skips (comments, the head) holds no conditions, neither for pairing an
+// "<else>" or "<endif>" with its "<if " nor for stepping over a false block; a tag may go
+// on over lines to its ">", and only one that meets another "<" first has lost it; a comment
+// or head never closed is named as such. One line at most, the one given.
+TEST(CTextDrawGetChar, CommentsLineEndsAndRunOnTagsAreReadAsWritten) {
+  struct Case {
+    const char* text;
+    const char* items;
+    const char* log;  // "" none
+  };
+  const Case cases[] = {
+      {"<if 2>a<!-- <endif> here? --><endif>b", "ab[END]", ""},
+      {"<if 1>a<!-- <endif> here? --><endif>b", "b[END]", ""},
+      {"<if 1>a<!-- <if 2> --><else>b<endif>c", "bc[END]", ""},
+      {"<if 2>a<head><endif></head><else>b<endif>c", "ac[END]", ""},
+      {"<if 1>a<!-- never closed <endif>b", "b[END]", ""},
+      {"<BGCG 1\r\n 2\r\n>a", "a[END]", ""},
+      {"x<BGCG 1\r\nb<HR>c", "xc[END]", "CTextDraw::GetCharで1行目のタグ<BGCG 1が>で閉じないまま次の<に続いている"},
+      {"a\r\n<!-- note <BR>b", "a[END]", "CTextDraw::GetCharで2行目の<!--が-->で閉じられていない"},
+      {"<head><title>t</title>\r\na", "[END]", "CTextDraw::GetCharで1行目の<head>が</head>で閉じられていない"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ReaderTextDraw d;
+    std::vector<int> asked;
+    d.SetQuery(CRingPtr<CScenarioQuery>(new FixedQuery(&asked)));
+    LogTail log;
+    EXPECT_EQ(ReadItems(d, c.text), c.items);
+    const std::vector<std::string> lines = log.Lines();
+    if (*c.log == '\0') {
+      EXPECT_TRUE(lines.empty()) << lines.front();
+    } else {
+      EXPECT_EQ(lines, std::vector<std::string>{c.log});
+    }
+  }
 }
 
 TEST(CTextDrawGetChar, VariableConditionsReadTheSharedResult) {

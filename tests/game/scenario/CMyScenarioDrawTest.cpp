@@ -559,6 +559,33 @@ TEST_F(SceneFrameTest, TheBalloonsKeepTheBacklogAndSkipButtonsWhereTheirLayoutPu
   EXPECT_TRUE(Drawn(8).empty());
 }
 
+// The balloons grow with their page, but only up to the screen: a page taller than that is
+// logged once with the line its text starts on, however often it is drawn; one that fits is
+// not.
+TEST_F(MyScenarioDrawTest, APageTallerThanTheBalloonsCanGrowIsLogged) {
+  struct SizedTextDraw : ReaderTextDraw {
+    CFastPlane* GetPlane() override { return plane.get(); }
+    int CreatePlane(int w, int h) override {
+      plane = std::make_unique<PicturePlane>(900, w, h);
+      return 0;
+    }
+    std::unique_ptr<PicturePlane> plane;
+  };
+  d.SetTextDraw(CRingPtr<CTextDraw>(new SizedTextDraw));
+  dir.write("data/interface/layout/layout_define_hukidasi.txt", "#mes_width 300\r\n");
+  std::string tall;
+  for (int i = 0; i < 20; ++i) tall += "b<BR>";
+  Load("<ChangeInterface 2>a<HR>\r\n" + tall + "<HR>\r\nc<BR>c<HR>");
+  std::remove("ErrorLog.txt");
+  for (int page = 0; page < 3; ++page) {
+    for (int i = 0; i < 3; ++i) d.OnDraw(&target);
+    d.NextMessage();
+  }
+  const std::vector<std::string> lines = LogLines(dir.read("ErrorLog.txt"));
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0].rfind("CMyScenarioDraw::OnDrawでs.htmlの2行目からのページが吹き出しに入りきらない(", 0), 0u) << lines[0];
+}
+
 TEST_F(MyScenarioDrawTest, WheelTowardTheUserTurnsThePageAndAwayShowsTheBacklog) {
   AddObjects();
   Load("a<HR><ShowShake>b<HR><ShowSentiment>c<HR>");
@@ -706,12 +733,31 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       {"<if result != 0>a<endif>\r\n<else>b<HR>c<HR>", "CTextDraw::GetCharでs.htmlの2行目の<else>に対応する<if>がない", 3, 2},
       {"a<endif>b<HR>", "CTextDraw::GetCharでs.htmlの1行目の<endif>に対応する<if>がない", 2, 2},
       // A tag without its ">" still runs on to the next one, over the line and the page break.
-      {"a<BGCG 1\r\nb<HR>\r\nc<HR>d<HR>", "CTextDraw::GetCharでs.htmlの1行目のタグ<BGCG 1が>で閉じないまま次の行か<に続いている", 3, 2},
+      {"a<BGCG 1\r\nb<HR>\r\nc<HR>d<HR>", "CTextDraw::GetCharでs.htmlの1行目のタグ<BGCG 1が>で閉じないまま次の<に続いている", 3, 2},
       {"", "CScenarioDraw::LoadScenarioでs.htmlにページがない", 1},
       {"\r\n\r\n \r\n\r\n", "CScenarioDraw::LoadScenarioでs.htmlにページがない", 1},
       {"\xEF\xBB\xBF" "a<HR>b<HR>", "CScenarioDraw::LoadScenarioでs.htmlの先頭のUTF-8のBOMを読み飛ばした", 3, 1},
       {"あい<HR>", "CScenarioDraw::LoadScenarioでs.htmlがShift-JISでなくUTF-8で書かれている"},
       {std::string("a<HR>\r\nb\0c<HR>d<HR>", 19), "CScenarioDraw::LoadScenarioでs.htmlの2行目にNUL文字があり、その後ろの10バイトは読まれない", 2},
+      // Correct scenarios the checks once took for mistakes: a tag closed on the next line,
+      // an <endif> in a comment (the condition true, then false), the interpreter's own
+      // "no item is right", a font opened in both branches of a condition and closed after.
+      {"<StandCharaIn 1\r\n 0 1 128>a<HR>", ""},
+      {std::string("<if result != 99>a") + SJ("<!-- メモ: ここに<endif>を置くかも -->") + "<endif>b<HR>", "", 2, 2},
+      {std::string("<if 1>a") + SJ("<!-- メモ: ここに<endif>を置くかも -->") + "<endif>b<HR>", "", 2, 1},
+      {"<ThrustItem -1>a<HR>", ""},
+      {"<ThrustItem -2>a<HR>", "CMyScenarioDraw::ExecuteCommandでs.htmlの1行目のThrustItemの番号-2が範囲外"},
+      {"<if result == 1><FONT color=\"#ff0000\"><else><FONT size=\"1\"><endif>a</FONT><HR>", "", 2, 1},
+      // A UTF-8 file with a byte-order mark is that one mistake, not the page it cuts off.
+      {"\xEF\xBB\xBF<html>\r\nあいう<BR>えお<HR>か<HR>", "CScenarioDraw::LoadScenarioでs.htmlがShift-JISでなくUTF-8で書かれている"},
+      // Once per load, however often its page is read again by a label search or the backlog.
+      {"a<HR>\r\nb</FONT>c<Goto \"L\"><HR><JUMPLABEL \"L\">d<HR>e<HR>",
+       "CTextDrawでs.htmlの2行目の<Font>の存在していない</Font>タグ", 3},
+      {"a<HR>\r\nb<!-- note\r\nc<HR>", "CTextDraw::GetCharでs.htmlの2行目の<!--が-->で閉じられていない", 2},
+      {"<JUMPLABEL x>a\r\n<JUMPLABEL \"x\"><HR>b<HR>", "CScenarioDraw::LoadScenarioでs.htmlの2行目のラベル(x)は同じページにもある", 3},
+      // Its format runs on into every later page.
+      {"<FONT color=\"#ff0000\">a</FONT>\r\n<FONT size=\"1\">b<HR>c<HR>",
+       "CScenarioDraw::LoadScenarioでs.htmlの2行目の<FONT>がファイルの終わりまで閉じられていない", 3},
       // The first of two pages with one label is jumped to.
       {"<JUMPLABEL \"x\">a<HR>\r\n<JUMPLABEL x><JUMPLABEL x>b<HR>",
        "CScenarioDraw::LoadScenarioでs.htmlの2行目のラベル(x)は前のページにもあり、ジャンプは前のものに行く", 3},

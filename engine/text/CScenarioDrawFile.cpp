@@ -1,0 +1,166 @@
+#include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/SjisCut.h"
+#include "engine/foundation/TextScan.h"
+#include "engine/text/CScenarioDraw.h"
+#include "platform/sjis.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+// What is wrong with a scenario file as a whole, checked once when it is loaded.
+
+namespace {
+
+// The empty text a drawer reads when the file object holds no image.
+const char kNoText[] = "";
+
+constexpr const char* kLoadScenario = "CScenarioDraw::LoadScenario";
+
+bool IsBlank(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
+
+// The length of the UTF-8 sequence at p, 0 when none begins there.
+size_t Utf8Length(const unsigned char* p) {
+  auto cont = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+  if (p[0] >= 0xC2 && p[0] <= 0xDF && cont(p[1])) return 2;
+  if (p[0] >= 0xE0 && p[0] <= 0xEF && cont(p[1]) && cont(p[2])) return 3;
+  if (p[0] >= 0xF0 && p[0] <= 0xF4 && cont(p[1]) && cont(p[2]) && cont(p[3])) return 4;
+  return 0;
+}
+
+// Text of more than ASCII that reads as UTF-8 from start to end: Shift-JIS text is so only
+// by accident of a few bytes.
+bool IsUtf8Text(const char* text) {
+  bool wide = false;
+  for (const unsigned char* p = (const unsigned char*)text; *p;) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    const size_t n = Utf8Length(p);
+    if (n == 0) return false;
+    wide = true;
+    p += n;
+  }
+  return wide;
+}
+
+}  // namespace
+
+const char* CScenarioDraw::TextPastMark() const {
+  const char* image = reinterpret_cast<const char*>(m_lpFileObject->GetMemory());
+  if (!image) return kNoText;
+  // Shown, its three bytes would be two stray characters at the start of the first page.
+  if (m_lpFileObject->GetSize() >= 3 && std::memcmp(image, "\xEF\xBB\xBF", 3) == 0) return image + 3;
+  return image;
+}
+
+void CScenarioDraw::CheckFile(const char* text) {
+  const char* file = m_strScenarioFile.c_str();
+  const char* image = reinterpret_cast<const char*>(m_lpFileObject->GetMemory());
+  const size_t size = m_lpFileObject->GetSize();
+  m_lpTextNul = nullptr;
+  if (!image) return;
+  const size_t length = strnlen(text, size - size_t(text - image));
+  const char* end = text + length;
+  if (end < image + size) {
+    // The text ends at the NUL; the image goes on behind it.
+    m_lpTextNul = end;
+    CTextSource at;
+    at.SetText(text);
+    ErrorLog.Out(SJ("%sで%sの%d行目にNUL文字があり、その後ろの%uバイトは読まれない"), kLoadScenario, file,
+                 at.GetLineAt(end), (unsigned)(image + size - end - 1));
+  }
+  if (IsUtf8Text(text)) {
+    // The mark belongs to the encoding, and the reader makes garbage of the rest: the page
+    // it cuts off and the tags it breaks all come of this one mistake.
+    ErrorLog.Out(SJ("%sで%sがShift-JISでなくUTF-8で書かれている"), kLoadScenario, file);
+    m_bTextUnreadable = true;
+    if (m_lpTextDraw) m_lpTextDraw->SetQuiet(true);
+    return;
+  }
+  if (text != image) ErrorLog.Out(SJ("%sで%sの先頭のUTF-8のBOMを読み飛ばした"), kLoadScenario, file);
+  const char* p = text;
+  while (IsBlank(*p)) ++p;
+  if (*p == '\0' && !m_lpTextNul) ErrorLog.Out(SJ("%sで%sにページがない"), kLoadScenario, file);
+  CheckLabels();
+  CheckFonts();
+}
+
+// A label that an earlier page holds too is never jumped to: the search stops at the first;
+// one twice on a page is one too many all the same.
+void CScenarioDraw::CheckLabels() {
+  const char* text = m_lpTextSource->m_lpStart;
+  if (!text) return;
+  std::map<std::string, int> first;  // the page of each label's first place
+  std::set<std::string> reported;
+  int page = 0;
+  for (const char* p = text; *p;) {
+    if (*p != '<') {
+      p += textscan::CharLen(p);
+      continue;
+    }
+    // The reader skips comments and the head, and a page ends at "<HR>".
+    const char* q = p;
+    if (CTextDraw::SkipHidden(&p)) continue;
+    if (MatchKeyword(&q, "<!--") || MatchKeyword(&q, "<head>")) return;
+    if (MatchKeyword(&q, "<HR>")) {
+      ++page;
+      p = q;
+      continue;
+    }
+    const char* tag = p++;
+    q = p;
+    if (!MatchKeyword(&q, "JUMPLABEL")) continue;
+    const char* close = q;
+    while (*close && *close != '>') close += textscan::CharLen(close);
+    const std::string command(q, close);
+    const char* c = command.c_str();
+    const std::string label = GetString(&c);
+    if (label.empty()) continue;
+    const auto known = first.emplace(label, page);
+    if (known.second || !reported.insert(label).second) continue;
+    const std::string shown(label, 0, SjisLineCutLength(label.data(), label.size(), 64));
+    ErrorLog.Out(known.first->second == page ? SJ("%sで%sの%d行目のラベル(%s)は同じページにもある")
+                                             : SJ("%sで%sの%d行目のラベル(%s)は前のページにもあり、ジャンプは前のものに行く"),
+                 kLoadScenario, m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag), shown.c_str());
+  }
+}
+
+// A format is kept from page to page: a "<FONT" never closed colours every later page.
+// Conditions are read as if both branches open and close alike, so that a font opened in
+// each branch and closed behind them is no fault.
+void CScenarioDraw::CheckFonts() {
+  const char* text = m_lpTextSource->m_lpStart;
+  if (!text) return;
+  std::vector<const char*> open;  // the "<FONT" tags open, the innermost last
+  std::vector<size_t> atIf;       // how many were open at each "<if " open
+  for (const char* p = text; *p;) {
+    if (*p != '<') {
+      p += textscan::CharLen(p);
+      continue;
+    }
+    if (CTextDraw::SkipHidden(&p)) continue;
+    const char* q = p;
+    // The reader stops at a comment that is never closed; so does the check.
+    if (MatchKeyword(&q, "<!--") || MatchKeyword(&q, "<head>")) return;
+    q = p;
+    if (MatchKeyword(&q, "<if ")) {
+      atIf.push_back(open.size());
+    } else if (MatchKeyword(&q, "<else>")) {
+      if (!atIf.empty() && open.size() > atIf.back()) open.resize(atIf.back());
+    } else if (MatchKeyword(&q, "<endif>")) {
+      if (!atIf.empty()) atIf.pop_back();
+    } else if (MatchKeyword(&q, "</FONT>")) {
+      if (!open.empty()) open.pop_back();
+    } else if (MatchKeyword(&q, "<FONT")) {
+      open.push_back(p);
+    }
+    ++p;
+  }
+  for (const char* tag : open) {
+    ErrorLog.Out(SJ("%sで%sの%d行目の<FONT>がファイルの終わりまで閉じられていない"), kLoadScenario,
+                 m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag));
+  }
+}
