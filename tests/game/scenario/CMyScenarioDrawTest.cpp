@@ -267,6 +267,40 @@ TEST_F(MyScenarioDrawTest, GotoRunsThePageAfterTheLabelWithoutReplayingTheFirstP
   EXPECT_EQ(d.m_anGameOption[0], 0);
 }
 
+// A jump leaves the pages before it out of the back log but keeps the page it lands on, so
+// the page after that reads back to it; a jump made while the log is browsed reads the
+// labelled page's follower as a page of its own.
+TEST_F(MyScenarioDrawTest, AJumpKeepsThePageItLandsOnInTheBackLog) {
+  AddObjects();
+  Load("a<HR>b<HR><JUMPLABEL \"s1\"><HR><ShowShake>s<HR>t<HR><Goto \"s1\"><HR>");
+  auto page = [this]() {
+    const CTextDraw& td = *d.GetTextDraw();
+    return std::string(td.m_Source.m_lpCur, td.m_Work.m_lpCur);
+  };
+  const WPARAM away = (WPARAM)(120u << 16);
+  for (int i = 0; i < 5; ++i) d.NextMessage();
+  ASSERT_EQ(page(), "<ShowShake>s<HR>");
+  EXPECT_EQ(d.GetBackLog()->GetPageCount(), 1);
+  EXPECT_FALSE(d.GetBackLog()->HasOlderPage());
+  d.HookProc(nullptr, WM_MOUSEWHEEL, away, 0);
+  EXPECT_FALSE(d.GetBackLog()->IsBrowsing());
+
+  d.NextMessage();
+  ASSERT_EQ(page(), "t<HR>");
+  EXPECT_TRUE(d.GetBackLog()->HasOlderPage());
+  d.HookProc(nullptr, WM_MOUSEWHEEL, away, 0);
+  EXPECT_TRUE(d.GetBackLog()->IsBrowsing());
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 1u);
+
+  // The court's back arrow jumps while the player reads back.
+  Take();
+  d.GotoLabel("s1");
+  EXPECT_EQ(page(), "<ShowShake>s<HR>");
+  EXPECT_FALSE(d.GetBackLog()->IsBrowsing());
+  EXPECT_THAT(Take(), ElementsAre("shake Show"));
+  EXPECT_EQ(d.GetBackLog()->GetPageCount(), 1);
+}
+
 TEST_F(MyScenarioDrawTest, ALabelPageThatJumpsToItselfIsStoppedWithALogLine) {
   AddObjects();
   std::remove("ErrorLog.txt");
