@@ -548,6 +548,44 @@ TEST_F(SceneFrameTest, EveryFrameShowsThePlateOfItsOwnPageAlsoWhenSkipTurnsAPage
   EXPECT_THAT(texts, ElementsAre("Judge<hr>", "Witness<hr>", "Witness<hr>", "Judge<hr>", "Witness<hr>"));
 }
 
+// A page whose background comes in through a transition keeps its name plate and its
+// buttons off the screen until the picture is in, in the full window as in the balloons,
+// and the wheel turns no page meanwhile.
+TEST_F(SceneFrameTest, ThePlateAndTheButtonsWaitForTheBackground) {
+  d.SetButtonLoader(CRingPtr<CPlaneCacheBase>(new FakeButtonCache(16)));
+  d.SetBGLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(4, 640, 480)));
+  dir.write("data/interface/layout/layout_define_full.txt", "#mes_buttonX 300 448 1\r\n");
+  dir.write("data/interface/layout/layout_define_hukidasi.txt", "#mes_buttonX 548 8 1\r\n");
+  d.SetConfigFile("data/interface/layout/layout_define_full.txt");
+  CObjectNamePlate* plate = MakePlate("Judge\r\nWitness\r\n");
+  ASSERT_NE(plate, nullptr);
+  const WPARAM toward = (WPARAM)(0xFF88u << 16);
+  for (const char* markup : {"<BGCG 1 5 64><NamePlate 0>a<HR>b<HR>", "<ChangeInterface 2><BGCG 1 5 64><NamePlate 0>a<HR>b<HR>"}) {
+    SCOPED_TRACE(markup);
+    Load(markup);
+    int held = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+      Draw();
+      const bool waiting = d.IsWindowHeld();
+      if (waiting) {
+        ++held;
+        EXPECT_FALSE(plate->IsVisible());
+        EXPECT_TRUE(Drawn(0).empty());
+        EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, toward, 0), 1);
+        EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 1u);
+      } else {
+        EXPECT_TRUE(plate->IsVisible());
+        EXPECT_EQ(Drawn(0).size(), 1u);
+      }
+      Move();
+    }
+    EXPECT_EQ(held, 4);
+    d.ClearObjects();
+    plate = MakePlate("Judge\r\nWitness\r\n");
+    d.SetConfigFile("data/interface/layout/layout_define_full.txt");
+  }
+}
+
 TEST_F(SceneFrameTest, TheBalloonsKeepTheBacklogAndSkipButtonsWhereTheirLayoutPutsThem) {
   d.SetButtonLoader(CRingPtr<CPlaneCacheBase>(new FakeButtonCache(16)));
   dir.write("data/interface/layout/layout_define_full.txt",
