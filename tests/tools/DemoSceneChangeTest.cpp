@@ -4,6 +4,7 @@
 // statements.
 #include "engine/foundation/CErrorLog.h"
 #include "engine/text/CBackLog.h"
+#include "engine/text/CBackLogPage.h"
 #include "engine/text/CGUIButton.h"
 #include "engine/text/CGUIMouseListener.h"
 #include "game/app/CAppMain.h"
@@ -381,6 +382,93 @@ TEST_F(DemoSceneChangeWatch, TheTrialsFirstPageShowsOnceTheCourtroomIsIn) {
   EXPECT_LE(w.firstTyped, 1);
   EXPECT_GT(w.shownAfter, 3);
   EXPECT_LT(w.lettersFirst, w.lettersLast);
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+// On the cross-examination's statements the back log opens wherever there is a page before
+// the one on screen: after a press jumps back to the first statement there is none, and LOG
+// shows it (faded; a click and the wheel leave the statement on screen); on the next
+// statement LOG and the wheel show the first one.
+TEST_F(DemoSceneChangeTest, TheStatementsBackLogOpensWhereThereIsAPageBefore) {
+  const RECT hide{300, 448, 340, 468}, log{344, 448, 384, 468};
+  const POINT logPoint{364, 458};
+  int hideLetters = 0, fadedLetters = -1, plainLetters = -1;
+  bool clickOpened = true, wheelOpened = true, reopened = false, backOnStatement = false;
+  std::string shownBack;
+  auto browsing = [this]() { return Drawer()->GetBackLog()->IsBrowsing(); };
+  std::vector<Step> script = {
+      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
+      Do([this]() { Press(DIK_Z); }),
+      ReadUntil("（さて、どうしよう？）"),
+      Until([this]() {
+        auto* select = Find<CObjectSelect>();
+        return select && select->IsShown() && select->m_nShowDelay == 0;
+      }),
+      Do([this]() {
+        auto* select = Find<CObjectSelect>();
+        Click({select->m_nX + 200, select->m_nY + 64 + 22});
+      }),
+      ReadUntil("OrderCursorStart"),
+      // Pressing the first statement: the lawyer's question and the answer, then the jump
+      // back to the statements.
+      Until([this]() {
+        auto* shake = Find<CObjectShake>();
+        return shake && shake->IsShown() && shake->m_nSlideIn == 0 && Ready();
+      }),
+      Do([this]() {
+        RECT r;
+        Find<CObjectShake>()->GetHitRect(&r);
+        Click(Middle(r));
+      }),
+      ReadUntil("柱時計が鳴ったからです"),
+      ReadUntil("OrderCursorStart"),
+      // The buttons' white letters, with the pointer away from them.
+      Do([&, this]() {
+        const std::vector<uint32_t> f = Frame();
+        hideLetters = Count(f, hide, Light);
+        fadedLetters = Count(f, log, Light);
+        Hover(logPoint);
+      }),
+      Do([&, this]() { Click(logPoint); }),
+      Do([&, this]() {
+        clickOpened = browsing() || !PageHas("OrderCursorStart");
+        Wheel(120);
+        wheelOpened = browsing();
+        wait = 3;
+      }),
+      // The next statement: the first one is a page back.
+      Do([this]() { Press(DIK_Z); }),
+      Until([this]() { return PageHas("OrderCursorShow") && Ready() && Typed(); }),
+      Do([&, this]() {
+        Hover({500, 200});
+        wait = 3;
+      }),
+      Do([&, this]() {
+        plainLetters = Count(Frame(), log, Light);
+        Hover(logPoint);
+      }),
+      Do([&, this]() { Click(logPoint); }),
+      Do([&, this]() {
+        if (browsing()) {
+          CRingPtr<CBackLogPage> page = Drawer()->GetBackLog()->GetPage();
+          if (page && page->GetText()) shownBack = page->GetText()->m_lpStart;
+        }
+        // The wheel toward the player returns to the statement; away from him opens the log.
+        Wheel(-120);
+        backOnStatement = !browsing() && PageHas("OrderCursorShow");
+        Wheel(120);
+        reopened = browsing();
+      }),
+  };
+  EXPECT_TRUE(Play(script));
+  EXPECT_GT(hideLetters, 50);
+  EXPECT_EQ(fadedLetters, 0);
+  EXPECT_FALSE(clickOpened);
+  EXPECT_FALSE(wheelOpened);
+  EXPECT_GT(plainLetters, 30);
+  EXPECT_NE(shownBack.find(SJ("わたしは九時十五分に")), std::string::npos) << SjisToUtf8(shownBack);
+  EXPECT_TRUE(backOnStatement);
+  EXPECT_TRUE(reopened);
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
