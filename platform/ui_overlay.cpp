@@ -354,6 +354,10 @@ void RunMenu(HWND hWnd, int index, bool keyboard) {
           done = true;  // a press outside closes the menu
           break;
         }
+        if (index == s.barHot && !s.open.empty()) {
+          done = true;  // the caption of the open pop-up takes it back, as desktop menus do
+          break;
+        }
         // A caption: its pop-up opens, or the bar item is a command of its own.
         OpenBarItem(hWnd, index, false);
         chosen = BarCommand(GetMenu(hWnd), index);

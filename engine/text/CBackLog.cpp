@@ -37,6 +37,11 @@ bool CBackLog::CursorOnOldest() const {
   return m_Pages.empty() || m_itCursor == m_Pages.end() || std::next(m_itCursor) == m_Pages.end();
 }
 
+bool CBackLog::HasOlderPage() const {
+  if (!m_bBrowsing) return m_Pages.size() >= 2;
+  return !CursorOnOldest();
+}
+
 int CBackLog::PrevPage() {
   if (!m_bBrowsing) m_itCursor = m_Pages.begin();
   if (CursorOnOldest()) return 1;

@@ -32,6 +32,9 @@ class CBackLog {
   virtual int AddPage(const CTextSource& from, const CTextSource* to);
 
   int GetPageCount() const { return (int)m_Pages.size(); }
+  // Whether PrevPage would move: from the page on screen (the newest, when not browsing)
+  // or from the cursor there is an older page.
+  bool HasOlderPage() const;
 
   std::list<CRingPtr<CBackLogPage>> m_Pages;
   std::list<CRingPtr<CBackLogPage>>::iterator m_itCursor;

@@ -155,6 +155,11 @@ void CScenarioDraw::Reset() {
 
 bool CScenarioDraw::IsBrowsing() const { return m_lpBackLog && m_lpBackLog->IsBrowsing(); }
 
+bool CScenarioDraw::IsWindowHeld() const {
+  // A transition without a step never ends: it must not hold the page for good.
+  return !m_bSkip && IsValidPicture(m_lpBGLoader.get(), m_nBG) && m_BGFade.Get() < 256 && m_BGFade.m_nStep != 0;
+}
+
 int CScenarioDraw::ItemCount() const { return m_lpTextDraw ? (int)m_lpTextDraw->m_vItems.size() : 0; }
 
 int CScenarioDraw::OnDrawMove(CAbstractPlane* plane) {
@@ -170,6 +175,11 @@ int CScenarioDraw::OnMove(CAbstractPlane* plane) {
   MoveEffects(plane, 8);
   MoveFG(plane);
 
+  // The page waits, untyped, for its background.
+  if (IsWindowHeld()) {
+    m_bPageEnd = false;
+    return 0;
+  }
   const int pos = m_TypeWriter.Get();
   const int count = ItemCount();
   if (m_bTypeWriter && pos < count && m_nTypeWriterWait > 0) {
@@ -205,7 +215,7 @@ int CScenarioDraw::OnDraw(CAbstractPlane* plane) {
   DrawStandChara(plane);
   DrawEffects(plane, 8);
   DrawFG(plane);
-  if (!m_bWindowOpen) return 0;
+  if (!m_bWindowOpen || IsWindowHeld()) return 0;
   DrawMessageWindow(plane);
   DrawNamePlate(plane);
   DrawFaceMark(plane);

@@ -273,6 +273,14 @@ class CScenarioDraw {
   static CAbstractPlane* CachePlane(CPlaneCacheBase* cache, int n);
   static bool IsValidPicture(CPlaneCacheBase* cache, int n);
   bool IsBrowsing() const;
+
+ public:
+  // The message window, its plate, buttons and text wait while the background comes in
+  // through a transition: the page shows over its own picture, not over the one before or
+  // over black. Skip shows every page at once, so it does not wait.
+  bool IsWindowHeld() const;
+
+ protected:
   // Items the text drawer laid out for the page.
   int ItemCount() const;
   // One picture through a transition; a number the transitions do not know draws the

@@ -55,6 +55,8 @@ int CScenarioDraw::OnInput() {
     }
     return 0;
   }
+  // Nothing of the page is shown yet: no input can act on it.
+  if (IsWindowHeld()) return 0;
 
   if (key6Just || rPushed) {
     if (m_bSkip) {

@@ -152,6 +152,8 @@ int CObjectMessageWindow::GetTilePiece(int r, int c, int columns, int rows) cons
 
 void CObjectMessageWindow::OnDraw() {
   if (!CSpriteDrawable::IsVisible() || m_nType == -1 || !m_lpScenario || !m_lpScenario->IsShowScene()) return;
+  // Hidden for the moment only: the window keeps its state for when the page shows.
+  if (m_lpScenario->IsWindowHeld()) return;
   if (m_nType == 3) {
     BlendBltSprite(&m_MarkBack, m_nX - 16, m_nY - 16, 190);
     m_MarkBack.Next();

@@ -11,6 +11,8 @@ class IScenarioInterpreter {
   virtual int GetMessageWindowType() = 0;
   // The scenario drawer's scene is shown at all.
   virtual bool IsShowScene() = 0;
+  // The page's message window and text wait for the background to come in.
+  virtual bool IsWindowHeld() = 0;
   // Characters of the page typed so far.
   virtual int GetTypeWriterPos() = 0;
   virtual int GetAutoPlay() = 0;

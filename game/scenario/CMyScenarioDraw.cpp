@@ -122,7 +122,8 @@ int CMyScenarioDraw::OnDraw(CAbstractPlane* plane) {
   // The name plates belong to the drawer's window; in the balloon mode, where that window
   // stays closed, they still show the speaker.
   const bool balloons = m_nInterfaceMode == 2;
-  const bool plates = m_bWindowOpen || balloons;
+  const bool held = IsWindowHeld();
+  const bool plates = (m_bWindowOpen || balloons) && !held;
   for (CRingPtr<IObjectNamePlate>& plate : m_NamePlates) {
     if (plate) plate->SetVisible(plates);
   }
@@ -141,7 +142,7 @@ int CMyScenarioDraw::OnDraw(CAbstractPlane* plane) {
     DrawObjectLayers();
     // The balloons keep that window closed for good, yet their layout places its buttons:
     // they show and take their clicks as over the window.
-    if (balloons) DrawButtons(plane);
+    if (balloons && !held) DrawButtons(plane);
   }
   if (balloons && m_bShowScene) CheckBalloonFits();
   return r;
@@ -253,7 +254,7 @@ void CMyScenarioDraw::DrawNextMark(CAbstractPlane* plane) {
 LRESULT CMyScenarioDraw::HookProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg != WM_MOUSEWHEEL) return 0;
   // Hidden, the scene would turn or read back pages the player cannot see.
-  if (!m_bInputEnabled || m_bSelect || !m_bShowScene) return 1;
+  if (!m_bInputEnabled || m_bSelect || !m_bShowScene || IsWindowHeld()) return 1;
   const short delta = (short)HIWORD(wParam);
   if (delta < 0) {
     if (IsBrowsing() || (GetAutoPlay() == 0 && GetDemoPlay() == 0)) NextMessage();

@@ -61,6 +61,7 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   // IScenarioInterpreter
   int GetMessageWindowType() override { return m_nCurrentWindow; }
   bool IsShowScene() override { return m_bShowScene; }
+  bool IsWindowHeld() override { return CScenarioDraw::IsWindowHeld(); }
   int GetTypeWriterPos() override { return CScenarioDraw::GetTypeWriterPos(); }
   int GetAutoPlay() override { return CScenarioDraw::GetAutoPlay(); }
   bool IsSkip() override { return CScenarioDraw::IsSkip(); }

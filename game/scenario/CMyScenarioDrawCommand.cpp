@@ -340,9 +340,12 @@ void CMyScenarioDraw::GotoLabel(std::string label) {
       LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sにラベル(%s)がない"), GetScenarioFile().c_str(), label.c_str());
     }
   }
+  // The pages before the jump leave the back log; the page jumped to is read after that, so
+  // it is kept and the next page can read back to it. Cleared first, the log is no longer
+  // browsed either, and the page under the label is consumed as a read page.
+  if (m_lpBackLog) m_lpBackLog->Clear();
   SetAutoPlay(0);
   NextMessage();
-  if (m_lpBackLog) m_lpBackLog->Clear();
   --m_nGotoDepth;
 }
 

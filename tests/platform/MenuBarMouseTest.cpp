@@ -248,6 +248,13 @@ TEST_F(MenuBarMouseTest, MenuOpenedByTheKeysWorksWithTheMouseInFullScreenAsInAWi
       {"the pointer on a caption opens its pop-up", {{kMove, viewX, 5}, {kClick, viewLeft + 20, newY}}, {31}, 2},
       {"a click outside closes the menu", {{kClick, 320, 300}}, {}, 1},
       {"a click below the bar where no pop-up lies", {{kClick, viewLeft + 20, 100}}, {}, 1},
+      {"a click on the open pop-up's caption closes it", {{kClick, fileX, 5}}, {}, 1},
+      {"a caption clicked twice opens its pop-up, then closes it", {{kClick, viewX, 5}, {kClick, viewX, 5}}, {}, 2},
+      {"the pop-up the pointer opened closes on its caption", {{kMove, viewX, 5}, {kClick, viewX, 5}}, {}, 2},
+      {"another caption's click opens its pop-up",
+       {{kMove, viewX, 5}, {kClick, fileX, 5}, {kClick, itemX, openY}},
+       {12},
+       3},
   };
   for (bool fullScreen : {true, false}) {
     Present(fullScreen);
@@ -276,5 +283,47 @@ TEST_F(MenuBarMouseTest, MenuOpenedByTheKeysWorksWithTheMouseInFullScreenAsInAWi
       EXPECT_EQ(commands, c.commands);
       EXPECT_EQ(waits, c.waits);
     }
+  }
+}
+
+// The menu that a click on a caption opened closes on a second click there, and the program
+// sees neither click; a later click on the caption opens it again.
+TEST_F(MenuBarMouseTest, ASecondClickOnTheCaptionClosesTheMenuItOpened) {
+  for (bool fullScreen : {true, false}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "window");
+    Present(fullScreen, fullScreen ? kMenuBarHeight : 0);
+    int waits = 0;
+    testing_hooks::SetModalDriver([&] {
+      if (waits++ > 0) return false;  // a menu still open after the second click
+      const POINT at = Shown(fileX, 5);
+      testing_hooks::InjectMouseEvent(hWnd, 1, at.x, at.y, 1);
+      testing_hooks::InjectMouseEvent(hWnd, 2, at.x, at.y, 1);
+      return true;
+    });
+    const POINT at = Shown(fileX, 5);
+    EXPECT_TRUE(testing_hooks::InjectMouseEvent(hWnd, 1, at.x, at.y, 1));
+    EXPECT_TRUE(testing_hooks::InjectMouseEvent(hWnd, 2, at.x, at.y, 1));
+    std::vector<MSG> mouse;
+    std::vector<UINT> commands;
+    for (int turn = 0; turn < 3; ++turn) {
+      testing_hooks::PumpVideo();
+      MSG msg;
+      while (PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_COMMAND)
+          commands.push_back((UINT)msg.wParam);
+        else if (msg.message >= WM_MOUSEMOVE && msg.message <= WM_MBUTTONUP && msg.message != WM_MOUSEMOVE)
+          mouse.push_back(msg);
+        else
+          DispatchMessageA(&msg);
+      }
+    }
+    testing_hooks::SetModalDriver(nullptr);
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_TRUE(mouse.empty());
+    // Closed, it opens again on the next click.
+    const Click again = ClickAt(fileX, 5);
+    EXPECT_EQ(again.menuWaits, 1);
+    EXPECT_TRUE(again.mouse.empty());
   }
 }

@@ -69,6 +69,31 @@ TEST(CBackLog, PagingResults) {
   EXPECT_EQ(PageText(log), "(none)");
 }
 
+// Whether there is an older page answers what PrevPage would do, before it does it.
+TEST(CBackLog, HasAnOlderPageExactlyWherePagingBackMoves) {
+  struct Case {
+    const char* what;
+    int pages;
+    int back;  // pages already browsed back
+    bool older;
+  } cases[] = {
+      {"empty", 0, 0, false},
+      {"only the page on screen", 1, 0, false},
+      {"one page before it", 2, 0, true},
+      {"browsing one back of two: at the oldest", 2, 1, false},
+      {"browsing one back of three", 3, 1, true},
+      {"browsing two back of three: at the oldest", 3, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBackLog log;
+    AddPages(log, c.pages);
+    if (c.back > 0) ASSERT_EQ(log.SkipPage(c.back), 0);
+    EXPECT_EQ(log.HasOlderPage(), c.older);
+    EXPECT_EQ(log.PrevPage() == 0, c.older);
+  }
+}
+
 TEST(CBackLog, StoringRules) {
   CBackLog log;
   log.SetEnable(false);

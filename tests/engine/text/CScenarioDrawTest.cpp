@@ -658,6 +658,94 @@ TEST_F(ScenarioDrawTest, MessageButtonsActOnTheDrawer) {
   EXPECT_TRUE(back.IsOn());
 }
 
+// The backlog button is drawn plainly only while a click on it shows a page; otherwise it
+// is drawn faded, even under a press, and the click changes nothing.
+TEST_F(ScenarioDrawTest, TheBacklogButtonIsFadedWhileThereIsNoOlderPage) {
+  ASSERT_EQ(Config("#mes_buttonB 300 400 1\n"), 0);
+  ASSERT_EQ(Load("ab<HR>c<HR>d<HR>"), 0);
+  // How the button (pictures 4 to 7 of the list) was drawn in the last frame.
+  auto drawn = [this]() {
+    std::string kinds;
+    for (const DrawLogPlane::Op& op : target.ops)
+      if (op.id >= 1004 && op.id <= 1007 && op.x == 300 && op.y == 400) kinds += op.kind + std::to_string(op.id - 1000);
+    return kinds;
+  };
+  // The game's frame: drawing (where the buttons take their clicks) before the logic.
+  auto frame = [this](int mx, int my, int buttonsDown) {
+    mouse->Step(mx, my, buttonsDown);
+    keys->Update();
+    target.ops.clear();
+    d.OnDraw(&target);
+    d.OnMove(&target);
+    d.OnInput();
+  };
+  frame(0, 0, 0);
+  EXPECT_EQ(drawn(), "B4") << "only the page on screen";
+  // A press and release on it: nothing to show, nothing pressed, the page stays.
+  frame(310, 410, 0);
+  frame(310, 410, 2);
+  EXPECT_EQ(drawn(), "B4");
+  frame(310, 410, 0);
+  EXPECT_FALSE(d.GetBackLog()->IsBrowsing());
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 2u);
+
+  d.NextMessage();
+  frame(0, 0, 0);
+  EXPECT_EQ(drawn(), "A4") << "a page before the one on screen";
+  frame(310, 410, 0);
+  frame(310, 410, 2);
+  EXPECT_EQ(drawn(), "A5");
+  frame(310, 410, 0);
+  EXPECT_TRUE(d.GetBackLog()->IsBrowsing());
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 2u);
+  // At the oldest page the log stays open (its on picture) but cannot go further back.
+  frame(0, 0, 0);
+  EXPECT_EQ(drawn(), "B4");
+}
+
+// While a background comes in through a transition, the page's window, buttons and text
+// wait: nothing is drawn over the picture, nothing is typed, and the decide key turns no page.
+TEST_F(ScenarioDrawTest, TheWindowWaitsForTheBackgroundToComeIn) {
+  ASSERT_EQ(Config("#mes_buttonX 300 400 1\n"), 0);
+  struct Case {
+    const char* what;
+    const char* markup;
+    bool skip;
+    int held;  // frames without the window
+  } cases[] = {
+      {"a transition of step 16", "<BGCG 1 5>ab<HR>c<HR>", false, 15},
+      {"a transition of step 64", "<BGCG 1 5 64>ab<HR>c<HR>", false, 3},
+      {"a background after another", "<BGCG 2>x<HR><BGCG 1 5 64>ab<HR>c<HR>", false, 3},
+      {"no transition", "<BGCG 1>ab<HR>c<HR>", false, 0},
+      {"a picture past the list", "<BGCG 9 5>ab<HR>c<HR>", false, 0},
+      {"no background", "ab<HR>c<HR>", false, 0},
+      {"skip", "<BGCG 1 5>ab<HR>c<HR>", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Load(c.markup), 0);
+    if (std::string(c.markup).rfind("<BGCG 2>", 0) == 0) d.NextMessage();
+    d.SetSkip(c.skip);
+    int held = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+      // The decide key tapped every other frame.
+      PressKey(28, frame % 2 == 0);
+      Frame();
+      bool window = false;
+      for (const DrawLogPlane::Op& op : target.ops) window |= op.id == 900 || op.id == 1000;
+      if (window) break;
+      ++held;
+      EXPECT_TRUE(d.IsWindowHeld());
+      EXPECT_EQ(d.GetTypeWriterPos(), 0);
+      EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 2u);
+    }
+    PressKey(28, false);
+    EXPECT_EQ(held, c.held);
+    EXPECT_FALSE(d.IsWindowHeld());
+    if (!c.skip) EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 2u) << "the page waited for is still on screen";
+  }
+}
+
 TEST_F(ScenarioDrawTest, DebugLabelsOnlyForMissingPictures) {
   ASSERT_EQ(Load("<BGCG 1><StandCharaIn 9 2><NamePlate 1>a<HR>"), 0);
   target.ops.clear();

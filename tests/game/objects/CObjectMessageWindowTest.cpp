@@ -236,6 +236,40 @@ TEST_F(MessageWindowTest, TypingDrawsTheTypedCharactersOnly) {
   EXPECT_EQ(target.GetPixel(301, 75 + 5), RGB(0, 0, 0));
 }
 
+// While the page waits for its background the window draws nothing, yet stays what it was:
+// it shows again, with its text, the moment the wait ends.
+TEST_F(MessageWindowTest, AWindowWaitingForTheBackgroundDrawsNothingAndStaysUp) {
+  CObjectMessageWindow* win = Make(1, 1, 50, 10, 3);
+  ASSERT_TRUE(win->IsVisible());
+  text->plane.SetFillColor(RGB(255, 255, 255));
+  text->plane.Clear();
+  CFastPlane target;
+  ASSERT_EQ(target.CreateSurface(640, 480), 0);
+  target.SetFillColor(RGB(0, 0, 0));
+  auto inked = [&target]() {
+    int n = 0;
+    for (int y = 0; y < 480; y += 2)
+      for (int x = 0; x < 640; x += 2) n += target.GetPixel(x, y) != RGB(0, 0, 0);
+    return n;
+  };
+  ScopedDrawTarget drawTo(&target);
+  scenario.typed = 2;
+  scenario.windowHeld = true;
+  for (int frame = 0; frame < 3; ++frame) {
+    target.Clear();
+    win->OnMove();
+    win->OnDraw();
+    EXPECT_EQ(inked(), 0);
+    EXPECT_TRUE(win->IsVisible());
+  }
+  scenario.windowHeld = false;
+  target.Clear();
+  win->OnMove();
+  win->OnDraw();
+  EXPECT_GT(inked(), 0);
+  EXPECT_NE(target.GetPixel(302 + 5, 75 + 5), RGB(0, 0, 0));
+}
+
 TEST_F(MessageWindowTest, EmptyPageIsNotCached) {
   CObjectMessageWindow* win = Make(1, 1, 0, 0, 3);
   CFastPlane target;

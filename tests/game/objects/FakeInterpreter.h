@@ -10,6 +10,7 @@
 struct FakeInterpreter : IScenarioInterpreter {
   int GetMessageWindowType() override { return current; }
   bool IsShowScene() override { return showScene; }
+  bool IsWindowHeld() override { return windowHeld; }
   int GetTypeWriterPos() override { return typed; }
   int GetAutoPlay() override { return autoPlay; }
   bool IsSkip() override { return skip; }
@@ -35,6 +36,7 @@ struct FakeInterpreter : IScenarioInterpreter {
 
   int current = 0;
   bool showScene = true;
+  bool windowHeld = false;
   int typed = 0;
   int autoPlay = 0;
   bool skip = false;

@@ -270,6 +270,40 @@ TEST_F(MyScenarioDrawTest, GotoRunsThePageAfterTheLabelWithoutReplayingTheFirstP
   EXPECT_EQ(d.m_anGameOption[0], 0);
 }
 
+// A jump leaves the pages before it out of the back log but keeps the page it lands on, so
+// the page after that reads back to it; a jump made while the log is browsed reads the
+// labelled page's follower as a page of its own.
+TEST_F(MyScenarioDrawTest, AJumpKeepsThePageItLandsOnInTheBackLog) {
+  AddObjects();
+  Load("a<HR>b<HR><JUMPLABEL \"s1\"><HR><ShowShake>s<HR>t<HR><Goto \"s1\"><HR>");
+  auto page = [this]() {
+    const CTextDraw& td = *d.GetTextDraw();
+    return std::string(td.m_Source.m_lpCur, td.m_Work.m_lpCur);
+  };
+  const WPARAM away = (WPARAM)(120u << 16);
+  for (int i = 0; i < 5; ++i) d.NextMessage();
+  ASSERT_EQ(page(), "<ShowShake>s<HR>");
+  EXPECT_EQ(d.GetBackLog()->GetPageCount(), 1);
+  EXPECT_FALSE(d.GetBackLog()->HasOlderPage());
+  d.HookProc(nullptr, WM_MOUSEWHEEL, away, 0);
+  EXPECT_FALSE(d.GetBackLog()->IsBrowsing());
+
+  d.NextMessage();
+  ASSERT_EQ(page(), "t<HR>");
+  EXPECT_TRUE(d.GetBackLog()->HasOlderPage());
+  d.HookProc(nullptr, WM_MOUSEWHEEL, away, 0);
+  EXPECT_TRUE(d.GetBackLog()->IsBrowsing());
+  EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 1u);
+
+  // The court's back arrow jumps while the player reads back.
+  Take();
+  d.GotoLabel("s1");
+  EXPECT_EQ(page(), "<ShowShake>s<HR>");
+  EXPECT_FALSE(d.GetBackLog()->IsBrowsing());
+  EXPECT_THAT(Take(), ElementsAre("shake Show"));
+  EXPECT_EQ(d.GetBackLog()->GetPageCount(), 1);
+}
+
 TEST_F(MyScenarioDrawTest, ALabelPageThatJumpsToItselfIsStoppedWithALogLine) {
   AddObjects();
   std::remove("ErrorLog.txt");
@@ -515,6 +549,44 @@ TEST_F(SceneFrameTest, EveryFrameShowsThePlateOfItsOwnPageAlsoWhenSkipTurnsAPage
   EXPECT_EQ(pages, (std::vector<int>{0, 1, 1, 0, 1}));
   EXPECT_EQ(shown, pages);
   EXPECT_THAT(texts, ElementsAre("Judge<hr>", "Witness<hr>", "Witness<hr>", "Judge<hr>", "Witness<hr>"));
+}
+
+// A page whose background comes in through a transition keeps its name plate and its
+// buttons off the screen until the picture is in, in the full window as in the balloons,
+// and the wheel turns no page meanwhile.
+TEST_F(SceneFrameTest, ThePlateAndTheButtonsWaitForTheBackground) {
+  d.SetButtonLoader(CRingPtr<CPlaneCacheBase>(new FakeButtonCache(16)));
+  d.SetBGLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(4, 640, 480)));
+  dir.write("data/interface/layout/layout_define_full.txt", "#mes_buttonX 300 448 1\r\n");
+  dir.write("data/interface/layout/layout_define_hukidasi.txt", "#mes_buttonX 548 8 1\r\n");
+  d.SetConfigFile("data/interface/layout/layout_define_full.txt");
+  CObjectNamePlate* plate = MakePlate("Judge\r\nWitness\r\n");
+  ASSERT_NE(plate, nullptr);
+  const WPARAM toward = (WPARAM)(0xFF88u << 16);
+  for (const char* markup : {"<BGCG 1 5 64><NamePlate 0>a<HR>b<HR>", "<ChangeInterface 2><BGCG 1 5 64><NamePlate 0>a<HR>b<HR>"}) {
+    SCOPED_TRACE(markup);
+    Load(markup);
+    int held = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+      Draw();
+      const bool waiting = d.IsWindowHeld();
+      if (waiting) {
+        ++held;
+        EXPECT_FALSE(plate->IsVisible());
+        EXPECT_TRUE(Drawn(0).empty());
+        EXPECT_EQ(d.HookProc(nullptr, WM_MOUSEWHEEL, toward, 0), 1);
+        EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), 1u);
+      } else {
+        EXPECT_TRUE(plate->IsVisible());
+        EXPECT_EQ(Drawn(0).size(), 1u);
+      }
+      Move();
+    }
+    EXPECT_EQ(held, 4);
+    d.ClearObjects();
+    plate = MakePlate("Judge\r\nWitness\r\n");
+    d.SetConfigFile("data/interface/layout/layout_define_full.txt");
+  }
 }
 
 TEST_F(SceneFrameTest, TheBalloonsKeepTheBacklogAndSkipButtonsWhereTheirLayoutPutsThem) {
