@@ -964,6 +964,78 @@ TEST_F(DemoTrialTest, HideWithTheRecordOpenComesBackOnAClickOrTheDecideKey) {
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
+// The record opened for presenting and closed with a click on its page, held as a slow
+// player holds it (past the input's return and a turn of the next mark): the record closes
+// and the statement stays, with or without a look at an item's detail picture before. The
+// next click reads on as ever.
+TEST_F(DemoTrialTest, TheClickThatClosesTheRecordLeavesTheStatementWhereItWas) {
+  for (const bool detail : {true, false}) {
+    SCOPED_TRACE(detail ? "after DETAIL" : "without DETAIL");
+    std::string statement;
+    int held = 0, turnedAt = -1;
+    auto recordOpen = [this]() {
+      CObjectCourtRecordList* list = Record();
+      return list && list->m_bPresentMode && list->m_nSlideIn == 0 && list->m_nTurnOffset == 0;
+    };
+    auto pagePoint = [this]() {
+      CObjectCourtRecordList* list = Record();
+      return Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY));
+    };
+    std::vector<Step> script = ToInterrogation();
+    script.push_back(Until([&, this]() {
+      statement = Page();
+      return Ready() && Typed();
+    }));
+    script.push_back(ClickThrust());
+    script.push_back(Until(recordOpen));
+    if (detail) {
+      const std::vector<Step> look = {
+          TurnToPicture(1),
+          Do([this]() {
+            auto* court = FindObject<CObjectCourt>();
+            Click(Centre(court::AnimRect(court->m_DetailAnim, court->m_nX - 228, court->m_nY)));
+          }),
+          Until([this]() { return FindObject<CObjectCourt>()->m_lpDetailPlane != nullptr; }),
+          Do([this]() { wait = 30; }),
+          // The picture covers the record: the click lands where its page lies.
+          Do([&, this]() { Click(pagePoint()); }),
+          Do([&, this]() {
+            EXPECT_EQ(FindObject<CObjectCourt>()->m_lpDetailPlane, nullptr);
+            EXPECT_TRUE(recordOpen());
+            wait = 30;
+          }),
+      };
+      script.insert(script.end(), look.begin(), look.end());
+    }
+    const std::vector<Step> close = {
+        Do([&, this]() {
+          clickAt = ToWindow(pagePoint());
+          testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, clickAt.x, clickAt.y, 0);
+          testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 1, clickAt.x, clickAt.y, 1);
+        }),
+        // Held for 50 turns: the input comes back after 10, the next mark turns within 32.
+        Until([&, this]() {
+          if (turnedAt < 0 && Page() != statement) turnedAt = held;
+          if (++held < 50) return false;
+          testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 2, clickAt.x, clickAt.y, 1);
+          return true;
+        }),
+        Until([this]() { return !Record() && Ready(); }),
+        Do([&, this]() {
+          EXPECT_EQ(turnedAt, -1) << "the page turned on turn " << turnedAt << " of the hold";
+          EXPECT_EQ(Page(), statement);
+          EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 5);
+          Click({320, 300});
+        }),
+        Until([this]() { return Ready() && Typed(); }),
+        Do([this]() { EXPECT_TRUE(PageHas("柱時計が鳴っていたんです")); }),
+    };
+    script.insert(script.end(), close.begin(), close.end());
+    EXPECT_TRUE(Play(script, 4000));
+    EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+  }
+}
+
 }  // namespace
 
 namespace {
