@@ -246,6 +246,33 @@ class DemoTrialTest : public ::testing::Test {
     };
   }
 
+  // Both buttons are up and still: a player can click them on this page.
+  bool ButtonsUp() {
+    auto* shake = FindObject<CObjectShake>();
+    auto* thrust = FindObject<CObjectThrust>();
+    return shake && shake->IsShown() && shake->m_nSlideIn == 0 && thrust && thrust->IsShown() &&
+           thrust->m_nSlideIn == 0;
+  }
+  // Reads on with the decide key until the buttons are up again on a page ready for input.
+  Step ReadUntilButtonsUp() {
+    return [this]() {
+      if (!Ready() || !Typed()) return false;
+      if (ButtonsUp()) return true;
+      Press(DIK_Z);
+      return false;
+    };
+  }
+  // Presents the item of that picture with the thrust button.
+  std::vector<Step> PresentPicture(int picture) {
+    return {
+        ClickThrust(),
+        Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
+        TurnToPicture(picture),
+        ClickPresent(),
+        Until([this]() { return Drawer() && Drawer()->m_nPageWait > 0; }),
+    };
+  }
+
   // The middle of the message window's hide button.
   POINT HidePoint() { return ButtonPoint(Drawer()->GetHideButton()); }
   // The middle of a message-window button.
@@ -302,6 +329,7 @@ class DemoTrialTest : public ::testing::Test {
         testing_hooks::InjectMouseEvent(m.GetApp()->GetHWnd(), 2, clickAt.x, clickAt.y, 1);
         mouseDown = false;
       }
+      if (watch) watch();
       if (wait > 0) {
         --wait;
       } else if (next < script.size()) {
@@ -436,6 +464,8 @@ class DemoTrialTest : public ::testing::Test {
   int wait = 0;
   int presented = -1;
   std::vector<uint32_t> before;
+  // Runs every turn before the script's step.
+  std::function<void()> watch;
 };
 TempDir* DemoTrialTest::s_dir = nullptr;
 bool DemoTrialTest::s_made = false;
@@ -543,6 +573,99 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
   EXPECT_EQ(game.Scenes(), (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
+
+// The three statements of the cross-examination.
+const char* const kStatements[] = {"わたしは九時十五分に", "そのとき、店の中の柱時計が鳴っていたんです",
+                                   "だから、時刻はまちがいありません"};
+
+// Every page a player can press or present on is a statement: whatever a click on SHAKE or
+// THRUST leads to, the reading comes back to a statement with the buttons up. Two plays: a
+// press on each statement and then the right item (won), and a wrong item on each statement
+// until the gauge is empty (lost). Every page read on the way with the buttons up is noted.
+struct ButtonsPlay {
+  const char* name;
+  bool shake;  // else present
+};
+
+void PrintTo(const ButtonsPlay& c, std::ostream* os) { *os << c.name; }
+
+class ButtonsEverywhereTest : public DemoTrialTest, public ::testing::WithParamInterface<ButtonsPlay> {};
+
+TEST_P(ButtonsEverywhereTest, EachClickOnAButtonComesBackToAStatementAndTheTrialEnds) {
+  const ButtonsPlay& c = GetParam();
+  // The markup of every page that was ready for input with a button up or coming down.
+  std::set<std::string> buttonPages;
+  watch = [&, this]() {
+    auto* shake = FindObject<CObjectShake>();
+    auto* thrust = FindObject<CObjectThrust>();
+    if (Ready() && Typed() && shake && thrust && (shake->IsShown() || thrust->IsShown()))
+      buttonPages.insert(SjisToUtf8(Page()));
+  };
+  auto statementOnScreen = [this]() {
+    int n = 0;
+    for (const char* s : kStatements) n += PageHas(s);
+    return n == 1;
+  };
+  std::vector<int> gauge;
+  int backOnStatements = 0;
+  std::vector<Step> script = ToInterrogation();
+  // Statement 1, 2, 3, then (for the wrong items) 1 and 3 again: five wrong items.
+  const std::vector<std::pair<int, int>> acts = c.shake ? std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}}
+                                                        : std::vector<std::pair<int, int>>{
+                                                              {0, 1}, {1, 1}, {2, 1}, {0, 2}, {2, 2}};
+  for (size_t i = 0; i < acts.size(); ++i) {
+    const auto [statement, picture] = acts[i];
+    script.push_back(ReadUntil(kStatements[statement]));
+    script.push_back(Until([this]() { return ButtonsUp(); }));
+    if (c.shake) {
+      script.push_back(ClickShake());
+      script.push_back(Until([this]() { return Drawer()->m_nPageWait > 0; }));
+    } else {
+      const std::vector<Step> present = PresentPicture(picture);
+      script.insert(script.end(), present.begin(), present.end());
+      script.push_back(Until([&, this]() {
+        if (!PageHas("DecSentiment") && !Drawer()->m_bGameOver) return false;
+        gauge.push_back(Drawer()->m_lpSentiment->GetCount());
+        return true;
+      }));
+    }
+    if (i + 1 == acts.size() && !c.shake) break;
+    script.push_back(ReadUntilButtonsUp());
+    script.push_back(Do([&, this]() {
+      EXPECT_TRUE(statementOnScreen()) << SjisToUtf8(Page());
+      ++backOnStatements;
+    }));
+  }
+  if (c.shake) {
+    // The judge's page between the rounds takes no button; the right item wins.
+    script.push_back(ReadUntil("証言はここまでです"));
+    script.push_back(ReadUntil(kStatements[1]));
+    const std::vector<Step> win = PresentPicture(2);
+    script.insert(script.end(), win.begin(), win.end());
+    script.push_back(ReadUntil("うわああっ"));
+    script.push_back(ReadUntil("体験版はここまでです"));
+  } else {
+    script.push_back(Until([this]() { return Drawer() && Drawer()->m_bGameOver; }));
+    script.push_back(ReadUntil("ゲームオーバー"));
+  }
+  script.push_back(Do([this]() { Press(DIK_Z); }));
+  script.push_back(Until([this]() { return Title(); }));
+  EXPECT_TRUE(Play(script, 16000));
+  EXPECT_EQ(backOnStatements, c.shake ? 3 : 4);
+  if (!c.shake) EXPECT_EQ(gauge, (std::vector<int>{4, 3, 2, 1, 0}));
+  EXPECT_FALSE(buttonPages.empty());
+  for (const std::string& page : buttonPages) {
+    int n = 0;
+    for (const char* s : kStatements) n += page.find(s) != std::string::npos;
+    EXPECT_EQ(n, 1) << "the buttons are up on a page that is no statement: " << page;
+  }
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ButtonsEverywhereTest,
+                         ::testing::Values(ButtonsPlay{"PressedEverywhereThenWon", true},
+                                           ButtonsPlay{"WrongItemsEverywhereThenLost", false}),
+                         [](const ::testing::TestParamInfo<ButtonsPlay>& info) { return std::string(info.param.name); });
 
 TEST_F(DemoTrialTest, ShakingTheLastStatementGetsAnAnswerAndTheButtonsComeBack) {
   std::vector<Step> script = ToInterrogation();
