@@ -765,6 +765,46 @@ long Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, 
   return sum;
 }
 
+// The court's opening pages as a player sees them: each speaker's face mark alone beside the
+// window (the judge's goes when the prosecutor speaks), and the prosecutor's item box, once
+// faded in, hides the courtroom's label whole.
+TEST_F(DemoTrialTest, TheCourtsOpeningShowsTheSpeakersFaceAloneAndTheItemBoxHidesTheLabel) {
+  // The face mark nearest the window's right edge.
+  const RECT face{560, 248, 624, 312};
+  std::vector<uint32_t> judge;
+  const std::vector<Step> script = {
+      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
+      Do([this]() { Press(DIK_Z); }),
+      ReadUntil("（さて、どうしよう？）"),
+      Until([this]() {
+        auto* select = FindObject<CObjectSelect>();
+        return select && select->IsShown() && select->m_nShowDelay == 0;
+      }),
+      Do([this]() { Click(Centre(FindObject<CObjectSelect>()->GetChoiceRect(2))); }),
+      ReadUntil("審理を始めます"),
+      Do([&, this]() {
+        EXPECT_EQ(std::vector<int>(Drawer()->m_anFaceMark, Drawer()->m_anFaceMark + 3), (std::vector<int>{3, -1, -1}));
+        judge = Frame();
+      }),
+      ReadUntil("検察側、準備完了"),
+      Do([&, this]() {
+        EXPECT_EQ(std::vector<int>(Drawer()->m_anFaceMark, Drawer()->m_anFaceMark + 3), (std::vector<int>{1, -1, -1}));
+        // The judge's face is gone from its place: the prosecutor's stands there.
+        EXPECT_GT(Difference(Frame(), judge, face), 64L * 64 * 30);
+      }),
+      ReadUntil("列車の切符"),
+      Do([this]() { wait = 30; }),
+      Do([this]() {
+        // The box covers from (16, 16); no letter of the label shows beside or under it.
+        const std::vector<uint32_t> f = Frame();
+        EXPECT_EQ(Count(f, RECT{0, 56, 440, 100}, Cream), 0);
+        EXPECT_GT(Count(f, RECT{16, 16, 416, 176}, [](uint32_t c) { return ((c >> 16) & 255) < 80; }), 500);
+      }),
+  };
+  EXPECT_TRUE(Play(script, 4000));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
 TEST_F(DemoTrialTest, SkipInTheCrossExaminationShowsEachPagesOwnSpeakerOnThePlate) {
   // The name plate of the full window, and the plates of the judge and of the witness as the
   // pages show them read by hand.
