@@ -882,9 +882,10 @@ TEST_F(DemoTrialTest, TheLobbysBalloonPagesShowTheBacklogAndSkipButtonsAtTheTopR
     }
   };
   int mode[2] = {-1, -1}, balloonFrames = 0;
-  // SKIP's lower part: the full screen's menu bar comes down over the top 20 lines while the
-  // pointer is on them, and takes the clicks there.
-  const POINT skipPoint{612, 24};
+  // SKIP clicked in the picture's top 20 rows, the band a full screen's menu bar covers when
+  // it is pulled down: here the game runs in a window, no bar lies over the picture, and the
+  // click is the button's.
+  const POINT skipPoint{612, 14};
   bool pressed = false;
   const std::vector<Step> script = {
       Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
@@ -1208,7 +1209,7 @@ namespace {
 struct DamagedScenario {
   const char* name;
   const char* secondPage;  // UTF-8
-  const char* log;         // UTF-8, the line the error log must hold
+  const char* log;         // UTF-8, the one message the error log must hold
   bool wholeFile = false;
 };
 
@@ -1253,11 +1254,14 @@ TEST_P(BrokenScenarioTest, PlayedWithTheDecideKeyAndClicksItEndsAtTheTitleAndThe
   EXPECT_TRUE(Play(script, 3000));
   ASSERT_GE(back, 0) << "no title within a minute";
   EXPECT_LE(back - started, 1800);
+  // One line, once: the time it was written, then the message itself.
   const std::vector<std::string> lines = UnexpectedLogLines();
-  EXPECT_LE(lines.size(), 3u) << ::testing::PrintToString(lines);
-  bool found = false;
-  for (const std::string& line : lines) found |= line.find(c.log) != std::string::npos;
-  EXPECT_TRUE(found) << ::testing::PrintToString(lines);
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  std::string message = lines[0];
+  if (!message.empty() && message.back() == '\r') message.pop_back();
+  const size_t from = message.find(" : ");
+  ASSERT_NE(from, std::string::npos) << message;
+  EXPECT_EQ(message.substr(from + 3), c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1276,7 +1280,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedScenario{"PageTallerThanTheWindow",
                         "「先生、どうか助けてください！　わたしは何もしていないんです。あの晩は店を早く閉めて、"
                         "家でひとり時計の修理をしていました。誰も見ていませんが、本当なんです。信じてください！」",
-                        "CScenarioDraw::OnDrawでdata/scenario/taikenban.htmlの6行目からのページがメッセージウィンドウに入りきらない"},
+                        "CScenarioDraw::OnDrawでdata/scenario/taikenban.htmlの6行目からのページがメッセージウィンドウに入りきらない"
+                        "(下に60ピクセル)"},
         DamagedScenario{"NumberPastTheIntRange", "<NamePlate 4294967296>「先生、どうか助けてください！",
                         "CScenarioDraw::ExecuteEngineCommandでdata/scenario/taikenban.htmlの6行目のNamePlateの番号2147483647が範囲外"},
         DamagedScenario{"ConditionOnAVariableNothingSets", "<if reslt == 1>「先生、どうか助けてください！<endif>",
@@ -1284,7 +1289,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedScenario{"StrayElse", "<else>「先生、どうか助けてください！",
                         "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目の<else>に対応する<if>がない"},
         DamagedScenario{"LabelOnTwoPages", "<JUMPLABEL \"a\">「先生！<HR>\r\n<JUMPLABEL \"a\">どうか助けてください！",
-                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの7行目のラベル(a)は前のページにもあり"},
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの7行目のラベル(a)は前のページにもあり、"
+                        "ジャンプは前のものに行く"},
         DamagedScenario{"EmptyFile", "", "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlにページがない", true}),
     [](const ::testing::TestParamInfo<DamagedScenario>& info) { return std::string(info.param.name); });
 
