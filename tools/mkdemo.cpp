@@ -112,7 +112,9 @@ constexpr uint32_t Rgb(int r, int g, int b, int a = 255) {
   return (uint32_t)a << 24 | (uint32_t)(r & 255) << 16 | (uint32_t)(g & 255) << 8 | (uint32_t)(b & 255);
 }
 constexpr uint32_t kKey = Rgb(255, 0, 255);  // the transparent colour of keyed pictures
-// The top of the courtroom backgrounds' labels.
+// The top left of the courtroom backgrounds' labels: inside the prosecutor's item box, which
+// begins at (16, 16), so that the box hides the label whole.
+constexpr int kCourtLabelX = 24;
 constexpr int kCourtLabelY = 68;
 // Where a standing person's picture begins. The head starts 72 pixels below it, under the two
 // lines of a speech balloon (from y 32), and the mouth ends above the face marks (y 248).
@@ -389,7 +391,7 @@ Canvas Courtroom(const std::string& label, uint32_t wall, bool desk, bool window
   }
   // The label stands below the top row, where the interrogation's shake button, gauge and
   // present button come down over the picture.
-  c.TextOutlined(12, kCourtLabelY, label, 3, Rgb(255, 255, 230), Rgb(40, 30, 20));
+  c.TextOutlined(kCourtLabelX, kCourtLabelY, label, 3, Rgb(255, 255, 230), Rgb(40, 30, 20));
   return c;
 }
 

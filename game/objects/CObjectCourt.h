@@ -48,7 +48,7 @@ class CObjectCourt : public CObjectWindow, public IObjectCourt {
   CObjectCourtRecordList* GetRecordList();
   // A click now is the detail picture's: it is shown, or this turn's click closed it. The
   // record's own pieces then leave that click alone.
-  bool TakesDetailClick() const { return m_lpDetailPlane != nullptr || m_bDetailClosed; }
+  bool DetailTakesClick() const { return m_lpDetailPlane != nullptr || m_bDetailClosed; }
 
   CGameSpriteAnimation m_ButtonAnim;
   CGameSpriteAnimation m_ButtonShadowAnim;

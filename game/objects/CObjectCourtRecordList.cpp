@@ -67,7 +67,7 @@ int CObjectCourtRecordList::GetPicture(int nList, int nItem) {
 
 bool CObjectCourtRecordList::DetailTakesClick() {
   auto* lpCourt = dynamic_cast<CObjectCourt*>(GetOwner());
-  return lpCourt && lpCourt->TakesDetailClick();
+  return lpCourt && lpCourt->DetailTakesClick();
 }
 
 void CObjectCourtRecordList::OnMove() {

@@ -33,7 +33,7 @@ class CObjectCourtRecordList : public CObjectWindow {
 
   // The page picture of an item of list 0 or 1, -1 for none.
   static int GetPicture(int nList, int nItem);
-  // The court's detail picture takes this turn's click (see CObjectCourt::TakesDetailClick).
+  // The court's detail picture takes this turn's click (see CObjectCourt::DetailTakesClick).
   bool DetailTakesClick();
 
   CGameSpriteAnimation m_SizeAnim;

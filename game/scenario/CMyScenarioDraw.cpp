@@ -199,7 +199,12 @@ int CMyScenarioDraw::OnInput() {
   // open court record, a choice): nothing else brings the scene back. The base only leaves
   // the view there and reports 0.
   if (!m_bShowScene) return CScenarioDraw::OnInput();
-  if (!m_bInputEnabled) return 0;
+  if (!m_bInputEnabled) {
+    // A press held through the shut gate belongs to what shut it (the court record, a
+    // cursor arrow): once input is back it must not count as holding to repeat.
+    m_bRepeat = false;
+    return 0;
+  }
   // An open choice holds the page until a choice is made.
   if (m_bSelect && m_lpSelect && m_lpSelect->IsShown()) return 0;
   const int r = CScenarioDraw::OnInput();

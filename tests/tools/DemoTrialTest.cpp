@@ -246,6 +246,33 @@ class DemoTrialTest : public ::testing::Test {
     };
   }
 
+  // Both buttons are up and still: a player can click them on this page.
+  bool ButtonsUp() {
+    auto* shake = FindObject<CObjectShake>();
+    auto* thrust = FindObject<CObjectThrust>();
+    return shake && shake->IsShown() && shake->m_nSlideIn == 0 && thrust && thrust->IsShown() &&
+           thrust->m_nSlideIn == 0;
+  }
+  // Reads on with the decide key until the buttons are up again on a page ready for input.
+  Step ReadUntilButtonsUp() {
+    return [this]() {
+      if (!Ready() || !Typed()) return false;
+      if (ButtonsUp()) return true;
+      Press(DIK_Z);
+      return false;
+    };
+  }
+  // Presents the item of that picture with the thrust button.
+  std::vector<Step> PresentPicture(int picture) {
+    return {
+        ClickThrust(),
+        Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
+        TurnToPicture(picture),
+        ClickPresent(),
+        Until([this]() { return Drawer() && Drawer()->m_nPageWait > 0; }),
+    };
+  }
+
   // The middle of the message window's hide button.
   POINT HidePoint() { return ButtonPoint(Drawer()->GetHideButton()); }
   // The middle of a message-window button.
@@ -302,6 +329,7 @@ class DemoTrialTest : public ::testing::Test {
         testing_hooks::InjectMouseEvent(m.GetApp()->GetHWnd(), 2, clickAt.x, clickAt.y, 1);
         mouseDown = false;
       }
+      if (watch) watch();
       if (wait > 0) {
         --wait;
       } else if (next < script.size()) {
@@ -436,6 +464,8 @@ class DemoTrialTest : public ::testing::Test {
   int wait = 0;
   int presented = -1;
   std::vector<uint32_t> before;
+  // Runs every turn before the script's step.
+  std::function<void()> watch;
 };
 TempDir* DemoTrialTest::s_dir = nullptr;
 bool DemoTrialTest::s_made = false;
@@ -544,6 +574,99 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
+// The three statements of the cross-examination.
+const char* const kStatements[] = {"わたしは九時十五分に", "そのとき、店の中の柱時計が鳴っていたんです",
+                                   "だから、時刻はまちがいありません"};
+
+// Every page a player can press or present on is a statement: whatever a click on SHAKE or
+// THRUST leads to, the reading comes back to a statement with the buttons up. Two plays: a
+// press on each statement and then the right item (won), and a wrong item on each statement
+// until the gauge is empty (lost). Every page read on the way with the buttons up is noted.
+struct ButtonsPlay {
+  const char* name;
+  bool shake;  // else present
+};
+
+void PrintTo(const ButtonsPlay& c, std::ostream* os) { *os << c.name; }
+
+class ButtonsEverywhereTest : public DemoTrialTest, public ::testing::WithParamInterface<ButtonsPlay> {};
+
+TEST_P(ButtonsEverywhereTest, EachClickOnAButtonComesBackToAStatementAndTheTrialEnds) {
+  const ButtonsPlay& c = GetParam();
+  // The markup of every page that was ready for input with a button up or coming down.
+  std::set<std::string> buttonPages;
+  watch = [&, this]() {
+    auto* shake = FindObject<CObjectShake>();
+    auto* thrust = FindObject<CObjectThrust>();
+    if (Ready() && Typed() && shake && thrust && (shake->IsShown() || thrust->IsShown()))
+      buttonPages.insert(SjisToUtf8(Page()));
+  };
+  auto statementOnScreen = [this]() {
+    int n = 0;
+    for (const char* s : kStatements) n += PageHas(s);
+    return n == 1;
+  };
+  std::vector<int> gauge;
+  int backOnStatements = 0;
+  std::vector<Step> script = ToInterrogation();
+  // Statement 1, 2, 3, then (for the wrong items) 1 and 3 again: five wrong items.
+  const std::vector<std::pair<int, int>> acts = c.shake ? std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}}
+                                                        : std::vector<std::pair<int, int>>{
+                                                              {0, 1}, {1, 1}, {2, 1}, {0, 2}, {2, 2}};
+  for (size_t i = 0; i < acts.size(); ++i) {
+    const auto [statement, picture] = acts[i];
+    script.push_back(ReadUntil(kStatements[statement]));
+    script.push_back(Until([this]() { return ButtonsUp(); }));
+    if (c.shake) {
+      script.push_back(ClickShake());
+      script.push_back(Until([this]() { return Drawer()->m_nPageWait > 0; }));
+    } else {
+      const std::vector<Step> present = PresentPicture(picture);
+      script.insert(script.end(), present.begin(), present.end());
+      script.push_back(Until([&, this]() {
+        if (!PageHas("DecSentiment") && !Drawer()->m_bGameOver) return false;
+        gauge.push_back(Drawer()->m_lpSentiment->GetCount());
+        return true;
+      }));
+    }
+    if (i + 1 == acts.size() && !c.shake) break;
+    script.push_back(ReadUntilButtonsUp());
+    script.push_back(Do([&, this]() {
+      EXPECT_TRUE(statementOnScreen()) << SjisToUtf8(Page());
+      ++backOnStatements;
+    }));
+  }
+  if (c.shake) {
+    // The judge's page between the rounds takes no button; the right item wins.
+    script.push_back(ReadUntil("証言はここまでです"));
+    script.push_back(ReadUntil(kStatements[1]));
+    const std::vector<Step> win = PresentPicture(2);
+    script.insert(script.end(), win.begin(), win.end());
+    script.push_back(ReadUntil("うわああっ"));
+    script.push_back(ReadUntil("体験版はここまでです"));
+  } else {
+    script.push_back(Until([this]() { return Drawer() && Drawer()->m_bGameOver; }));
+    script.push_back(ReadUntil("ゲームオーバー"));
+  }
+  script.push_back(Do([this]() { Press(DIK_Z); }));
+  script.push_back(Until([this]() { return Title(); }));
+  EXPECT_TRUE(Play(script, 16000));
+  EXPECT_EQ(backOnStatements, c.shake ? 3 : 4);
+  if (!c.shake) EXPECT_EQ(gauge, (std::vector<int>{4, 3, 2, 1, 0}));
+  EXPECT_FALSE(buttonPages.empty());
+  for (const std::string& page : buttonPages) {
+    int n = 0;
+    for (const char* s : kStatements) n += page.find(s) != std::string::npos;
+    EXPECT_EQ(n, 1) << "the buttons are up on a page that is no statement: " << page;
+  }
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ButtonsEverywhereTest,
+                         ::testing::Values(ButtonsPlay{"PressedEverywhereThenWon", true},
+                                           ButtonsPlay{"WrongItemsEverywhereThenLost", false}),
+                         [](const ::testing::TestParamInfo<ButtonsPlay>& info) { return std::string(info.param.name); });
+
 TEST_F(DemoTrialTest, ShakingTheLastStatementGetsAnAnswerAndTheButtonsComeBack) {
   std::vector<Step> script = ToInterrogation();
   const std::vector<Step> trial = {
@@ -642,6 +765,46 @@ long Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, 
   return sum;
 }
 
+// The court's opening pages as a player sees them: each speaker's face mark alone beside the
+// window (the judge's goes when the prosecutor speaks), and the prosecutor's item box, once
+// faded in, hides the courtroom's label whole.
+TEST_F(DemoTrialTest, TheCourtsOpeningShowsTheSpeakersFaceAloneAndTheItemBoxHidesTheLabel) {
+  // The face mark nearest the window's right edge.
+  const RECT face{560, 248, 624, 312};
+  std::vector<uint32_t> judge;
+  const std::vector<Step> script = {
+      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
+      Do([this]() { Press(DIK_Z); }),
+      ReadUntil("（さて、どうしよう？）"),
+      Until([this]() {
+        auto* select = FindObject<CObjectSelect>();
+        return select && select->IsShown() && select->m_nShowDelay == 0;
+      }),
+      Do([this]() { Click(Centre(FindObject<CObjectSelect>()->GetChoiceRect(2))); }),
+      ReadUntil("審理を始めます"),
+      Do([&, this]() {
+        EXPECT_EQ(std::vector<int>(Drawer()->m_anFaceMark, Drawer()->m_anFaceMark + 3), (std::vector<int>{3, -1, -1}));
+        judge = Frame();
+      }),
+      ReadUntil("検察側、準備完了"),
+      Do([&, this]() {
+        EXPECT_EQ(std::vector<int>(Drawer()->m_anFaceMark, Drawer()->m_anFaceMark + 3), (std::vector<int>{1, -1, -1}));
+        // The judge's face is gone from its place: the prosecutor's stands there.
+        EXPECT_GT(Difference(Frame(), judge, face), 64L * 64 * 30);
+      }),
+      ReadUntil("列車の切符"),
+      Do([this]() { wait = 30; }),
+      Do([this]() {
+        // The box covers from (16, 16); no letter of the label shows beside or under it.
+        const std::vector<uint32_t> f = Frame();
+        EXPECT_EQ(Count(f, RECT{0, 56, 440, 100}, Cream), 0);
+        EXPECT_GT(Count(f, RECT{16, 16, 416, 176}, [](uint32_t c) { return ((c >> 16) & 255) < 80; }), 500);
+      }),
+  };
+  EXPECT_TRUE(Play(script, 4000));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
 TEST_F(DemoTrialTest, SkipInTheCrossExaminationShowsEachPagesOwnSpeakerOnThePlate) {
   // The name plate of the full window, and the plates of the judge and of the witness as the
   // pages show them read by hand.
@@ -719,9 +882,10 @@ TEST_F(DemoTrialTest, TheLobbysBalloonPagesShowTheBacklogAndSkipButtonsAtTheTopR
     }
   };
   int mode[2] = {-1, -1}, balloonFrames = 0;
-  // SKIP's lower part: the full screen's menu bar comes down over the top 20 lines while the
-  // pointer is on them, and takes the clicks there.
-  const POINT skipPoint{612, 24};
+  // SKIP clicked in the picture's top 20 rows, the band a full screen's menu bar covers when
+  // it is pulled down: here the game runs in a window, no bar lies over the picture, and the
+  // click is the button's.
+  const POINT skipPoint{612, 14};
   bool pressed = false;
   const std::vector<Step> script = {
       Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
@@ -964,6 +1128,78 @@ TEST_F(DemoTrialTest, HideWithTheRecordOpenComesBackOnAClickOrTheDecideKey) {
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
+// The record opened for presenting and closed with a click on its page, held as a slow
+// player holds it (past the input's return and a turn of the next mark): the record closes
+// and the statement stays, with or without a look at an item's detail picture before. The
+// next click reads on as ever.
+TEST_F(DemoTrialTest, TheClickThatClosesTheRecordLeavesTheStatementWhereItWas) {
+  for (const bool detail : {true, false}) {
+    SCOPED_TRACE(detail ? "after DETAIL" : "without DETAIL");
+    std::string statement;
+    int held = 0, turnedAt = -1;
+    auto recordOpen = [this]() {
+      CObjectCourtRecordList* list = Record();
+      return list && list->m_bPresentMode && list->m_nSlideIn == 0 && list->m_nTurnOffset == 0;
+    };
+    auto pagePoint = [this]() {
+      CObjectCourtRecordList* list = Record();
+      return Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY));
+    };
+    std::vector<Step> script = ToInterrogation();
+    script.push_back(Until([&, this]() {
+      statement = Page();
+      return Ready() && Typed();
+    }));
+    script.push_back(ClickThrust());
+    script.push_back(Until(recordOpen));
+    if (detail) {
+      const std::vector<Step> look = {
+          TurnToPicture(1),
+          Do([this]() {
+            auto* court = FindObject<CObjectCourt>();
+            Click(Centre(court::AnimRect(court->m_DetailAnim, court->m_nX - 228, court->m_nY)));
+          }),
+          Until([this]() { return FindObject<CObjectCourt>()->m_lpDetailPlane != nullptr; }),
+          Do([this]() { wait = 30; }),
+          // The picture covers the record: the click lands where its page lies.
+          Do([&, this]() { Click(pagePoint()); }),
+          Do([&, this]() {
+            EXPECT_EQ(FindObject<CObjectCourt>()->m_lpDetailPlane, nullptr);
+            EXPECT_TRUE(recordOpen());
+            wait = 30;
+          }),
+      };
+      script.insert(script.end(), look.begin(), look.end());
+    }
+    const std::vector<Step> close = {
+        Do([&, this]() {
+          clickAt = ToWindow(pagePoint());
+          testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, clickAt.x, clickAt.y, 0);
+          testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 1, clickAt.x, clickAt.y, 1);
+        }),
+        // Held for 50 turns: the input comes back after 10, the next mark turns within 32.
+        Until([&, this]() {
+          if (turnedAt < 0 && Page() != statement) turnedAt = held;
+          if (++held < 50) return false;
+          testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 2, clickAt.x, clickAt.y, 1);
+          return true;
+        }),
+        Until([this]() { return !Record() && Ready(); }),
+        Do([&, this]() {
+          EXPECT_EQ(turnedAt, -1) << "the page turned on turn " << turnedAt << " of the hold";
+          EXPECT_EQ(Page(), statement);
+          EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 5);
+          Click({320, 300});
+        }),
+        Until([this]() { return Ready() && Typed(); }),
+        Do([this]() { EXPECT_TRUE(PageHas("柱時計が鳴っていたんです")); }),
+    };
+    script.insert(script.end(), close.begin(), close.end());
+    EXPECT_TRUE(Play(script, 4000));
+    EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -973,7 +1209,7 @@ namespace {
 struct DamagedScenario {
   const char* name;
   const char* secondPage;  // UTF-8
-  const char* log;         // UTF-8, the line the error log must hold
+  const char* log;         // UTF-8, the one message the error log must hold
   bool wholeFile = false;
 };
 
@@ -1018,11 +1254,14 @@ TEST_P(BrokenScenarioTest, PlayedWithTheDecideKeyAndClicksItEndsAtTheTitleAndThe
   EXPECT_TRUE(Play(script, 3000));
   ASSERT_GE(back, 0) << "no title within a minute";
   EXPECT_LE(back - started, 1800);
+  // One line, once: the time it was written, then the message itself.
   const std::vector<std::string> lines = UnexpectedLogLines();
-  EXPECT_LE(lines.size(), 3u) << ::testing::PrintToString(lines);
-  bool found = false;
-  for (const std::string& line : lines) found |= line.find(c.log) != std::string::npos;
-  EXPECT_TRUE(found) << ::testing::PrintToString(lines);
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  std::string message = lines[0];
+  if (!message.empty() && message.back() == '\r') message.pop_back();
+  const size_t from = message.find(" : ");
+  ASSERT_NE(from, std::string::npos) << message;
+  EXPECT_EQ(message.substr(from + 3), c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1041,7 +1280,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedScenario{"PageTallerThanTheWindow",
                         "「先生、どうか助けてください！　わたしは何もしていないんです。あの晩は店を早く閉めて、"
                         "家でひとり時計の修理をしていました。誰も見ていませんが、本当なんです。信じてください！」",
-                        "CScenarioDraw::OnDrawでdata/scenario/taikenban.htmlの6行目からのページがメッセージウィンドウに入りきらない"},
+                        "CScenarioDraw::OnDrawでdata/scenario/taikenban.htmlの6行目からのページがメッセージウィンドウに入りきらない"
+                        "(下に60ピクセル)"},
         DamagedScenario{"NumberPastTheIntRange", "<NamePlate 4294967296>「先生、どうか助けてください！",
                         "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目のNamePlateの1番目の数4294967296がintの範囲外"},
         // The repeat count of a mode held at INT_MIN, in the game's own sound path.
@@ -1052,7 +1292,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedScenario{"StrayElse", "<else>「先生、どうか助けてください！",
                         "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目の<else>に対応する<if>がない"},
         DamagedScenario{"LabelOnTwoPages", "<JUMPLABEL \"a\">「先生！<HR>\r\n<JUMPLABEL \"a\">どうか助けてください！",
-                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの7行目のラベル(a)は前のページにもあり"},
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの7行目のラベル(a)は前のページにもあり、"
+                        "ジャンプは前のものに行く"},
         DamagedScenario{"EmptyFile", "", "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlにページがない", true}),
     [](const ::testing::TestParamInfo<DamagedScenario>& info) { return std::string(info.param.name); });
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -416,6 +417,65 @@ TEST_F(MyScenarioDrawTest, ThePictureViewIsLeftWhileTheRecordOrAChoiceHoldsTheIn
       d.SetSelectResult(1, 0);
     }
     Take();
+  }
+}
+
+// A press that shuts or ends a shut input (the record's page closing it, a cursor arrow) and
+// is held on past the input's return turns no page; without the gate the same hold repeats as
+// ever, and a fresh press after the gate arms it again.
+TEST_F(MyScenarioDrawTest, APressHeldThroughTheShutInputDoesNotRepeat) {
+  AddObjects();
+  dir.write("next.txt", "#mes_next 0 0 16\r\n");
+  ASSERT_EQ(d.SetConfigFile("next.txt"), 0);
+  using Act = std::function<void(CMyScenarioDraw&)>;
+  const struct {
+    const char* name;
+    Act before;   // frames before the press
+    Act onPress;  // what the press does, between the objects' moves and the input
+    bool turns;
+  } cases[] = {
+      {"record closed by the press", [](CMyScenarioDraw& s) { s.OnCourtEvent(0, 0); },
+       [](CMyScenarioDraw& s) { s.OnCourtEvent(1, 0); }, false},
+      {"cursor arrow", nullptr,
+       [](CMyScenarioDraw& s) {
+         s.SetInputEnabled(false);
+         s.SetInputWait(5);
+       },
+       false},
+      {"no gate", nullptr, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string pages;
+    for (int n = 0; n < 16; ++n) pages += "p" + std::to_string(n) + "<HR>";
+    Load(pages);
+    Frame();
+    Frame();
+    // A click turns a page and arms the repeat.
+    Click();
+    Frame();
+    if (c.before) c.before(d);
+    Frame();
+    // Page turns by the held button after the frame it went down in.
+    const char* page = d.GetTextDraw()->m_Source.m_lpCur;
+    int repeats = 0;
+    for (int i = 1; i <= 40; ++i) {
+      mouse->Step(10, 10, 2);
+      keys->Update();
+      d.OnMove(&target);
+      if (i == 1 && c.onPress) c.onPress(d);
+      d.OnInput();
+      if (d.GetTextDraw()->m_Source.m_lpCur == page) continue;
+      page = d.GetTextDraw()->m_Source.m_lpCur;
+      if (i == 1) EXPECT_FALSE(c.before || c.onPress) << "the press turned the page";
+      else ++repeats;
+    }
+    EXPECT_EQ(repeats > 0, c.turns) << repeats;
+    Frame();
+    EXPECT_TRUE(d.IsInputEnabled());
+    page = d.GetTextDraw()->m_Source.m_lpCur;
+    Click();
+    EXPECT_NE(d.GetTextDraw()->m_Source.m_lpCur, page);
   }
 }
 
