@@ -1281,7 +1281,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "「先生、どうか助けてください！　わたしは何もしていないんです。あの晩は店を早く閉めて、"
                         "家でひとり時計の修理をしていました。誰も見ていませんが、本当なんです。信じてください！」",
                         "CScenarioDraw::OnDrawでdata/scenario/taikenban.htmlの6行目からのページがメッセージウィンドウに入りきらない"
-                        "(下に60ピクセル)"},
+                        "(下に36ピクセル)"},
         DamagedScenario{"NumberPastTheIntRange", "<NamePlate 4294967296>「先生、どうか助けてください！",
                         "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目のNamePlateの1番目の数4294967296がintの範囲外"},
         // The repeat count of a mode held at INT_MIN, in the game's own sound path.
