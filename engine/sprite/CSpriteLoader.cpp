@@ -23,15 +23,12 @@ int CSpriteLoader::InnerLoad(int n) {
   if (!m_aChara.get() || !m_lpList) return 1;
   CSpriteChara& chara = m_aChara[(uint32_t)n];
   // A missing definition file is this line's alone, once a run: it names the entry too.
-  CMissingFileLog::Hold hold(m_lpList[n].name);
-  const int r = chara.Load(m_lpList[n].name);
-  const bool missing = hold.End();
+  const char* name = m_lpList[n].name;
+  const int r = CMissingFileLog::LoadOrLog(
+      name, [&] { return chara.Load(name); },
+      [&](int code) { ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, name, code); });
   // A failed load leaves nothing behind, so every fetch answers alike until the release.
-  if (r != 0) {
-    if (!missing || CMissingFileLog::Report(m_lpList[n].name))
-      ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%d番の%sの読み込みに失敗(%d)"), n, m_lpList[n].name, r);
-    chara.Release();
-  }
+  if (r != 0) chara.Release();
   return r;
 }
 
