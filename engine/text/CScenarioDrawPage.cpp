@@ -5,6 +5,7 @@
 #include "engine/text/ScenarioCommandSignature.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -671,9 +672,12 @@ void CScenarioDraw::CommandLayerCG(const char* p) {
   } else {
     m_anLayerEffect[i] = t;
     m_aLayerFade[i].m_nCurrent = t == 0 ? 256 : 0;
+    // A place this far off the screen shows nothing either way; kept there, the sums that
+    // draw and scroll the layer stay inside int.
+    constexpr int kFar = 1 << 20;
     int v = 0;
-    m_anLayerX[i] = Num(&p, &v) ? v : 0;
-    m_anLayerY[i] = Num(&p, &v) ? v : 0;
+    m_anLayerX[i] = Num(&p, &v) ? std::clamp(v, -kFar, kFar) : 0;
+    m_anLayerY[i] = Num(&p, &v) ? std::clamp(v, -kFar, kFar) : 0;
     m_anLayerScroll[i] = Num(&p, &v) ? v : 0;
     m_anLayerScrollPos[i] = 0;
   }

@@ -5,6 +5,7 @@
 #include "engine/draw/CAbstractPlane.h"
 #include "engine/foundation/CCosTable.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace EffectParticleSupport {
@@ -32,12 +33,16 @@ inline void ScaledSize(CAbstractPlane* plane, int scaleClass, int size[2]) {
   size[1] = (int)(f * h);
 }
 
+// More particles than any screen shows apart; a count beyond it (an effect level of billions)
+// would take the whole memory and time.
+constexpr int kMaxParticles = 4096;
+
 // A negative count changes nothing; a lower count drops particles from the front, a higher
-// one appends new ones made by make().
+// one appends new ones made by make(), up to kMaxParticles.
 template <class T, class Make>
 void Adjust(std::deque<T>& particles, int n, Make make) {
   if (n < 0) return;
-  const size_t want = (size_t)n;
+  const size_t want = (size_t)std::min(n, kMaxParticles);
   while (particles.size() > want) particles.pop_front();
   while (particles.size() < want) particles.push_back(make());
 }

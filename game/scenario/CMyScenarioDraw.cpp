@@ -303,7 +303,8 @@ void CMyScenarioDraw::SEPlay(int n, int mode, int interval) {
   CAudioManager* audio = m_lpAudioManager.get();
   if (!audio || n < 0 || n >= audio->GetSELoader()->GetCount()) return;
   if (mode < 0) {
-    audio->SEPlayRepeat(n, -mode, interval);
+    // The lowest int has no positive counterpart: it asks for as many repeats as an int holds.
+    audio->SEPlayRepeat(n, mode == INT_MIN ? INT_MAX : -mode, interval);
   } else if (mode > 0) {
     audio->SEPlayLoop(n);
   } else {
