@@ -431,14 +431,10 @@ int CFastPlane::LoadThroughDIB(const std::string& name) {
   // converted into an RGB555 memory plane.
   CDIBPlane picture;
   picture.GetImpl()->SetUseDIBSection(true);
-  CMissingFileLog::Hold hold(name);
-  const int r = picture.Load(name, 0);
-  const bool missing = hold.End();
-  if (r) {
-    if (!missing || CMissingFileLog::Report(name))
-      ErrorLog.Out(SJ("CFastPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), r);
-    return r;
-  }
+  const int r = CMissingFileLog::LoadOrLog(
+      name, [&] { return picture.Load(name, 0); },
+      [&](int code) { ErrorLog.Out(SJ("CFastPlane::InnerLoadで%sの読み込みに失敗(%d)"), name.c_str(), code); });
+  if (r) return r;
   int w = 0, h = 0;
   picture.GetSize(&w, &h);
   if (InnerCreateSurface(w, h, false, false) != 0) {

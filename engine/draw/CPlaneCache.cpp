@@ -49,17 +49,14 @@ int CPlaneCache::InnerLoad(int n) {
   e.bOwner = 1;
   // Cached pictures are restored before the other planes after a display change. The plane's
   // layers keep a missing file to this line, which names the entry too.
-  CMissingFileLog::Hold hold(m_lpList[n].name);
-  const int r = e.pPlane->Load(m_lpList[n].name, 1);
-  const bool missing = hold.End();
-  if (r != 0) {
-    // The entry keeps the empty plane: it is handed out (not loaded) until the release.
-    if (!missing || CMissingFileLog::Report(m_lpList[n].name))
-      // A file that cannot be read says so by itself; another failure gives its code.
-      ErrorLog.Out(SJ("CPlaneCache::InnerLoadで%sの読み込みに失敗%s"), DescribeEntry(n).c_str(),
-                   r == 1 ? "" : ("(" + std::to_string(r) + ")").c_str());
-    return r;
-  }
+  const char* name = m_lpList[n].name;
+  // A file that cannot be read says so by itself; another failure gives its code.
+  const int r = CMissingFileLog::LoadOrLog(name, [&] { return e.pPlane->Load(name, 1); }, [&](int code) {
+    ErrorLog.Out(SJ("CPlaneCache::InnerLoadで%sの読み込みに失敗%s"), DescribeEntry(n).c_str(),
+                 code == 1 ? "" : ("(" + std::to_string(code) + ")").c_str());
+  });
+  // A failed entry keeps the empty plane: it is handed out (not loaded) until the release.
+  if (r != 0) return r;
   // After the load, so that it replaces the key by position the load set.
   if (m_bColorKeySet) e.pPlane->SetColorKey(m_nKeyR, m_nKeyG, m_nKeyB);
   return 0;

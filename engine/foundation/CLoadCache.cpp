@@ -120,6 +120,8 @@ int CLoadCache::SetList(const LoadCacheEntry* list) {
 
 void CLoadCache::Resize(int count) {
   FreeEntries();
+  // A number past the old list may lie inside the new one, or past it again: told afresh.
+  m_sOutsideReported.clear();
   m_abLoaded.Free();
   m_anNumber.Free();
   m_anIdle.Free();

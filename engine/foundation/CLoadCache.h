@@ -73,7 +73,7 @@ class CLoadCache {
   virtual void AllocEntries() = 0;  // sizes the derived storage to m_nCount
   virtual void FreeEntries() = 0;   // frees every derived object and the storage
   // True the first time this cache is asked for n outside its list: a number fetched every
-  // frame is logged once a run, not once a frame.
+  // frame is logged once per list, not once a frame.
   bool IsFirstOutside(int n);
 
   int m_nCount;

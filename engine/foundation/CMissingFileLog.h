@@ -20,6 +20,23 @@ class CMissingFileLog {
   // Forgets every report, as a new run would.
   static void Reset();
 
+  // What a load made with its file held answered, and whether a layer below found the file
+  // missing meanwhile.
+  template <class Result>
+  struct Held {
+    Result result;
+    bool missing;
+  };
+  // Runs load() with name held (see Hold).
+  template <class Load>
+  static auto LoadHeld(const std::string& name, Load&& load) -> Held<decltype(load())>;
+  // The whole round of a loader whose own failure line names the file: runs load() with name
+  // held and, when it failed (a non-zero code or a null pointer), calls logLine(its answer) to
+  // write that line; for a missing file only the first time in the run. Answers what load()
+  // answered.
+  template <class Load, class LogLine>
+  static auto LoadOrLog(const std::string& name, Load&& load, LogLine&& logLine) -> decltype(load());
+
   // Made by a loader around the calls that load name; per thread, nested.
   class Hold {
    public:
@@ -41,6 +58,26 @@ class CMissingFileLog {
   };
 
  private:
+  static bool Failed(int code) { return code != 0; }
+  template <class T>
+  static bool Failed(T* p) {
+    return p == nullptr;
+  }
   // The innermost live hold of the thread for the file of this key (full path, lower case), or null.
   static Hold* FindHold(const std::string& key);
 };
+
+template <class Load>
+auto CMissingFileLog::LoadHeld(const std::string& name, Load&& load) -> Held<decltype(load())> {
+  Hold hold(name);
+  auto result = load();
+  const bool missing = hold.End();
+  return {result, missing};
+}
+
+template <class Load, class LogLine>
+auto CMissingFileLog::LoadOrLog(const std::string& name, Load&& load, LogLine&& logLine) -> decltype(load()) {
+  const auto held = LoadHeld(name, load);
+  if (Failed(held.result) && (!held.missing || Report(name))) logLine(held.result);
+  return held.result;
+}

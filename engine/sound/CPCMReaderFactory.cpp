@@ -34,16 +34,17 @@ IPCMReader* TryReader(IPCMReader* reader, const std::string& name) {
 
 IPCMReader* CPCMReaderFactory::CreateReader(const std::string& fileName) {
   // Every reader tries the file in turn; a missing one is this line's alone, once a run.
-  CMissingFileLog::Hold hold(fileName);
-  for (auto& entry : PlugInSet()) {
-    if (IPCMReader* r = TryReader(entry.second->CreateReader(), fileName)) return r;
-  }
-  if (IPCMReader* r = TryReader(CreateRawWaveReader(), fileName)) return r;
-  if (IPCMReader* r = TryReader(CreateDirectShowReader(nullptr), fileName)) return r;
-  if (IPCMReader* r = TryReader(CreateACMReader(), fileName)) return r;
-  if (!hold.End() || CMissingFileLog::Report(fileName))
+  auto tryEach = [&]() -> IPCMReader* {
+    for (auto& entry : PlugInSet()) {
+      if (IPCMReader* r = TryReader(entry.second->CreateReader(), fileName)) return r;
+    }
+    if (IPCMReader* r = TryReader(CreateRawWaveReader(), fileName)) return r;
+    if (IPCMReader* r = TryReader(CreateDirectShowReader(nullptr), fileName)) return r;
+    return TryReader(CreateACMReader(), fileName);
+  };
+  return CMissingFileLog::LoadOrLog(fileName, tryEach, [&](IPCMReader*) {
     ErrorLog.Out(SJ("CPCMReaderFactory::CreateReader Openできない-%s"), fileName.c_str());
-  return nullptr;
+  });
 }
 
 void CPCMReaderFactory::RegisterPlugIn(CRingPtr<CAudioPlugin>& plugin) {

@@ -69,14 +69,10 @@ int CSound::Load(std::string fileName) {
   }
 
   if (!m_lpReaderFactory) m_lpReaderFactory.Reset(new CPCMReaderFactory());
-  CMissingFileLog::Hold hold(fileName);
-  IPCMReader* reader = m_lpReaderFactory->CreateReader(fileName);
-  const bool missing = hold.End();
-  if (!reader) {
-    if (!missing || CMissingFileLog::Report(fileName))
-      ErrorLog.Out("CSound::Load " + fileName + SJ("のファイル読み込み時のエラー"));
-    return 1;
-  }
+  IPCMReader* reader = CMissingFileLog::LoadOrLog(
+      fileName, [&] { return m_lpReaderFactory->CreateReader(fileName); },
+      [&](IPCMReader*) { ErrorLog.Out("CSound::Load " + fileName + SJ("のファイル読み込み時のエラー")); });
+  if (!reader) return 1;
   struct ReaderGuard {
     IPCMReader* r;
     ~ReaderGuard() { r->Release(); }

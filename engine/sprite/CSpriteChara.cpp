@@ -193,14 +193,13 @@ class CSpriteChara::Loader {
     }
     // A missing picture is reported here (with the place that names it) once a run, not by
     // the plane's own layers.
-    CMissingFileLog::Hold hold(file);
-    const int r = plane->Load(file, 0);
-    const bool missing = hold.End();
-    if (r != 0 && (!missing || CMissingFileLog::Report(file))) {
-      ErrorLog.Out(SJ("CSpriteChara::Load #Planeで(%s)の読み込みに失敗"), file.c_str());
-      // The line above names only the picture; this one names the definition that asked for it.
-      ErrorLog.Out(SJ("CSpriteChara::Load #Planeは%sの%d行"), m_lpFileName, m_nLine);
-    }
+    CMissingFileLog::LoadOrLog(
+        file, [&] { return plane->Load(file, 0); },
+        [&](int) {
+          ErrorLog.Out(SJ("CSpriteChara::Load #Planeで(%s)の読み込みに失敗"), file.c_str());
+          // The line above names only the picture; this one names the definition that asked for it.
+          ErrorLog.Out(SJ("CSpriteChara::Load #Planeは%sの%d行"), m_lpFileName, m_nLine);
+        });
     return 0;
   }
 

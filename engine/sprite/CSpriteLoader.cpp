@@ -25,17 +25,16 @@ int CSpriteLoader::InnerLoad(int n) {
   if (!m_aChara.get() || !m_lpList) return 1;
   CSpriteChara& chara = m_aChara[(uint32_t)n];
   // A missing definition file is this line's alone, once a run: it names the entry too.
-  CMissingFileLog::Hold hold(m_lpList[n].name);
-  const int r = chara.Load(m_lpList[n].name);
-  const bool missing = hold.End();
-  // A failed load leaves nothing behind, so every fetch answers alike until the release.
-  if (r != 0) {
-    if (!missing || CMissingFileLog::Report(m_lpList[n].name))
+  const char* name = m_lpList[n].name;
+  const int r = CMissingFileLog::LoadOrLog(
+      name, [&] { return chara.Load(name); },
       // A file that cannot be read says so by itself; another failure gives its code.
-      ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%sの読み込みに失敗%s"), DescribeEntry(n).c_str(),
-                   r == 1 ? "" : ("(" + std::to_string(r) + ")").c_str());
-    chara.Release();
-  }
+      [&](int code) {
+        ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%sの読み込みに失敗%s"), DescribeEntry(n).c_str(),
+                     code == 1 ? "" : ("(" + std::to_string(code) + ")").c_str());
+      });
+  // A failed load leaves nothing behind, so every fetch answers alike until the release.
+  if (r != 0) chara.Release();
   return r;
 }
 

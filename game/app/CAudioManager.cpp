@@ -10,17 +10,6 @@ namespace {
 // Track 1 of a game disc holds data and track 2 the first piece of music.
 constexpr int kFirstMusicTrack = 2;
 
-// Fetches entry n with its file held: the sound layers below keep a missing file to the
-// manager's line, which names the number and the file. *missing tells whether it was.
-template <class Fetch>
-auto FetchHeld(CLoadCache& loader, int n, bool* missing, Fetch fetch) -> decltype(fetch()) {
-  const char* name = loader.GetEntryName(n);
-  CMissingFileLog::Hold hold(name ? name : "");
-  auto sound = fetch();
-  *missing = hold.End();
-  return sound;
-}
-
 // The line of a failed fetch. A missing file is logged once a run: the lists load it again
 // after each release, and a failed entry answers every fetch until then without trying it.
 void LogFetchFailure(CLoadCache& loader, int n, bool missing, const char* byNumber, const char* byFile) {
@@ -32,14 +21,18 @@ void LogFetchFailure(CLoadCache& loader, int n, bool missing, const char* byNumb
   if (missing ? CMissingFileLog::Report(name) : !CMissingFileLog::IsReported(name)) ErrorLog.Out(byFile, n, name);
 }
 
-// Entry n of a music or voice list, logged when it failed. A missing file still gives an
-// entry there: a sound that plays nothing.
+// Entry n of a list, fetched with its file held: the sound layers below keep a missing file to
+// the manager's line, which names the number and the file. Logged when it gave no sound, and in
+// a music or voice list (streamed) also when its file is missing: there a missing file still
+// gives an entry, a sound that plays nothing.
 template <class Loader>
-ISound* FetchPlayable(Loader& loader, int n, const char* byNumber, const char* byFile) {
-  bool missing = false;
-  ISound* sound = FetchHeld(loader, n, &missing, [&] { return loader.GetSound(n); });
-  if (sound == nullptr || missing) LogFetchFailure(loader, n, missing, byNumber, byFile);
-  return sound;
+auto FetchLogged(Loader& loader, int n, bool streamed, const char* byNumber, const char* byFile)
+    -> decltype(loader.GetSound(n)) {
+  const char* name = loader.GetEntryName(n);
+  const auto held = CMissingFileLog::LoadHeld(name ? name : "", [&] { return loader.GetSound(n); });
+  if (held.result == nullptr || (streamed && held.missing))
+    LogFetchFailure(loader, n, held.missing, byNumber, byFile);
+  return held.result;
 }
 }  // namespace
 
@@ -76,7 +69,7 @@ void CAudioManager::ApplyVolume(ISound* sound, int volume) { sound->SetVolume(Vo
 
 int CAudioManager::BGMLoad(int n) {
   if (m_nBGMMode != BGM_WAVE) return 0;
-  ISound* sound = FetchPlayable(m_BGMLoader, n, SJ("CAudioManager::BGMLoadで、BGMNo(%d)の読み込みに失敗"),
+  ISound* sound = FetchLogged(m_BGMLoader, n, true, SJ("CAudioManager::BGMLoadで、BGMNo(%d)の読み込みに失敗"),
                                 SJ("CAudioManager::BGMLoadで、BGMNo(%d)の%sの読み込みに失敗"));
   if (sound == nullptr) return 1;
   ApplyVolume(sound, m_nBGMVolume);
@@ -166,7 +159,7 @@ int CAudioManager::SetBGMVolume(int centiBel) {
 
 int CAudioManager::VoiceLoad(int n) {
   if (!m_bVoice) return 0;
-  ISound* sound = FetchPlayable(m_VoiceLoader, n, SJ("CAudioManager::VoiceLoadで、VoiceNo(%d)の読み込みに失敗"),
+  ISound* sound = FetchLogged(m_VoiceLoader, n, true, SJ("CAudioManager::VoiceLoadで、VoiceNo(%d)の読み込みに失敗"),
                                 SJ("CAudioManager::VoiceLoadで、VoiceNo(%d)の%sの読み込みに失敗"));
   if (sound == nullptr) return 1;
   ApplyVolume(sound, m_nVoiceVolume);
@@ -201,13 +194,9 @@ int CAudioManager::VoiceRelease() {
 
 int CAudioManager::SoundLoad(int n) {
   if (!m_bSE) return 0;
-  bool missing = false;
-  CSound* sound = FetchHeld(m_SoundLoader, n, &missing, [&] { return m_SoundLoader.GetSound(n); });
-  if (sound == nullptr) {
-    LogFetchFailure(m_SoundLoader, n, missing, SJ("CAudioManager::SoundLoadで、SoundNo(%d)の読み込みに失敗"),
-                    SJ("CAudioManager::SoundLoadで、SoundNo(%d)の%sの読み込みに失敗"));
-    return 1;
-  }
+  CSound* sound = FetchLogged(m_SoundLoader, n, false, SJ("CAudioManager::SoundLoadで、SoundNo(%d)の読み込みに失敗"),
+                              SJ("CAudioManager::SoundLoadで、SoundNo(%d)の%sの読み込みに失敗"));
+  if (sound == nullptr) return 1;
   ApplyVolume(sound, m_nSEVolume);
   return 0;
 }
@@ -236,13 +225,9 @@ int CAudioManager::SoundRelease() {
 
 int CAudioManager::SELoad(int n) {
   if (!m_bSE) return 0;
-  bool missing = false;
-  CSound* sound = FetchHeld(m_SELoader, n, &missing, [&] { return m_SELoader.GetSound(n); });
-  if (sound == nullptr) {
-    LogFetchFailure(m_SELoader, n, missing, SJ("CAudioManager::SELoadで、SENo(%d)の読み込みに失敗"),
-                    SJ("CAudioManager::SELoadで、SENo(%d)の%sの読み込みに失敗"));
-    return 1;
-  }
+  CSound* sound = FetchLogged(m_SELoader, n, false, SJ("CAudioManager::SELoadで、SENo(%d)の読み込みに失敗"),
+                              SJ("CAudioManager::SELoadで、SENo(%d)の%sの読み込みに失敗"));
+  if (sound == nullptr) return 1;
   ApplyVolume(sound, m_nSEVolume);
   return 0;
 }

@@ -52,6 +52,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -1296,5 +1297,176 @@ INSTANTIATE_TEST_SUITE_P(
                         "ジャンプは前のものに行く"},
         DamagedScenario{"EmptyFile", "", "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlにページがない", true}),
     [](const ::testing::TestParamInfo<DamagedScenario>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A tag with ordinary numbers, "#" standing for the one number the case replaces.
+struct NumberedTag {
+  const char* name;
+  const char* tag;  // UTF-8, a page's markup up to its text
+  // Markup that a bad number makes a syntax error, which ends the scenario: each number then
+  // needs a scenario of its own.
+  bool endsTheScenario = false;
+};
+
+// Each end of the int range, and past each end (read as the nearest end).
+const char* const kExtremeNumbers[] = {"2147483647", "-2147483648", "99999999999", "-99999999999"};
+const char* const kExtremeNames[] = {"IntMax", "IntMin", "PastIntMax", "PastIntMin"};
+
+const NumberedTag kNumberedTags[] = {
+    {"BGCG_Picture", "<BGCG # 54 16>"},
+    {"BGCG_Effect", "<BGCG 4 # 16>"},
+    {"BGCG_Step", "<BGCG 4 54 #>"},
+    {"FGCG_Picture", "<FGCG # 1 16>"},
+    {"FGCG_Effect", "<FGCG 4 # 16>"},
+    {"FGCG_Step", "<FGCG 4 1 #>"},
+    {"LayerCG_Layer", "<LayerCG # 6 1 0 0 1>"},
+    {"LayerCG_Picture", "<LayerCG 0 # 1 0 0 1>"},
+    {"LayerCG_Effect", "<LayerCG 0 6 # 0 0 1>"},
+    {"LayerCG_X", "<LayerCG 0 6 1 # 0 1>"},
+    {"LayerCG_Y", "<LayerCG 0 6 1 0 # 1>"},
+    {"LayerCG_Scroll", "<LayerCG 0 6 1 0 0 #>"},
+    {"StandCharaIn_Chara", "<StandCharaIn # 0 1 16>"},
+    {"StandCharaIn_Place", "<StandCharaIn 8 # 1 16>"},
+    {"StandCharaIn_Effect", "<StandCharaIn 8 0 # 16>"},
+    {"StandCharaIn_Step", "<StandCharaIn 8 0 1 #>"},
+    {"StandCharaOut_Place", "<StandCharaIn 8 0><StandCharaOut # 1>"},
+    {"StandCharaOut_Effect", "<StandCharaIn 8 0><StandCharaOut 0 #>"},
+    {"NamePlate", "<NamePlate #>"},
+    {"FaceMark_Slot", "<FaceMark # 0>"},
+    {"FaceMark_Mark", "<FaceMark 0 #>"},
+    {"SEPLAY_Sound", "<SEPLAY # 1 0>"},
+    {"SEPLAY_Mode", "<SEPLAY 6 # 0>"},
+    {"SEPLAY_Interval", "<SEPLAY 6 1 #>"},
+    {"SESTOP", "<SEPLAY 6 1 0><SESTOP #>"},
+    {"BGMPLAY_Music", "<BGMPLAY # 0>"},
+    {"BGMPLAY_Loop", "<BGMPLAY 2 #>"},
+    {"VOICEPLAY", "<VOICEPLAY #>"},
+    // A page every 2147483647 frames would keep the game for a year: the ordinary number after
+    // the extreme one is the one that stays.
+    {"AUTOPLAY", "<AUTOPLAY # 30>"},
+    {"DEMOPLAY", "<DEMOPLAY # 30>"},
+    {"EFFECTON_Slot", "<EFFECTON # 2 0 60 2>"},
+    {"EFFECTON_Kind", "<EFFECTON 0 # 0 60 2>"},
+    {"EFFECTON_Start", "<EFFECTON 0 2 # 60 2>"},
+    {"EFFECTON_End", "<EFFECTON 0 2 0 # 2>"},
+    {"EFFECTON_Step", "<EFFECTON 0 2 0 60 #>"},
+    {"EFFECTCHANGE_Slot", "<EFFECTON 0 2 0 60 2><EFFECTCHANGE # 60 0 4>"},
+    {"EFFECTCHANGE_Start", "<EFFECTON 0 2 0 60 2><EFFECTCHANGE 0 # 0 4>"},
+    {"EFFECTCHANGE_End", "<EFFECTON 0 2 0 60 2><EFFECTCHANGE 0 60 # 4>"},
+    {"EFFECTCHANGE_Step", "<EFFECTON 0 2 0 60 2><EFFECTCHANGE 0 60 0 #>"},
+    {"EFFECTOFF", "<EFFECTON 0 2 0 60 2><EFFECTOFF #>"},
+    {"EFFECTBG_Slot", "<EFFECTON 1 7 255 0 8><EFFECTBG # 0>"},
+    {"EFFECTBG_Picture", "<EFFECTON 1 7 255 0 8><EFFECTBG 1 #>"},
+    {"GAMEOPTION_Option", "<GAMEOPTION # 1>"},
+    {"GAMEOPTION_Value", "<GAMEOPTION 0 #>"},
+    {"SetReadPosition", "<SetReadPosition #>"},
+    {"TypeWriter", "<TypeWriter #>"},
+    {"MesWindowLockOn", "<MesWindowLockOn #>"},
+    {"MesWindowLockOff", "<MesWindowLockOff #>"},
+    {"MesWindowType_Window", "<MesWindowType # 1>"},
+    {"MesWindowType_Type", "<MesWindowType 0 #>"},
+    {"ChangeInterface", "<ChangeInterface #>"},
+    {"ThrustItem", "<ThrustItem #>"},
+    {"AddItem", "<AddItem #>"},
+    {"ProsecutorItemShow", "<ProsecutorItemShow #>"},
+    {"AddSelectItem", "<AddSelectItem # \"聞く\"><AddSelectItem 2 \"聞かない\">"},
+    {"FontSize", "<FONT size=\"#\">あ</FONT>", true},
+    {"DataSlot", "<VDATA=\"#,1\">", true},
+    {"DataValue", "<VDATA=\"0,#\">", true},
+    {"IndentForBracket", "<IndentForBracket #>", true},
+    {"Gaiji", "<GAIJI #>", true},
+    {"ReplaceString", "<ReplaceString #>", true},
+    {"Select", "<Select #>あ</Select 0>", true},
+    {"SelectEnd", "<Select 0>あ</Select #>", true},
+    {"IfQuery", "<if #>あ<endif>", true},
+    {"IfVariable", "<if result == #>あ<endif>", true},
+};
+
+// A tag and the number it gets (an index of kExtremeNumbers), or every number, one a page.
+struct ExtremeCase {
+  NumberedTag tag;
+  int number;  // -1: every number
+};
+
+void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.tag.name << " " << c.number; }
+
+std::vector<ExtremeCase> ExtremeCases() {
+  std::vector<ExtremeCase> cases;
+  for (const NumberedTag& t : kNumberedTags) {
+    if (!t.endsTheScenario) {
+      cases.push_back({t, -1});
+      continue;
+    }
+    for (int i = 0; i < (int)std::size(kExtremeNumbers); ++i) cases.push_back({t, i});
+  }
+  return cases;
+}
+
+// Every numeric argument of every tag, one at a time: the tag with that argument at an end of
+// the int range or past it, on a page of its own after the first.
+class ExtremeNumberTest : public DemoTrialTest, public ::testing::WithParamInterface<ExtremeCase> {};
+
+TEST_P(ExtremeNumberTest, ThePagesArePlayedAndTheGameComesBackToTheTitle) {
+  const ExtremeCase& c = GetParam();
+  std::vector<int> numbers;
+  for (int i = 0; i < (int)std::size(kExtremeNumbers); ++i)
+    if (c.number < 0 || c.number == i) numbers.push_back(i);
+  std::string pages;
+  for (int i : numbers) {
+    std::string tag = c.tag.tag;
+    tag.replace(tag.find('#'), 1, kExtremeNumbers[i]);
+    pages += tag + "第" + std::to_string(i) + "頁。\r\n<HR>\r\n";
+  }
+  {
+    std::ofstream f("data/scenario/taikenban.html", std::ios::binary);
+    f << Utf8ToSjis("<html>\r\n<body>\r\n<BGMPLAY 2 0><BGCG 4 54 16><ChangeInterface 0><MesWindowOpen>"
+                    "<NamePlate 0>\r\nここが地方裁判所のロビーか……。\r\n<HR>\r\n" +
+                    pages + "それでは行こう。\r\n<HR>\r\n</body>\r\n</html>\r\n");
+  }
+  int started = -1, back = -1, action = 0;
+  std::set<int> seen;
+  const std::vector<Step> script = {
+      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
+      Do([this]() { Press(DIK_Z); }),
+      Until([&, this]() {
+        if (Game()) started = game.turn;
+        return Game() != nullptr;
+      }),
+      // The player reads on with the decide key and clicks, in turn, and picks the second
+      // choice where there is one, until the title is back.
+      Until([&, this]() {
+        for (int i : numbers)
+          if (PageHas(("第" + std::to_string(i) + "頁").c_str())) seen.insert(i);
+        if (Title()) {
+          back = game.turn;
+          return true;
+        }
+        if (game.turn - started > 3600) return true;
+        auto* select = FindObject<CObjectSelect>();
+        if (select && select->IsShown() && action % 2 == 0) {
+          Click(Centre(select->GetChoiceRect(1)));
+        } else if (action % 2 == 0) {
+          Click({320, 300});
+        } else {
+          Press(DIK_Z);
+        }
+        ++action;
+        return false;
+      }),
+  };
+  EXPECT_TRUE(Play(script, 6000));
+  ASSERT_GE(back, 0) << "no title within two minutes";
+  // Every page came in turn, but a page whose markup is in error: the scenario ends there.
+  if (!c.tag.endsTheScenario) EXPECT_EQ(seen, std::set<int>(numbers.begin(), numbers.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryArgument, ExtremeNumberTest, ::testing::ValuesIn(ExtremeCases()),
+                         [](const ::testing::TestParamInfo<ExtremeCase>& info) {
+                           const ExtremeCase& c = info.param;
+                           return std::string(c.tag.name) + (c.number < 0 ? "" : std::string("_") + kExtremeNames[c.number]);
+                         });
 
 }  // namespace

@@ -108,6 +108,38 @@ TEST_F(CPlaneCacheTest, NumbersOutsideTheListAreALogLineOnceARunAndNoPlane) {
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"CPlaneCache::GetPlaneで、番号(4)がリストの範囲外(4個)"});
 }
 
+// The numbers already told belong to the list: a list set at run time tells them again, with
+// its own length, unless they lie inside it; a refused replacement keeps the list and its answers.
+TEST_F(CPlaneCacheTest, ANumberPastAReplacedListIsReportedAgain) {
+  WriteFile("same.txt", "c.bmp\r\nb.bmp\r\na.bmp\r\nc.bmp\r\n");
+  WriteFile("five.txt", "a.bmp\r\nb.bmp\r\nc.bmp\r\na.bmp\r\nc.bmp\r\n");
+  WriteFile("one.txt", "a.bmp\r\n");
+  const std::string past4 = "CPlaneCache::GetPlaneで、番号(4)がリストの範囲外(4個)";
+  struct Step {
+    const char* list;  // null: the list stays
+    bool replaceable;
+    int count;
+    bool inside;  // entry 4 is a picture
+    std::vector<std::string> lines;
+  } steps[] = {
+      {nullptr, true, 4, false, {past4}},
+      {nullptr, true, 4, false, {}},
+      {"same.txt", true, 4, false, {past4}},
+      {"five.txt", true, 5, true, {}},
+      {"one.txt", true, 1, false, {"CPlaneCache::GetPlaneで、番号(4)がリストの範囲外(1個)"}},
+      {"list.txt", false, 1, false, {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.list ? step.list : "(kept)");
+    cache.SetReplaceable(step.replaceable);
+    if (step.list) ASSERT_EQ(cache.SetListFile(step.list), 0);
+    ASSERT_EQ(cache.GetCount(), step.count);
+    LogTail log;
+    for (int frame = 0; frame < 24; ++frame) EXPECT_EQ(cache.GetPlane(4) != nullptr, step.inside);
+    EXPECT_EQ(log.Lines(), step.lines);
+  }
+}
+
 TEST_F(CPlaneCacheTest, MissingPictureIsLoggedOnceAndTriedAgainOnlyAfterItsRelease) {
   const size_t before = LivePlanes();
   LogTail log;

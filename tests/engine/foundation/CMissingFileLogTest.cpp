@@ -76,3 +76,70 @@ TEST_F(CMissingFileLogTest, ThreadsShareTheReportsButNotTheHolds) {
   EXPECT_EQ(written.load(), 1);
   EXPECT_FALSE(hold.End());
 }
+
+// A loader's round: its load runs with the file held, and its own failure line is written for
+// any failure, but for a missing file only the first time in the run.
+TEST_F(CMissingFileLogTest, ALoaderWritesItsFailureLineOnceARunForAMissingFile) {
+  enum Below { kQuiet, kReports, kTells };
+  struct Case {
+    const char* what;
+    int answer;
+    Below below;       // what a layer below does with the file during the load
+    bool reportedBefore;
+    bool line;
+  } cases[] = {
+      {"loaded", 0, kQuiet, false, false},
+      {"loaded after a layer found another spelling missing", 0, kReports, false, false},
+      {"failed for another reason", 3, kQuiet, false, true},
+      {"failed for another reason, the file reported before", 3, kQuiet, true, true},
+      {"missing, first time", 2, kReports, false, true},
+      {"missing, reported before", 2, kReports, true, false},
+      {"missing, told by a layer without a line of its own", 2, kTells, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMissingFileLog::Reset();
+    if (c.reportedBefore) ASSERT_TRUE(CMissingFileLog::Report("pic/a.bmp"));
+    bool layerLine = false;
+    std::vector<int> lines;
+    const int r = CMissingFileLog::LoadOrLog(
+        "pic/a.bmp",
+        [&] {
+          if (c.below == kReports) layerLine = CMissingFileLog::Report("PIC\\A.bmp");
+          if (c.below == kTells) CMissingFileLog::Tell("pic/a.bmp");
+          return c.answer;
+        },
+        [&](int code) { lines.push_back(code); });
+    EXPECT_EQ(r, c.answer);
+    // The layer's own line is always held back for the loader's.
+    EXPECT_FALSE(layerLine);
+    EXPECT_EQ(lines, c.line ? std::vector<int>{c.answer} : std::vector<int>{});
+    // The hold ended with the round: a report made now is nobody's but the run's.
+    const bool reported = c.reportedBefore || (c.answer != 0 && c.below != kQuiet);
+    EXPECT_EQ(CMissingFileLog::Report("pic/a.bmp"), !reported);
+  }
+}
+
+TEST_F(CMissingFileLogTest, ALoaderAnsweringAPointerFailsWithNull) {
+  int object = 0;
+  for (int* answer : {&object, static_cast<int*>(nullptr)}) {
+    CMissingFileLog::Reset();
+    int lines = 0;
+    int* r = CMissingFileLog::LoadOrLog("a.wav", [&] { return answer; }, [&](int*) { ++lines; });
+    EXPECT_EQ(r, answer);
+    EXPECT_EQ(lines, answer ? 0 : 1);
+  }
+}
+
+TEST_F(CMissingFileLogTest, LoadHeldTellsWhetherTheFileWentMissingBelow) {
+  const auto quiet = CMissingFileLog::LoadHeld("a.ogg", [] { return 7; });
+  EXPECT_EQ(quiet.result, 7);
+  EXPECT_FALSE(quiet.missing);
+  const auto missing = CMissingFileLog::LoadHeld("a.ogg", [] { return CMissingFileLog::Report("a.ogg") ? 1 : 0; });
+  EXPECT_EQ(missing.result, 0);
+  EXPECT_TRUE(missing.missing);
+  // Only the owner decides: the run has not had the file reported yet.
+  EXPECT_FALSE(CMissingFileLog::IsReported("a.ogg"));
+  // An empty name holds nothing.
+  EXPECT_FALSE(CMissingFileLog::LoadHeld("", [] { return CMissingFileLog::Report(""); }).missing);
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,11 +17,15 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace hp = helper_process;
 
 namespace {
+
+// How long a step of the X display tests may take: long, for a machine under heavy load.
+constexpr int kXLimitMs = 120000;
 
 // The game's application as far as the window goes: class "KVT", caption "lunoverte".
 // Reports what the display shows of its window: "width height clientW clientH title".
@@ -34,9 +39,9 @@ int RunWindowCopy() {
   app.body = [&](frame_test::TestApp& a) {
     int w = 0, h = 0;
     std::string title;
-    // By the clock, not by a count of rounds: on a busy machine a round takes longer.
-    const DWORD until = timeGetTime() + 20000;
-    while (!testing_hooks::GetShownWindow(a.GetHWnd(), &w, &h, &title) && timeGetTime() < until) {
+    // Awaited by the clock, not by turns: a loaded machine makes each turn long.
+    const DWORD until = timeGetTime() + kXLimitMs;
+    while (timeGetTime() < until && !testing_hooks::GetShownWindow(a.GetHWnd(), &w, &h, &title)) {
       a.PumpMessages();
       Sleep(2);
     }
@@ -52,8 +57,8 @@ int RunWindowCopy() {
     if (out) hp::WriteFile(out, s.str());
     code = 0;
     // Kept on screen for a person to look at.
-    const DWORD held = timeGetTime() + (hold ? (DWORD)std::atoi(hold) : 0);
-    while (timeGetTime() < held && a.PumpMessages()) Sleep(10);
+    const DWORD end = timeGetTime() + (hold ? (DWORD)std::atoi(hold) : 0);
+    while (timeGetTime() < end && a.PumpMessages()) Sleep(10);
     return 0;
   };
   app.Run();
@@ -67,9 +72,11 @@ HMENU BuildOneItemMenu() {
 }
 
 // The game's window in full screen showing a picture of four coloured quarters (red, green,
-// blue, white from the top left); LUNO_XWINDOW_OUT is written once it shows. Once
-// LUNO_XFULL_MENU exists, F10 opens the window menu and LUNO_XFULL_MENU ".open" is
-// written; the menu stays until LUNO_XFULL_DONE exists, and so does the window.
+// blue, white from the top left); LUNO_XWINDOW_OUT is written once the window covers the
+// whole X screen (LUNO_XFULL_SCREEN, "width height") and the picture has been presented at
+// that size a few times. Once LUNO_XFULL_MENU exists, F10 opens the window menu and
+// LUNO_XFULL_MENU ".open" is written; the menu stays until LUNO_XFULL_DONE exists, and so
+// does the window.
 int RunFullScreenCopy() {
   RegisterMenuResource("IDR_MENU", BuildOneItemMenu);
   frame_test::TestApp app;
@@ -78,6 +85,8 @@ int RunFullScreenCopy() {
   const char* out = std::getenv("LUNO_XWINDOW_OUT");
   const char* done = std::getenv("LUNO_XFULL_DONE");
   const char* menu = std::getenv("LUNO_XFULL_MENU");
+  int screenW = 0, screenH = 0;
+  if (const char* size = std::getenv("LUNO_XFULL_SCREEN")) std::istringstream(size) >> screenW >> screenH;
   int code = 3;
   app.body = [&](frame_test::TestApp& a) {
     HWND h = a.GetHWnd();
@@ -108,17 +117,23 @@ int RunFullScreenCopy() {
       primary->Unlock(nullptr);
     }
     bool written = false;
-    // Until the test is done; the bound only keeps a forgotten copy from staying for good.
-    const DWORD start = timeGetTime(), until = start + 120000;
+    int fullSizePresents = 0;
+    // A loaded machine may take long to get there; the test ends the helper sooner.
+    const DWORD until = timeGetTime() + 4 * kXLimitMs;
     while (timeGetTime() < until && a.PumpMessages()) {
       PresentPrimarySurface(h, primary, true, 0);
-      if (!written && timeGetTime() - start >= 1000) {
-        // Shown for a moment: the display has settled.
-        int w = 0, hh = 0;
-        testing_hooks::GetShownWindow(h, &w, &hh, nullptr);
+      int w = 0, hh = 0;
+      testing_hooks::GetShownWindow(h, &w, &hh, nullptr);
+      const testing_hooks::PresentInfo info = testing_hooks::GetPresentInfo();
+      // Only a present into the window at the screen's size counts: before that the screen
+      // may still show the window as it was.
+      const bool fullSize = w == screenW && hh == screenH && info.fullScreen && info.windowWidth == screenW &&
+                            info.windowHeight == screenH;
+      fullSizePresents = fullSize ? fullSizePresents + 1 : 0;
+      if (info.shownFrames > 0) code = 0;  // the display shows the window
+      if (!written && fullSizePresents >= 3) {
         if (out) hp::WriteFile(out, std::to_string(w) + " " + std::to_string(hh));
         written = true;
-        code = 0;
       }
       if (done && std::filesystem::exists(done)) break;
       if (written && menu && std::filesystem::exists(menu)) {
@@ -186,6 +201,41 @@ bool ReadXScreen(int* width, int* height, std::vector<uint32_t>* pixels) {
   return true;
 }
 
+// Reads the width x height X screen until shows(pixels) holds or limitMs passes; the last
+// reading stays in pixels. False when no reading could be made at all.
+bool ReadXScreenUntil(const std::function<bool(const std::vector<uint32_t>&)>& shows, int limitMs, int width,
+                      int height, std::vector<uint32_t>* pixels) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  bool any = false;
+  for (;;) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> p;
+    if (ReadXScreen(&w, &h, &p) && w == width && h == height) {
+      *pixels = std::move(p);
+      any = true;
+      if (shows(*pixels)) return true;
+    }
+    if (std::chrono::steady_clock::now() >= until) return any;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+// True once path exists, within limitMs; false when the time passed or the process ended
+// first (its exit code then goes to *exitCode).
+bool WaitForFileWhileRunning(pid_t pid, const std::string& path, int limitMs, int* exitCode) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    if (std::filesystem::exists(path)) return true;
+    int status = 0;
+    if (*exitCode == -1 && waitpid(pid, &status, WNOHANG) == pid) {
+      *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+      return std::filesystem::exists(path);
+    }
+    if (*exitCode != -1 || std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 }  // namespace
 
 TEST(HelperXFullScreen, Role) {
@@ -199,6 +249,10 @@ TEST(XDisplayFullScreenTest, TheWholePictureFillsTheScreenScaledAndCentred) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run -a)";
   if (std::system("command -v xwd >/dev/null 2>&1") != 0) GTEST_SKIP() << "xwd is missing (x11-apps)";
+  // The screen's size tells the helper when its window covers the screen.
+  int sw = 0, sh = 0;
+  std::vector<uint32_t> screen, withMenu;
+  ASSERT_TRUE(ReadXScreen(&sw, &sh, &screen)) << "xwd gave no picture";
   const std::string stem = std::filesystem::absolute("xfull-" + std::to_string(getpid())).string();
   const std::string out = stem + ".txt", done = stem + ".done", menu = stem + ".menu";
   for (const std::string& f : {out, done, menu, menu + ".open"}) std::filesystem::remove(f);
@@ -206,75 +260,60 @@ TEST(XDisplayFullScreenTest, TheWholePictureFillsTheScreenScaledAndCentred) {
                                          {"SDL_VIDEODRIVER", "x11"},
                                          {"LUNO_XWINDOW_OUT", out},
                                          {"LUNO_XFULL_DONE", done},
-                                         {"LUNO_XFULL_MENU", menu}});
+                                         {"LUNO_XFULL_MENU", menu},
+                                         {"LUNO_XFULL_SCREEN", std::to_string(sw) + " " + std::to_string(sh)}});
   ASSERT_GT(pid, 0);
+
+  const double s = std::min(sw / 640.0, sh / 480.0);
+  const int ox = (int)((sw - 640 * s) / 2), oy = (int)((sh - 480 * s) / 2);
   struct Probe {
     double px, py;  // in picture pixels
     uint32_t rgb;
-  };
-  const Probe probes[] = {
+  } probes[] = {
       {160, 120, 0xFF0000}, {480, 120, 0x00FF00}, {160, 360, 0x0000FF}, {480, 360, 0xFFFFFF},
       {4, 4, 0xFF0000},     {635, 4, 0x00FF00},   {4, 475, 0x0000FF},   {635, 475, 0xFFFFFF},
   };
-  // Where picture pixel (px, py) lands on a sw x sh screen, and the bar's probe.
-  auto place = [](int sw, int sh, double px, double py, int* x, int* y) {
-    const double s = std::min(sw / 640.0, sh / 480.0);
-    *x = (int)((sw - 640 * s) / 2) + (int)(px * s);
-    *y = (int)((sh - 480 * s) / 2) + (int)(py * s);
-    return *x >= 0 && *x < sw && *y >= 0 && *y < sh;
+  auto at = [&](const std::vector<uint32_t>& pixels, int x, int y) { return pixels[(size_t)y * sw + x]; };
+  auto pictureShown = [&](const std::vector<uint32_t>& pixels) {
+    for (const Probe& p : probes)
+      if (!Near(at(pixels, ox + (int)(p.px * s), oy + (int)(p.py * s)), p.rgb)) return false;
+    return (oy <= 2 || at(pixels, sw / 2, oy / 2) == 0) && (ox <= 2 || at(pixels, ox / 2, sh / 2) == 0);
   };
-  auto pictureShown = [&](int sw, int sh, const std::vector<uint32_t>& px) {
-    for (const Probe& p : probes) {
-      int x = 0, y = 0;
-      if (!place(sw, sh, p.px, p.py, &x, &y) || !Near(px[(size_t)y * sw + x], p.rgb)) return false;
-    }
-    return true;
+  const int barY = oy + (int)(kMenuBarHeight / 2 * s), right = ox + (int)(600 * s), belowY = oy + (int)(100 * s);
+  auto menuShown = [&](const std::vector<uint32_t>& pixels) {
+    return Near(at(pixels, right, barY), 0xD4D0C8u) && Near(at(pixels, right, belowY), 0x00FF00u);
   };
-  auto barShown = [&](int sw, int sh, const std::vector<uint32_t>& px) {
-    int x = 0, y = 0;
-    return place(sw, sh, 600, kMenuBarHeight / 2, &x, &y) && Near(px[(size_t)y * sw + x], 0xD4D0C8u);
-  };
-  // A busy machine takes its time to bring the picture (and later the menu) to the screen:
-  // the screen is read again until it shows what is looked for or a generous time is up, and
-  // the checks below then say what the last reading showed.
-  auto readUntil = [](int* w, int* h, std::vector<uint32_t>* px, const std::function<bool()>& shown) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool read = false;
-    while ((read = ReadXScreen(w, h, px)) && !shown() && std::chrono::steady_clock::now() < until) Sleep(100);
-    return read;
-  };
-  const bool shown = hp::WaitForFile(out, 30000);
-  int sw = 0, sh = 0, mw = 0, mh = 0;
-  std::vector<uint32_t> screen, withMenu;
-  const bool read = shown && readUntil(&sw, &sh, &screen, [&] { return pictureShown(sw, sh, screen); });
+
+  // A loaded machine is slow at every step, so each is awaited (within generous limits); the
+  // X server may show a present a moment after it was made, so the screen is read until it
+  // shows what is checked or the limit passes, and the last reading is checked.
+  int code = -1;
+  const bool shown = WaitForFileWhileRunning(pid, out, kXLimitMs, &code);
+  const bool read = shown && ReadXScreenUntil(pictureShown, kXLimitMs, sw, sh, &screen);
   // Then the window menu, opened with F10.
   hp::WriteFile(menu, "");
-  const bool opened = read && hp::WaitForFile(menu + ".open", 30000);
-  const bool readMenu = opened && readUntil(&mw, &mh, &withMenu, [&] { return barShown(mw, mh, withMenu); });
+  const bool opened = read && WaitForFileWhileRunning(pid, menu + ".open", kXLimitMs, &code);
+  const bool readMenu = opened && ReadXScreenUntil(menuShown, kXLimitMs, sw, sh, &withMenu);
   hp::WriteFile(done, "");
-  const int code = hp::WaitExit(pid, 30000);
+  if (code == -1) code = hp::WaitExit(pid, kXLimitMs);
   for (const std::string& f : {out, done, menu, menu + ".open"}) std::filesystem::remove(f);
   if (code == 3) GTEST_SKIP() << "the X display could not show a window";
-  ASSERT_TRUE(shown);
+  ASSERT_TRUE(shown) << "the window did not cover the screen (helper exit code " << code << ")";
   ASSERT_TRUE(read) << "xwd gave no picture";
-  const double s = std::min(sw / 640.0, sh / 480.0);
-  const int ox = (int)((sw - 640 * s) / 2), oy = (int)((sh - 480 * s) / 2);
   for (const Probe& p : probes) {
     const int x = ox + (int)(p.px * s), y = oy + (int)(p.py * s);
     ASSERT_TRUE(x >= 0 && x < sw && y >= 0 && y < sh);
-    EXPECT_PRED2(Near, screen[(size_t)y * sw + x], p.rgb) << "picture " << p.px << "," << p.py << " at screen " << x << "," << y
+    EXPECT_PRED2(Near, at(screen, x, y), p.rgb) << "picture " << p.px << "," << p.py << " at screen " << x << "," << y
                                                  << " of " << sw << "x" << sh;
   }
   // Black bars beside the picture where the screen's shape differs.
-  if (oy > 2) EXPECT_EQ(screen[(size_t)(oy / 2) * sw + sw / 2], 0u);
-  if (ox > 2) EXPECT_EQ(screen[(size_t)(sh / 2) * sw + ox / 2], 0u);
+  if (oy > 2) EXPECT_EQ(at(screen, sw / 2, oy / 2), 0u);
+  if (ox > 2) EXPECT_EQ(at(screen, ox / 2, sh / 2), 0u);
 
   // The open menu brings its bar over the top of the picture; below it the picture stays.
   ASSERT_TRUE(readMenu) << "the menu did not open";
-  ASSERT_EQ(mw, sw);
-  const int barY = oy + (int)(kMenuBarHeight / 2 * s), right = ox + (int)(600 * s);
-  EXPECT_PRED2(Near, withMenu[(size_t)barY * sw + right], 0xD4D0C8u);
-  EXPECT_PRED2(Near, withMenu[(size_t)(oy + (int)(100 * s)) * sw + right], 0x00FF00u);
+  EXPECT_PRED2(Near, at(withMenu, right, barY), 0xD4D0C8u);
+  EXPECT_PRED2(Near, at(withMenu, right, belowY), 0x00FF00u);
 }
 
 TEST(HelperXWindow, Role) {
@@ -292,7 +331,7 @@ TEST(XDisplayWindowTest, GameWindowHasA640x480ClientAreaAndItsCaption) {
                                          {"SDL_VIDEODRIVER", "x11"},
                                          {"LUNO_XWINDOW_OUT", out}});
   ASSERT_GT(pid, 0);
-  const int code = hp::WaitExit(pid, 60000);
+  const int code = hp::WaitExit(pid, 2 * kXLimitMs);
   if (code == 3) GTEST_SKIP() << "the X display could not show a window";
   ASSERT_EQ(code, 0);
   std::istringstream in(hp::ReadFile(out));

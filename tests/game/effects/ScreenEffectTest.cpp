@@ -17,6 +17,7 @@
 #include "game/effects/CEffectShake.h"
 #include "game/effects/CEffectSnow.h"
 #include "game/effects/CMyEffectFactory.h"
+#include "game/effects/EffectParticleSupport.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/TempDir.h"
 
@@ -563,3 +564,31 @@ TEST(ScreenEffects, EveryKindTakesTheEndsOfTheIntRangeAsItsLevel) {
 }
 
 }  // namespace
+
+// A scenario's level reaches the particle effects unchecked: billions of particles would take
+// all memory and time, so the count stops at the cap and drops again with the level.
+TEST(ScreenEffects, ParticleCountsStopAtTheCap) {
+  CCosTable fill;
+  EffectData data;
+  struct Case {
+    const char* name;
+    std::function<size_t(int)> drawAt;  // draws at the level, answers the particle count
+  };
+  CDIBPlane target;
+  MakeDIB(target, 640, 480, 0);
+  CEffectSnow snow;
+  CEffectRain rain;
+  CEffectLight2 light;
+  const Case cases[] = {
+      {"snow", [&](int level) { return snow.OnDraw(&target, level), snow.GetFlakes().size(); }},
+      {"rain", [&](int level) { return rain.OnDraw(&target, level), rain.GetDrops().size(); }},
+      {"light", [&](int level) { return light.OnDraw(&target, level), light.GetParticles().size(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int level : {INT_MAX, EffectParticleSupport::kMaxParticles + 1})
+      EXPECT_EQ(c.drawAt(level), (size_t)EffectParticleSupport::kMaxParticles) << level;
+    EXPECT_EQ(c.drawAt(EffectParticleSupport::kMaxParticles - 1), (size_t)EffectParticleSupport::kMaxParticles - 1);
+    EXPECT_EQ(c.drawAt(3), 3u);
+  }
+}
