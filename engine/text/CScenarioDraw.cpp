@@ -156,8 +156,9 @@ void CScenarioDraw::Reset() {
 bool CScenarioDraw::IsBrowsing() const { return m_lpBackLog && m_lpBackLog->IsBrowsing(); }
 
 bool CScenarioDraw::IsWindowHeld() const {
-  // A transition without a step never ends: it must not hold the page for good.
-  return !m_bSkip && IsValidPicture(m_lpBGLoader.get(), m_nBG) && m_BGFade.Get() < 256 && m_BGFade.m_nStep != 0;
+  // Only a transition stepping towards its end holds the page: one without a step, or with
+  // a step back, never ends and must not hold the page for good.
+  return !m_bSkip && IsValidPicture(m_lpBGLoader.get(), m_nBG) && m_BGFade.Get() < 256 && m_BGFade.m_nStep > 0;
 }
 
 int CScenarioDraw::ItemCount() const { return m_lpTextDraw ? (int)m_lpTextDraw->m_vItems.size() : 0; }

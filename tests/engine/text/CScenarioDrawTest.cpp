@@ -717,6 +717,9 @@ TEST_F(ScenarioDrawTest, TheWindowWaitsForTheBackgroundToComeIn) {
       {"a transition of step 64", "<BGCG 1 5 64>ab<HR>c<HR>", false, 3},
       {"a background after another", "<BGCG 2>x<HR><BGCG 1 5 64>ab<HR>c<HR>", false, 3},
       {"no transition", "<BGCG 1>ab<HR>c<HR>", false, 0},
+      // A step back never brings the picture in: waiting for it would hold the page for good.
+      {"a step back", "<BGCG 1 5 -1>ab<HR>c<HR>", false, 0},
+      {"the lowest step", "<BGCG 1 5 -2147483648>ab<HR>c<HR>", false, 0},
       {"a picture past the list", "<BGCG 9 5>ab<HR>c<HR>", false, 0},
       {"no background", "ab<HR>c<HR>", false, 0},
       {"skip", "<BGCG 1 5>ab<HR>c<HR>", true, 0},
