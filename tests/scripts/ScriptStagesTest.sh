@@ -98,7 +98,7 @@ cases=(
   "the main tests fail|^ctest -j|1|- tests (exit code 2)	7 - StandIn.Broken|"
   "the build fails|^cmake --build .*/build/test -j|1|- build (exit code 2)	FAILED: standin/broken.o|"
   "the configure step fails|^cmake -S .*/build/test -G|1|- build (not run: configure failed)	- tests (not run: configure failed)|^cmake --build .*/build/test 	^ctest"
-  "the memory pool build fails|--target test_foundation|1|- memory pool build (exit code 2)	- memory pool tests (not run: its build failed)|^test_foundation"
+  "the memory pool build fails|--target test_foundation|1|- memory pool build (exit code 2)	- memory pool tests (not run: its configure or build failed)|^test_foundation"
   "two stages fail|^ctest|1|2 stage(s) failed	- X display tests (exit code 2)	- tests (exit code 2)|"
 )
 for c in "${cases[@]}"; do
