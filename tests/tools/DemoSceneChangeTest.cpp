@@ -2,7 +2,6 @@
 // interpreter on the data mkdemo writes: what the player sees while the title gives way to the
 // lobby and the trial's first page comes in, and the back log on the cross-examination's
 // statements.
-#include "engine/foundation/CErrorLog.h"
 #include "engine/text/CBackLog.h"
 #include "engine/text/CBackLogPage.h"
 #include "engine/text/CGUIButton.h"
@@ -23,223 +22,35 @@
 #include "platform/dinput.h"
 #include "platform/sjis.h"
 #include "platform/testing.h"
-#include "platform/testing_audio.h"
 #include "platform/testing_input.h"
 #include "platform/testing_present.h"
 #include "platform/winuser.h"
-#include "tests/game/GameRunSupport.h"
-#include "tests/support/DemoData.h"
-#include "tests/support/TempDir.h"
+#include "tests/tools/DemoPlaySupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The real scenes; the start-up's logo is replaced by the title.
-class SceneChangeGame : public game_run::RecordingGame {
- public:
-  SceneChangeGame() { remap[eScene_Logo] = eScene_Title; }
-};
+using demo_play::Centre;
+using demo_play::FindObject;
+using demo_play::Step;
+using demo_play::Then;
 
-template <class T>
-T* Find() {
-  for (CRegisteredObject* p = CRegisteredObject::First(); p; p = CRegisteredObject::Next(p)) {
-    if (auto* t = dynamic_cast<T*>(p); t && t->m_bAlive) return t;
-  }
-  return nullptr;
-}
-
-POINT Middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-// One step of the player's script: true once it is done.
-using Step = std::function<bool()>;
-
-class DemoSceneChangeTest : public ::testing::Test {
+class DemoSceneChangeTest : public demo_play::DemoPlayTest {
  protected:
-  static void SetUpTestSuite() {
-    s_dir = new TempDir;
-    s_made = WriteDemoData(s_dir->path());
-  }
-  static void TearDownTestSuite() {
-    delete s_dir;
-    s_dir = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(s_made) << "mkdemo failed";
-    cwd = std::make_unique<ScopedCwd>(s_dir->path());
-    std::remove(CErrorLog::kFileName);
-    testing_hooks::UseFakeClock(1000);
-    testing_hooks::ResetDisplay();
-    testing_hooks::ResetInput();
-    testing_hooks::ResetPresented();
-    testing_hooks::SetKeepPresentedFrame(true);
-    testing_hooks::UseManualAudio(true);
-  }
-  void TearDown() override {
-    testing_hooks::SetKeepPresentedFrame(false);
-    testing_hooks::ResetInput();
-    testing_hooks::ResetDisplay();
-    testing_hooks::UseRealClock();
-    cwd.reset();
-  }
-
-  // ---- what the player sees ----
-  CSceneGame* Game() { return app ? dynamic_cast<CSceneGame*>(app->GetSceneControl()->GetScene()) : nullptr; }
-  bool Title() { return app && dynamic_cast<CSceneTitle*>(app->GetSceneControl()->GetScene()) != nullptr; }
-  CMyScenarioDraw* Drawer() { return Game() ? &Game()->GetScenarioDraw() : nullptr; }
-  std::string Page() {
-    CMyScenarioDraw* d = Drawer();
-    if (!d || !d->GetTextDraw()) return std::string();
-    const CTextDraw& td = *d->GetTextDraw();
-    if (!td.m_Source.m_lpCur || !td.m_Work.m_lpCur || td.m_Work.m_lpCur < td.m_Source.m_lpCur) return std::string();
-    return std::string(td.m_Source.m_lpCur, td.m_Work.m_lpCur);
-  }
-  bool PageHas(const char* utf8) { return Page().find(SJ(utf8)) != std::string::npos; }
-  bool Typed() {
-    CMyScenarioDraw* d = Drawer();
-    return d && d->GetTypeWriterPos() >= (int)d->GetTextDraw()->m_vItems.size();
-  }
-  bool Ready() {
-    CMyScenarioDraw* d = Drawer();
-    return d && d->m_nPageWait == 0 && d->IsInputEnabled() && d->m_bShowScene && !Find<CObjectCutIn>();
-  }
-  CObjectCourtRecordList* Record() {
-    auto* court = Find<CObjectCourt>();
-    return court && court->m_nRecordState != 0 ? court->GetRecordList() : nullptr;
-  }
-  static std::vector<uint32_t> Frame() {
-    std::vector<uint32_t> pixels;
-    testing_hooks::GetPresentedFrame(&pixels);
-    return pixels;
-  }
-  template <class Keep>
-  static int Count(const std::vector<uint32_t>& f, RECT r, Keep keep) {
-    int n = 0;
-    if (f.size() < 640u * 480u) return 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += keep(f[y * 640 + x]) ? 1 : 0;
-    return n;
-  }
-
-  // ---- what the player does ----
-  void Press(int dik) {
-    testing_hooks::InjectKey(dik, true);
-    keyDown = dik;
-    wait = 3;
-  }
-  static POINT ToWindow(POINT p) {
-    const testing_hooks::PresentInfo info = testing_hooks::GetPresentInfo();
-    if (info.windowWidth <= 0 || info.windowHeight <= 0) return p;
-    const double scale = std::min(info.windowWidth / 640.0, info.windowHeight / 480.0);
-    const double ox = (info.windowWidth - 640 * scale) / 2, oy = (info.windowHeight - 480 * scale) / 2;
-    return {(LONG)(ox + (p.x + 0.5) * scale), (LONG)(oy + (p.y + 0.5) * scale)};
-  }
-  // The pointer rests on the point for a few frames, then clicks there.
-  void Click(POINT game) {
-    const POINT p = ToWindow(game);
-    testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 1, p.x, p.y, 1);
-    mouseDown = true;
-    clickAt = p;
-    wait = 4;
-  }
-  void Hover(POINT game) {
-    const POINT p = ToWindow(game);
-    testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, p.x, p.y, 0);
-    wait = 3;
-  }
+  // Only the button goes down there: a test that wants the pointer resting on the point
+  // first sends it there with Hover.
+  void Click(POINT game) override { PressButton(ToWindow(game)); }
   void Wheel(int delta) {
     SendMessageA(app->GetApp()->GetHWnd(), WM_MOUSEWHEEL, (WPARAM)((uint32_t)(uint16_t)(int16_t)delta << 16), 0);
   }
-  // Reads on with the decide key until the page holds the text, typed out; closes a court
-  // record panel that an added item opened.
-  Step ReadUntil(const char* utf8) {
-    return [this, utf8]() {
-      CObjectCourtRecordList* list = Record();
-      if (list && !list->m_bPresentMode && list->m_nSlideIn == 0 && list->m_nSlideOut == 0) {
-        Click(Middle(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
-        return false;
-      }
-      if (PageHas(utf8)) return Ready() && Typed();
-      if (Ready() && !list) Press(DIK_Z);
-      return false;
-    };
-  }
-  Step Until(std::function<bool()> f) { return f; }
-  Step Do(std::function<void()> f) {
-    return [f]() {
-      f();
-      return true;
-    };
-  }
-
-  // Plays the game with the script; false when it ran out of turns.
-  bool Play(std::vector<Step> script, int maxTurns = 6000) {
-    size_t next = 0;
-    bool finished = false;
-    app = nullptr;
-    game.each = [&](CAppMain& m, int turn) {
-      app = &m;
-      if (keyDown) {
-        testing_hooks::InjectKey(keyDown, false);
-        keyDown = 0;
-      }
-      if (mouseDown) {
-        testing_hooks::InjectMouseEvent(m.GetApp()->GetHWnd(), 2, clickAt.x, clickAt.y, 1);
-        mouseDown = false;
-      }
-      if (watch) watch(turn);
-      if (wait > 0) {
-        --wait;
-      } else if (next < script.size()) {
-        if (script[next]()) ++next;
-      } else {
-        finished = true;
-        m.GetSceneControl()->ExitScene();
-      }
-      if (turn > maxTurns) m.GetSceneControl()->ExitScene();
-    };
-    game.Run();
-    EXPECT_EQ(next, script.size()) << "stopped at step " << next;
-    return finished;
-  }
-  std::vector<std::string> UnexpectedLogLines() {
-    std::ifstream f(CErrorLog::kFileName, std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::vector<std::string> out;
-    size_t p = 0;
-    while (p < log.size()) {
-      size_t e = log.find('\n', p);
-      if (e == std::string::npos) e = log.size();
-      const std::string line = log.substr(p, e - p);
-      if (!line.empty() && line.find("CAudioPlugin::InitPlugin") == std::string::npos) out.push_back(SjisToUtf8(line));
-      p = e + 1;
-    }
-    return out;
-  }
-
-  static TempDir* s_dir;
-  static bool s_made;
-  std::unique_ptr<ScopedCwd> cwd;
-  SceneChangeGame game;
-  CAppMain* app = nullptr;
-  int keyDown = 0;
-  bool mouseDown = false;
-  POINT clickAt{0, 0};
-  int wait = 0;
-  // Runs every turn before the script's step.
-  std::function<void(int turn)> watch;
 };
-TempDir* DemoSceneChangeTest::s_dir = nullptr;
-bool DemoSceneChangeTest::s_made = false;
 
 }  // namespace
 
@@ -251,7 +62,6 @@ bool Navy(uint32_t c) {
   const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
   return b >= r + 40 && b >= g + 25 && b > 60;
 }
-bool Light(uint32_t c) { return ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 230 && (c & 255) > 230; }
 const RECT kWindow{20, 352, 620, 470}, kText{44, 372, 584, 400}, kPlate{26, 310, 238, 352};
 // HIDE, LOG and SKIP at the window's foot.
 const RECT kButtons{300, 448, 428, 468};
@@ -336,18 +146,8 @@ TEST_F(DemoSceneChangeWatch, TheTrialsFirstPageShowsOnceTheCourtroomIsIn) {
   WatchWindow(w, [this]() { return PageHas("東京地方裁判所"); });
   int pressedWhileHeld = 0;
   bool onThePage = false;
-  std::vector<Step> script = {
-      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
-      Do([this]() { Press(DIK_Z); }),
-      ReadUntil("（さて、どうしよう？）"),
-      Until([this]() {
-        auto* select = Find<CObjectSelect>();
-        return select && select->IsShown() && select->m_nShowDelay == 0;
-      }),
-      Do([this]() {
-        auto* select = Find<CObjectSelect>();
-        Click({select->m_nX + 200, select->m_nY + 64 + 22});
-      }),
+  std::vector<Step> script = Then(ToTheLobbysChoice(), {
+      Do([this]() { ClickTheSecondChoice(); }),
       ReadUntil("鑑定書"),
       Do([this]() { Press(DIK_Z); }),
       // The record the page before opened closes on a click; then the courtroom comes in.
@@ -355,7 +155,7 @@ TEST_F(DemoSceneChangeWatch, TheTrialsFirstPageShowsOnceTheCourtroomIsIn) {
         if (PageHas("東京地方裁判所")) return true;
         CObjectCourtRecordList* list = Record();
         if (list && !list->m_bPresentMode && list->m_nSlideIn == 0 && list->m_nSlideOut == 0)
-          Click(Middle(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
+          Click(Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
         else if (Ready() && !list && !PageHas("鑑定書"))
           Press(DIK_Z);
         return false;
@@ -372,7 +172,7 @@ TEST_F(DemoSceneChangeWatch, TheTrialsFirstPageShowsOnceTheCourtroomIsIn) {
       // The keys pressed while the courtroom came in turned no page.
       Do([&, this]() { onThePage = PageHas("東京地方裁判所"); }),
       Do([this]() { wait = 5; }),
-  };
+  });
   EXPECT_TRUE(Play(script, 4000));
   EXPECT_GE(pressedWhileHeld, 1);
   EXPECT_TRUE(onThePage);
@@ -396,29 +196,19 @@ TEST_F(DemoSceneChangeTest, TheStatementsBackLogOpensWhereThereIsAPageBefore) {
   bool clickOpened = true, wheelOpened = true, reopened = false, backOnStatement = false;
   std::string shownBack;
   auto browsing = [this]() { return Drawer()->GetBackLog()->IsBrowsing(); };
-  std::vector<Step> script = {
-      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
-      Do([this]() { Press(DIK_Z); }),
-      ReadUntil("（さて、どうしよう？）"),
-      Until([this]() {
-        auto* select = Find<CObjectSelect>();
-        return select && select->IsShown() && select->m_nShowDelay == 0;
-      }),
-      Do([this]() {
-        auto* select = Find<CObjectSelect>();
-        Click({select->m_nX + 200, select->m_nY + 64 + 22});
-      }),
+  std::vector<Step> script = Then(ToTheLobbysChoice(), {
+      Do([this]() { ClickTheSecondChoice(); }),
       ReadUntil("OrderCursorStart"),
       // Pressing the first statement: the lawyer's question and the answer, then the jump
       // back to the statements.
       Until([this]() {
-        auto* shake = Find<CObjectShake>();
+        auto* shake = FindObject<CObjectShake>();
         return shake && shake->IsShown() && shake->m_nSlideIn == 0 && Ready();
       }),
       Do([this]() {
         RECT r;
-        Find<CObjectShake>()->GetHitRect(&r);
-        Click(Middle(r));
+        FindObject<CObjectShake>()->GetHitRect(&r);
+        Click(Centre(r));
       }),
       ReadUntil("柱時計が鳴ったからです"),
       ReadUntil("OrderCursorStart"),
@@ -459,8 +249,8 @@ TEST_F(DemoSceneChangeTest, TheStatementsBackLogOpensWhereThereIsAPageBefore) {
         Wheel(120);
         reopened = browsing();
       }),
-  };
-  EXPECT_TRUE(Play(script));
+  });
+  EXPECT_TRUE(Play(script, 6000));
   EXPECT_GT(hideLetters, 50);
   EXPECT_EQ(fadedLetters, 0);
   EXPECT_FALSE(clickOpened);

@@ -39,6 +39,7 @@
 #include "tests/game/GameRunSupport.h"
 #include "tests/support/DemoData.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/DemoPlaySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,95 +58,13 @@
 
 namespace {
 
-// The real scenes; the start-up's logo is replaced by the title.
-class TrialGame : public game_run::RecordingGame {
- public:
-  TrialGame() { remap[eScene_Logo] = eScene_Title; }
-};
+using demo_play::Centre;
+using demo_play::FindObject;
+using demo_play::Step;
+using demo_play::Then;
 
-template <class T>
-T* FindObject() {
-  for (CRegisteredObject* p = CRegisteredObject::First(); p; p = CRegisteredObject::Next(p)) {
-    if (auto* t = dynamic_cast<T*>(p); t && t->m_bAlive) return t;
-  }
-  return nullptr;
-}
-
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-// One step of the player's script: true once it is done.
-using Step = std::function<bool()>;
-
-class DemoTrialTest : public ::testing::Test {
+class DemoTrialTest : public demo_play::DemoPlayTest {
  protected:
-  static void SetUpTestSuite() {
-    s_dir = new TempDir;
-    s_made = WriteDemoData(s_dir->path());
-  }
-  static void TearDownTestSuite() {
-    delete s_dir;
-    s_dir = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(s_made) << "mkdemo failed";
-    cwd = std::make_unique<ScopedCwd>(s_dir->path());
-    std::remove(CErrorLog::kFileName);
-    testing_hooks::UseFakeClock(1000);
-    testing_hooks::ResetDisplay();
-    testing_hooks::ResetInput();
-    testing_hooks::ResetPresented();
-    testing_hooks::SetKeepPresentedFrame(true);
-    testing_hooks::UseManualAudio(true);
-  }
-  void TearDown() override {
-    testing_hooks::SetKeepPresentedFrame(false);
-    testing_hooks::ResetInput();
-    testing_hooks::ResetDisplay();
-    testing_hooks::UseRealClock();
-    cwd.reset();
-  }
-
-  // ---- what the player sees ----
-  CSceneGame* Game() { return app ? dynamic_cast<CSceneGame*>(app->GetSceneControl()->GetScene()) : nullptr; }
-  bool Title() { return app && dynamic_cast<CSceneTitle*>(app->GetSceneControl()->GetScene()) != nullptr; }
-  CMyScenarioDraw* Drawer() { return Game() ? &Game()->GetScenarioDraw() : nullptr; }
-  // The markup of the page on screen.
-  std::string Page() {
-    CMyScenarioDraw* d = Drawer();
-    if (!d || !d->GetTextDraw()) return std::string();
-    const CTextDraw& td = *d->GetTextDraw();
-    if (!td.m_Source.m_lpCur || !td.m_Work.m_lpCur || td.m_Work.m_lpCur < td.m_Source.m_lpCur) return std::string();
-    return std::string(td.m_Source.m_lpCur, td.m_Work.m_lpCur);
-  }
-  bool PageHas(const char* utf8) { return Page().find(SJ(utf8)) != std::string::npos; }
-  bool Typed() {
-    CMyScenarioDraw* d = Drawer();
-    return d && d->GetTypeWriterPos() >= (int)d->GetTextDraw()->m_vItems.size();
-  }
-  // The interpreter takes the player's input now.
-  bool Ready() {
-    CMyScenarioDraw* d = Drawer();
-    return d && d->m_nPageWait == 0 && d->IsInputEnabled() && d->m_bShowScene && !FindObject<CObjectCutIn>();
-  }
-  // The court record panel while it is open.
-  CObjectCourtRecordList* Record() {
-    auto* court = FindObject<CObjectCourt>();
-    return court && court->m_nRecordState != 0 ? court->GetRecordList() : nullptr;
-  }
-  static std::vector<uint32_t> Frame() {
-    std::vector<uint32_t> pixels;
-    testing_hooks::GetPresentedFrame(&pixels);
-    return pixels;
-  }
-  template <class Keep>
-  static int Count(const std::vector<uint32_t>& f, RECT r, Keep keep) {
-    int n = 0;
-    if (f.size() < 640u * 480u) return 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += keep(f[y * 640 + x]) ? 1 : 0;
-    return n;
-  }
-  static bool Light(uint32_t c) { return ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 230 && (c & 255) > 230; }
   // The cream letters of the backgrounds' labels ("WITNESS STAND", "LOBBY").
   static bool Cream(uint32_t c) { return ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 230 && (c & 255) > 200; }
   // The witness's purple suit.
@@ -158,51 +77,6 @@ class DemoTrialTest : public ::testing::Test {
   int Voice() { return app->GetAudioManager()->GetVoiceLoader()->GetCurrent(); }
 
   // ---- what the player does ----
-  void Press(int dik) {
-    testing_hooks::InjectKey(dik, true);
-    keyDown = dik;
-    wait = 3;
-  }
-  // A point of the 640 x 480 picture in the pixels of the window that shows it scaled.
-  static POINT ToWindow(POINT p) {
-    const testing_hooks::PresentInfo info = testing_hooks::GetPresentInfo();
-    if (info.windowWidth <= 0 || info.windowHeight <= 0) return p;
-    const double scale = std::min(info.windowWidth / 640.0, info.windowHeight / 480.0);
-    const double ox = (info.windowWidth - 640 * scale) / 2, oy = (info.windowHeight - 480 * scale) / 2;
-    return {(LONG)(ox + (p.x + 0.5) * scale), (LONG)(oy + (p.y + 0.5) * scale)};
-  }
-  void Click(POINT game) {
-    const POINT p = ToWindow(game);
-    testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, p.x, p.y, 0);
-    testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 1, p.x, p.y, 1);
-    mouseDown = true;
-    clickAt = p;
-    wait = 4;
-  }
-  // Reads on (keys only) until the page holds the text; closes a court record panel that
-  // an added item opened.
-  Step ReadUntil(const char* utf8) {
-    return [this, utf8]() {
-      CObjectCourtRecordList* list = Record();
-      if (list && !list->m_bPresentMode && list->m_nSlideIn == 0 && list->m_nSlideOut == 0) {
-        Click(Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
-        return false;
-      }
-      // On the page: wait for it to be typed out, so that no key turns it over.
-      if (PageHas(utf8)) return Ready() && Typed();
-      if (Ready() && !list) Press(DIK_Z);
-      return false;
-    };
-  }
-  // Waits until the condition holds.
-  Step Until(std::function<bool()> f) { return f; }
-  // Does something once.
-  Step Do(std::function<void()> f) {
-    return [f]() {
-      f();
-      return true;
-    };
-  }
   Step ClickShake() {
     return [this]() {
       auto* shake = FindObject<CObjectShake>();
@@ -287,11 +161,7 @@ class DemoTrialTest : public ::testing::Test {
   // The hide button clicked as a player does: the pointer rests on it first.
   std::vector<Step> ClickHide() {
     return {
-        Do([this]() {
-          const POINT p = ToWindow(HidePoint());
-          testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, p.x, p.y, 0);
-          wait = 3;
-        }),
+        Do([this]() { Hover(HidePoint()); }),
         Do([this]() { Click(HidePoint()); }),
         Until([this]() { return !Drawer()->m_bShowScene; }),
         Do([this]() { wait = 3; }),
@@ -315,54 +185,6 @@ class DemoTrialTest : public ::testing::Test {
     return steps;
   }
 
-  // Plays the game with the script; false when it ran out of turns.
-  bool Play(std::vector<Step> script, int maxTurns = 12000) {
-    size_t next = 0;
-    bool finished = false;
-    app = nullptr;
-    game.each = [&](CAppMain& m, int turn) {
-      app = &m;
-      if (keyDown) {
-        testing_hooks::InjectKey(keyDown, false);
-        keyDown = 0;
-      }
-      if (mouseDown) {
-        testing_hooks::InjectMouseEvent(m.GetApp()->GetHWnd(), 2, clickAt.x, clickAt.y, 1);
-        mouseDown = false;
-      }
-      if (watch) watch();
-      if (wait > 0) {
-        --wait;
-      } else if (next < script.size()) {
-        if (script[next]()) ++next;
-      } else {
-        finished = true;
-        m.GetSceneControl()->ExitScene();
-      }
-      if (turn > maxTurns) m.GetSceneControl()->ExitScene();
-    };
-    game.Run();
-    EXPECT_EQ(next, script.size()) << "stopped at step " << next << " in scene " << (game.made.empty() ? -1 : game.made.back().scene);
-    return finished;
-  }
-  std::string ErrorLog() {
-    std::ifstream f(CErrorLog::kFileName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  }
-  // Lines of the error log other than the missing audio plug-in's.
-  std::vector<std::string> UnexpectedLogLines() {
-    std::vector<std::string> out;
-    const std::string log = ErrorLog();
-    size_t p = 0;
-    while (p < log.size()) {
-      size_t e = log.find('\n', p);
-      if (e == std::string::npos) e = log.size();
-      const std::string line = log.substr(p, e - p);
-      if (!line.empty() && line.find("CAudioPlugin::InitPlugin") == std::string::npos) out.push_back(SjisToUtf8(line));
-      p = e + 1;
-    }
-    return out;
-  }
   // The speaker's balloon: its page's lines are not broken further, and no standing character
   // lies under its letters (the balloon is translucent).
   void CheckBalloonText() {
@@ -403,26 +225,34 @@ class DemoTrialTest : public ::testing::Test {
     EXPECT_EQ(under, 0) << "letters from y " << cells.top << " to " << cells.bottom;
   }
 
+  // From the title into the game scene; started notes the turn it came at.
+  std::vector<Step> IntoTheGame(int& started) {
+    std::vector<Step> steps = FromTheTitle();
+    steps.push_back(Until([&started, this]() {
+      if (Game()) started = game.turn;
+      return Game() != nullptr;
+    }));
+    return steps;
+  }
+  // The title is back (back notes the turn), or more than turns have passed since started.
+  bool TitleOrOutOfTurns(int started, int& back, int turns) {
+    if (Title()) {
+      back = game.turn;
+      return true;
+    }
+    return game.turn - started > turns;
+  }
+
   // The steps from the title into the interrogation's first statement; atTheChoice runs
   // while the lobby's choice is open, before the second of its three is picked.
   std::vector<Step> ToInterrogation(const std::vector<Step>& atTheChoice = {}) {
-    std::vector<Step> steps = {
-        Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
-        Do([this]() { Press(DIK_Z); }),
-        ReadUntil("（さて、どうしよう？）"),
-        Until([this]() {
-          auto* select = FindObject<CObjectSelect>();
-          return select && select->IsShown() && select->m_nShowDelay == 0;
-        }),
-    };
-    steps.insert(steps.end(), atTheChoice.begin(), atTheChoice.end());
+    std::vector<Step> steps = Then(ToTheLobbysChoice(), atTheChoice);
     const std::vector<Step> rest = {
         // The open choice holds the page against the decide key.
         Do([this]() { Press(DIK_Z); }),
         Do([this]() {
           EXPECT_TRUE(PageHas("（さて、どうしよう？）"));
-          auto* select = FindObject<CObjectSelect>();
-          Click({select->m_nX + 200, select->m_nY + 64 + 22});
+          ClickTheSecondChoice();
         }),
         Until([this]() { return Drawer()->m_nSelectResult == 2 && PageHas("駅の近くの食堂") && Ready() && Typed(); }),
         // The wheel turned toward the player reads on, through the window's hooks.
@@ -454,22 +284,9 @@ class DemoTrialTest : public ::testing::Test {
     return steps;
   }
 
-  static TempDir* s_dir;
-  static bool s_made;
-  std::unique_ptr<ScopedCwd> cwd;
-  TrialGame game;
-  CAppMain* app = nullptr;
-  int keyDown = 0;
-  bool mouseDown = false;
-  POINT clickAt{0, 0};
-  int wait = 0;
   int presented = -1;
   std::vector<uint32_t> before;
-  // Runs every turn before the script's step.
-  std::function<void()> watch;
 };
-TempDir* DemoTrialTest::s_dir = nullptr;
-bool DemoTrialTest::s_made = false;
 
 TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
   int cutInLight = 0;
@@ -568,7 +385,7 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
       }),
   };
   script.insert(script.end(), trial.begin(), trial.end());
-  EXPECT_TRUE(Play(script));
+  EXPECT_TRUE(Play(script, 12000));
   EXPECT_GT(cutInLight, 3000);
   EXPECT_EQ(presented, 2);
   EXPECT_EQ(game.Scenes(), (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
@@ -596,7 +413,7 @@ TEST_P(ButtonsEverywhereTest, EachClickOnAButtonComesBackToAStatementAndTheTrial
   const ButtonsPlay& c = GetParam();
   // The markup of every page that was ready for input with a button up or coming down.
   std::set<std::string> buttonPages;
-  watch = [&, this]() {
+  watch = [&, this](int) {
     auto* shake = FindObject<CObjectShake>();
     auto* thrust = FindObject<CObjectThrust>();
     if (Ready() && Typed() && shake && thrust && (shake->IsShown() || thrust->IsShown()))
@@ -719,7 +536,7 @@ TEST_F(DemoTrialTest, TheStatementAndTheSpeakerStayOnScreenThroughFullScreenAndB
       Do([&, this]() { EXPECT_GT(Count(Frame(), text, Green), 150); }),
   };
   script.insert(script.end(), modes.begin(), modes.end());
-  EXPECT_TRUE(Play(script));
+  EXPECT_TRUE(Play(script, 12000));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
@@ -729,9 +546,7 @@ TEST_F(DemoTrialTest, TheBalloonsTextStaysOnScreenThroughFullScreenAndBackToAWin
   const RECT inside{120, 64, 520, 124};
   auto dark = [](uint32_t c) { return ((c >> 16) & 255) < 130 && ((c >> 8) & 255) < 110 && (c & 255) < 110; };
   int before = 0;
-  const std::vector<Step> script = {
-      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
-      Do([this]() { Press(DIK_Z); }),
+  const std::vector<Step> script = Then(FromTheTitle(), {
       ReadUntil("柱時計が鳴ったのを"),
       Do([this]() { CheckBalloonText(); }),
       Do([&, this]() {
@@ -750,8 +565,8 @@ TEST_F(DemoTrialTest, TheBalloonsTextStaysOnScreenThroughFullScreenAndBackToAWin
         // Through a 16-bit screen the letters come back a little coarser.
         EXPECT_GT(Count(Frame(), inside, dark), before / 2);
       }),
-  };
-  EXPECT_TRUE(Play(script));
+  });
+  EXPECT_TRUE(Play(script, 12000));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
@@ -773,14 +588,7 @@ TEST_F(DemoTrialTest, TheCourtsOpeningShowsTheSpeakersFaceAloneAndTheItemBoxHide
   // The face mark nearest the window's right edge.
   const RECT face{560, 248, 624, 312};
   std::vector<uint32_t> judge;
-  const std::vector<Step> script = {
-      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
-      Do([this]() { Press(DIK_Z); }),
-      ReadUntil("（さて、どうしよう？）"),
-      Until([this]() {
-        auto* select = FindObject<CObjectSelect>();
-        return select && select->IsShown() && select->m_nShowDelay == 0;
-      }),
+  const std::vector<Step> script = Then(ToTheLobbysChoice(), {
       Do([this]() { Click(Centre(FindObject<CObjectSelect>()->GetChoiceRect(2))); }),
       ReadUntil("審理を始めます"),
       Do([&, this]() {
@@ -801,7 +609,7 @@ TEST_F(DemoTrialTest, TheCourtsOpeningShowsTheSpeakersFaceAloneAndTheItemBoxHide
         EXPECT_EQ(Count(f, RECT{0, 56, 440, 100}, Cream), 0);
         EXPECT_GT(Count(f, RECT{16, 16, 416, 176}, [](uint32_t c) { return ((c >> 16) & 255) < 80; }), 500);
       }),
-  };
+  });
   EXPECT_TRUE(Play(script, 4000));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
@@ -826,9 +634,7 @@ TEST_F(DemoTrialTest, SkipInTheCrossExaminationShowsEachPagesOwnSpeakerOnThePlat
         judge = Frame();
         ASSERT_GT(Difference(witness, judge, plate), 50000);
         // The pointer rests on SKIP before the click, as a player's does.
-        const POINT p = ToWindow(ButtonPoint(Drawer()->GetSkipButton()));
-        testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, p.x, p.y, 0);
-        wait = 3;
+        Hover(ButtonPoint(Drawer()->GetSkipButton()));
       }),
       Do([this]() { Click(ButtonPoint(Drawer()->GetSkipButton())); }),
       // A page a frame through the statements, the judge's line and back.
@@ -851,7 +657,7 @@ TEST_F(DemoTrialTest, SkipInTheCrossExaminationShowsEachPagesOwnSpeakerOnThePlat
       Until([this]() { return !Drawer()->IsSkip(); }),
   };
   script.insert(script.end(), skip.begin(), skip.end());
-  EXPECT_TRUE(Play(script));
+  EXPECT_TRUE(Play(script, 12000));
   int judgeFrames = 0;
   for (const auto& [page, looks] : frames) {
     EXPECT_EQ(looks, page);
@@ -888,17 +694,13 @@ TEST_F(DemoTrialTest, TheLobbysBalloonPagesShowTheBacklogAndSkipButtonsAtTheTopR
   // click is the button's.
   const POINT skipPoint{612, 14};
   bool pressed = false;
-  const std::vector<Step> script = {
-      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
-      Do([this]() { Press(DIK_Z); }),
+  const std::vector<Step> script = Then(FromTheTitle(), {
       ReadUntil("わたしは時計なんて盗んでいません"),
       Do([&]() { look("first page"); }),
       ReadUntil("もう一度聞かせてもらえますか"),
       Do([&]() { look("second page"); }),
       Do([&, this]() {
-        const POINT p = ToWindow(skipPoint);
-        testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 0, p.x, p.y, 0);
-        wait = 3;
+        Hover(skipPoint);
       }),
       // SKIP clicked there reads through the last balloon page to the choice, which stops it;
       // every frame on the way shows the two buttons.
@@ -921,7 +723,7 @@ TEST_F(DemoTrialTest, TheLobbysBalloonPagesShowTheBacklogAndSkipButtonsAtTheTopR
         }
         return PageHas("（さて、どうしよう？）") && !Drawer()->IsSkip();
       }),
-  };
+  });
   EXPECT_TRUE(Play(script, 1500));
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
   EXPECT_GE(balloonFrames, 3);
@@ -977,7 +779,7 @@ TEST_F(DemoTrialTest, FiveWrongItemsLoseTheGaugeAndTheGameOverScenarioEndsAtTheT
       Until([this]() { return !app->GetScreenTransition()->IsActive(); }),
   };
   script.insert(script.end(), end.begin(), end.end());
-  EXPECT_TRUE(Play(script));
+  EXPECT_TRUE(Play(script, 12000));
   EXPECT_EQ(gauge, (std::vector<int>{4, 3, 2, 1, 0}));
   EXPECT_EQ(game.Scenes(), (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
@@ -1229,20 +1031,10 @@ TEST_P(BrokenScenarioTest, PlayedWithTheDecideKeyAndClicksItEndsAtTheTitleAndThe
   }
   int started = -1, back = -1;
   bool click = false;
-  const std::vector<Step> script = {
-      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
-      Do([this]() { Press(DIK_Z); }),
-      Until([&, this]() {
-        if (Game()) started = game.turn;
-        return Game() != nullptr;
-      }),
+  const std::vector<Step> script = Then(IntoTheGame(started), {
       // The player reads on with the decide key and clicks, in turn, until the title is back.
       Until([&, this]() {
-        if (Title()) {
-          back = game.turn;
-          return true;
-        }
-        if (game.turn - started > 1800) return true;
+        if (TitleOrOutOfTurns(started, back, 1800)) return true;
         click = !click;
         if (click) {
           Click({320, 300});
@@ -1251,7 +1043,7 @@ TEST_P(BrokenScenarioTest, PlayedWithTheDecideKeyAndClicksItEndsAtTheTitleAndThe
         }
         return false;
       }),
-  };
+  });
   EXPECT_TRUE(Play(script, 3000));
   ASSERT_GE(back, 0) << "no title within a minute";
   EXPECT_LE(back - started, 1800);
@@ -1428,23 +1220,13 @@ TEST_P(ExtremeNumberTest, ThePagesArePlayedAndTheGameComesBackToTheTitle) {
   }
   int started = -1, back = -1, action = 0;
   std::set<int> seen;
-  const std::vector<Step> script = {
-      Until([this]() { return Title() && !app->GetScreenTransition()->IsActive(); }),
-      Do([this]() { Press(DIK_Z); }),
-      Until([&, this]() {
-        if (Game()) started = game.turn;
-        return Game() != nullptr;
-      }),
+  const std::vector<Step> script = Then(IntoTheGame(started), {
       // The player reads on with the decide key and clicks, in turn, and picks the second
       // choice where there is one, until the title is back.
       Until([&, this]() {
         for (int i : numbers)
           if (PageHas(("第" + std::to_string(i) + "頁").c_str())) seen.insert(i);
-        if (Title()) {
-          back = game.turn;
-          return true;
-        }
-        if (game.turn - started > 3600) return true;
+        if (TitleOrOutOfTurns(started, back, 3600)) return true;
         auto* select = FindObject<CObjectSelect>();
         if (select && select->IsShown() && action % 2 == 0) {
           Click(Centre(select->GetChoiceRect(1)));
@@ -1456,7 +1238,7 @@ TEST_P(ExtremeNumberTest, ThePagesArePlayedAndTheGameComesBackToTheTitle) {
         ++action;
         return false;
       }),
-  };
+  });
   EXPECT_TRUE(Play(script, 6000));
   ASSERT_GE(back, 0) << "no title within two minutes";
   // Every page came in turn, but a page whose markup is in error: the scenario ends there.
