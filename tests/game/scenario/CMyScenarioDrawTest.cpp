@@ -172,6 +172,21 @@ class MyScenarioDrawTest : public ::testing::Test {
     d.SetSentiment(&gauge);
     d.SetSelect(&select);
   }
+  // Sound lists whose sounds never load, and the game's screen effects.
+  void AddSoundsAndEffects() {
+    // Static: a loader keeps the list it is given, not a copy.
+    static const LoadCacheEntry sounds[] = {{"none.wav", 0}, {"none.wav", 0}, {nullptr, 0}};
+    auto* bgm = new CSoundLoader;
+    auto* voice = new CSoundLoader;
+    auto* se = new CSELoader;
+    bgm->SetList(sounds);
+    voice->SetList(sounds);
+    se->SetList(sounds);
+    d.SetBGMLoader(CRingPtr<CSoundLoader>(bgm));
+    d.SetVoiceLoader(CRingPtr<CSoundLoader>(voice));
+    d.SetSELoader(CRingPtr<CSELoader>(se));
+    d.SetEffectFactory(CRingPtr<CScreenEffectFactory>(new CMyEffectFactory));
+  }
   int Load(const std::string& markup) {
     dir.write("s.html", markup);
     return d.LoadScenario("s.html");
@@ -799,17 +814,7 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
   d.SetStandCharaLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(5, 200, 400)));
   d.SetFaceLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(5, 60, 60)));
   d.SetNamePlateLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(5, 160, 30)));
-  const LoadCacheEntry sounds[] = {{"none.wav", 0}, {"none.wav", 0}, {nullptr, 0}};
-  auto* bgm = new CSoundLoader;
-  auto* voice = new CSoundLoader;
-  auto* se = new CSELoader;
-  bgm->SetList(sounds);
-  voice->SetList(sounds);
-  se->SetList(sounds);
-  d.SetBGMLoader(CRingPtr<CSoundLoader>(bgm));
-  d.SetVoiceLoader(CRingPtr<CSoundLoader>(voice));
-  d.SetSELoader(CRingPtr<CSELoader>(se));
-  d.SetEffectFactory(CRingPtr<CScreenEffectFactory>(new CMyEffectFactory));
+  AddSoundsAndEffects();
   d.SetDataLoader(CRingPtr<CPlaneCacheBase>(new FakePictureCache(5, 100, 100)));
 
   struct Damaged {
@@ -978,17 +983,7 @@ class NumberLimitsTest : public MyScenarioDrawTest {
     d.SetFaceLoader(CRingPtr<CPlaneCacheBase>(new MemoryPictureCache(3, 60, 60)));
     d.SetNamePlateLoader(CRingPtr<CPlaneCacheBase>(new MemoryPictureCache(3, 160, 30)));
     d.SetDataLoader(CRingPtr<CPlaneCacheBase>(new MemoryPictureCache(5, 100, 100)));
-    const LoadCacheEntry sounds[] = {{"none.wav", 0}, {"none.wav", 0}, {nullptr, 0}};
-    auto* bgm = new CSoundLoader;
-    auto* voice = new CSoundLoader;
-    auto* se = new CSELoader;
-    bgm->SetList(sounds);
-    voice->SetList(sounds);
-    se->SetList(sounds);
-    d.SetBGMLoader(CRingPtr<CSoundLoader>(bgm));
-    d.SetVoiceLoader(CRingPtr<CSoundLoader>(voice));
-    d.SetSELoader(CRingPtr<CSELoader>(se));
-    d.SetEffectFactory(CRingPtr<CScreenEffectFactory>(new CMyEffectFactory));
+    AddSoundsAndEffects();
     EXPECT_EQ(0, screen.CreateMemorySurface(640, 480, eSurface_RGB555));
     // The game's sound goes through its audio manager, with sounds that load.
     dir.write("se.wav", Wave16(Ramp(64), 1, 22050));
