@@ -51,6 +51,15 @@ class MessageWindowTest : public ObjectSetTest {
     for (int i = 0; i < frames; ++i) Frame();
     return win;
   }
+  // The page's text all white, and a 640 x 480 screen that clears to black to draw it on:
+  // whatever the window draws shows. False when the screen could not be made.
+  bool WhitePageOverBlack(CFastPlane& target) {
+    text->plane.SetFillColor(RGB(255, 255, 255));
+    text->plane.Clear();
+    if (target.CreateSurface(640, 480) != 0) return false;
+    target.SetFillColor(RGB(0, 0, 0));
+    return true;
+  }
 
   CMyObjectFactory factory{nullptr};
   FakeInterpreter scenario;
@@ -217,11 +226,8 @@ TEST_F(MessageWindowTest, TypedTextThenCachedPage) {
 TEST_F(MessageWindowTest, TypingDrawsTheTypedCharactersOnly) {
   CObjectMessageWindow* win = Make(1, 1, 50, 10, 3);
   ASSERT_TRUE(win->IsVisible());
-  text->plane.SetFillColor(RGB(255, 255, 255));
-  text->plane.Clear();
   CFastPlane target;
-  ASSERT_EQ(target.CreateSurface(640, 480), 0);
-  target.SetFillColor(RGB(0, 0, 0));
+  ASSERT_TRUE(WhitePageOverBlack(target));
   target.Clear();
   {
     ScopedDrawTarget drawTo(&target);
@@ -241,11 +247,8 @@ TEST_F(MessageWindowTest, TypingDrawsTheTypedCharactersOnly) {
 TEST_F(MessageWindowTest, AWindowWaitingForTheBackgroundDrawsNothingAndStaysUp) {
   CObjectMessageWindow* win = Make(1, 1, 50, 10, 3);
   ASSERT_TRUE(win->IsVisible());
-  text->plane.SetFillColor(RGB(255, 255, 255));
-  text->plane.Clear();
   CFastPlane target;
-  ASSERT_EQ(target.CreateSurface(640, 480), 0);
-  target.SetFillColor(RGB(0, 0, 0));
+  ASSERT_TRUE(WhitePageOverBlack(target));
   auto inked = [&target]() {
     int n = 0;
     for (int y = 0; y < 480; y += 2)
