@@ -16,6 +16,7 @@
 #include "platform/sjis.h"
 #include "tests/support/DemoData.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/DemoPlaySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,25 +66,13 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// The data folder is written once for the whole suite; each test works inside it.
-class DemoDataTest : public ::testing::Test {
+class DemoDataTest : public demo_play::DemoFolderTest {
  protected:
-  static void SetUpTestSuite() {
-    s_dir = new TempDir;
-    s_made = WriteDemoData(s_dir->path());
-  }
-  static void TearDownTestSuite() {
-    delete s_dir;
-    s_dir = nullptr;
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(s_made) << "mkdemo failed";
-    m_cwd = std::make_unique<ScopedCwd>(s_dir->path());
+    DemoFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     m_logStart = ReadFile(CErrorLog::kFileName).size();
   }
-  void TearDown() override { m_cwd.reset(); }
-
   // Error-log lines written since the test began, in UTF-8.
   std::string NewLog() const { return SjisToUtf8(ReadFile(CErrorLog::kFileName).substr(m_logStart)); }
 
@@ -105,13 +94,8 @@ class DemoDataTest : public ::testing::Test {
     return file.Read(name) == 0 && file.GetSize() > 0;
   }
 
-  static TempDir* s_dir;
-  static bool s_made;
-  std::unique_ptr<ScopedCwd> m_cwd;
   size_t m_logStart = 0;
 };
-TempDir* DemoDataTest::s_dir = nullptr;
-bool DemoDataTest::s_made = false;
 
 const char* const kLists[] = {
     "data/interface/bgm_define.txt",  "data/interface/sound_define.txt", "data/interface/se_define.txt",

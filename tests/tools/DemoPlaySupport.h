@@ -67,7 +67,8 @@ inline std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& 
   return first;
 }
 
-class DemoPlayTest : public ::testing::Test {
+// The data folder is written once for a whole suite; each test works inside it.
+class DemoFolderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_dir = new TempDir;
@@ -80,6 +81,19 @@ class DemoPlayTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(s_made) << "mkdemo failed";
     cwd = std::make_unique<ScopedCwd>(s_dir->path());
+  }
+  void TearDown() override { cwd.reset(); }
+
+  inline static TempDir* s_dir = nullptr;
+  inline static bool s_made = false;
+  std::unique_ptr<ScopedCwd> cwd;
+};
+
+class DemoPlayTest : public DemoFolderTest {
+ protected:
+  void SetUp() override {
+    DemoFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     std::remove(CErrorLog::kFileName);
     testing_hooks::UseFakeClock(1000);
     testing_hooks::ResetDisplay();
@@ -93,7 +107,7 @@ class DemoPlayTest : public ::testing::Test {
     testing_hooks::ResetInput();
     testing_hooks::ResetDisplay();
     testing_hooks::UseRealClock();
-    cwd.reset();
+    DemoFolderTest::TearDown();
   }
 
   // ---- what the player sees ----
@@ -269,9 +283,6 @@ class DemoPlayTest : public ::testing::Test {
     return out;
   }
 
-  inline static TempDir* s_dir = nullptr;
-  inline static bool s_made = false;
-  std::unique_ptr<ScopedCwd> cwd;
   DemoGame game;
   CAppMain* app = nullptr;
   int keyDown = 0;
