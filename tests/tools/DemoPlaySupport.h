@@ -1,6 +1,6 @@
-// The demo game played through the real main loop, scene controller, transitions, objects and
-// interpreter on the data mkdemo writes: a test fixture that runs it with a player's script of
-// keys and clicks, and what the player sees meanwhile.
+// The data mkdemo writes, once a test suite, and the demo game played on it through the real
+// main loop, scene controller, transitions, objects and interpreter: test fixtures that run it
+// with a player's script of keys and clicks, and what the player sees meanwhile.
 #pragma once
 
 #include "engine/foundation/CErrorLog.h"
