@@ -50,10 +50,8 @@ int CPlaneCache::InnerLoad(int n) {
   // Cached pictures are restored before the other planes after a display change. The plane's
   // layers keep a missing file to this line, which names the entry too.
   const char* name = m_lpList[n].name;
-  // A file that cannot be read says so by itself; another failure gives its code.
   const int r = CMissingFileLog::LoadOrLog(name, [&] { return e.pPlane->Load(name, 1); }, [&](int code) {
-    ErrorLog.Out(SJ("CPlaneCache::InnerLoadで%sの読み込みに失敗%s"), DescribeEntry(n).c_str(),
-                 code == 1 ? "" : ("(" + std::to_string(code) + ")").c_str());
+    ErrorLog.Out(SJ("CPlaneCache::InnerLoadで%s"), DescribeFailure(n, code).c_str());
   });
   // A failed entry keeps the empty plane: it is handed out (not loaded) until the release.
   if (r != 0) return r;

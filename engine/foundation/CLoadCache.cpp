@@ -41,6 +41,10 @@ std::string CLoadCache::DescribeEntry(int n) const {
   return place + std::to_string(n) + SJ("番の") + (name ? name : "");
 }
 
+std::string CLoadCache::DescribeFailure(int n, int code) const {
+  return DescribeEntry(n) + SJ("の読み込みに失敗") + (code == 1 ? std::string() : "(" + std::to_string(code) + ")");
+}
+
 bool CLoadCache::IsFirstOutside(int n) { return m_sOutsideReported.insert(n).second; }
 
 int CLoadCache::SetListFile(const std::string& name) {

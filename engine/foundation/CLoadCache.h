@@ -65,6 +65,9 @@ class CLoadCache {
   // Entry n as a log line names it: "<list file>の<n>番の<name>", without the list file
   // for a list given as a table; a missing file is then traced to the list that names it.
   std::string DescribeEntry(int n) const;
+  // "<entry>の読み込みに失敗", with the code behind it unless it is 1: a file that cannot be
+  // read is said so by the layers below, another failure gives its code.
+  std::string DescribeFailure(int n, int code) const;
 
  protected:
   virtual int InnerRelease(int n) = 0;

@@ -28,11 +28,7 @@ int CSpriteLoader::InnerLoad(int n) {
   const char* name = m_lpList[n].name;
   const int r = CMissingFileLog::LoadOrLog(
       name, [&] { return chara.Load(name); },
-      // A file that cannot be read says so by itself; another failure gives its code.
-      [&](int code) {
-        ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%sの読み込みに失敗%s"), DescribeEntry(n).c_str(),
-                     code == 1 ? "" : ("(" + std::to_string(code) + ")").c_str());
-      });
+      [&](int code) { ErrorLog.Out(SJ("CSpriteLoader::InnerLoadで%s"), DescribeFailure(n, code).c_str()); });
   // A failed load leaves nothing behind, so every fetch answers alike until the release.
   if (r != 0) chara.Release();
   return r;

@@ -364,11 +364,11 @@ int CScenarioDraw::SetConfigFile(std::string file) {
 
   char line[256];
   int lineNo = 0;
+  m_strConfigFile = file;
   for (;;) {
     const int r = f.ReadLineBuffer(line, sizeof line);
     if (r == 1) break;
     ++lineNo;
-    m_strConfigFile = file;
     m_nConfigLine = lineNo;
     if (r != 0) {
       ErrorLog.Out(SJ("CScenarioDraw::SetConfigFileで%sの%d行目でエラー"), file.c_str(), lineNo);

@@ -119,8 +119,7 @@ const char* CScenarioDraw::PageStart() const { return m_lpTextDraw ? m_lpTextDra
 int CScenarioDraw::CommandLine() const { return m_lpTextSource ? m_lpTextSource->GetLineAt(m_lpCommandPos) : 0; }
 
 void CScenarioDraw::CheckIntRange(const std::string& keyword, int k, const char* at, int v) const {
-  if (v != INT_MAX && v != INT_MIN) return;
-  const std::string digits = textscan::PastIntText(at);
+  const std::string digits = textscan::PastIntRead(at, v);
   if (digits.empty()) return;
   LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の%sの%d番目の数%sがintの範囲外"), m_strScenarioFile.c_str(),
           CommandLine(), keyword.c_str(), k, digits.c_str());

@@ -194,8 +194,7 @@ int CTextDraw::SyntaxError(const char* tag) {
 }
 
 void CTextDraw::CheckIntRange(const char* at, int v, const char* name, int k) {
-  if (v != INT_MAX && v != INT_MIN) return;
-  const std::string digits = textscan::PastIntText(at);
+  const std::string digits = textscan::PastIntRead(at, v);
   if (digits.empty()) return;
   m_lpPastInt = at;
   if (!FirstReport(at, eReport_PastInt)) return;
