@@ -81,6 +81,8 @@ void CMyScenarioDraw::Reset() { CScenarioDraw::Reset(); }
 
 int CMyScenarioDraw::LoadScenario(std::string file) {
   m_nTextEnd = 0;
+  // A new text may reuse the old one's memory: its pages are measured afresh.
+  m_lpBalloonChecked = nullptr;
   const int r = CScenarioDraw::LoadScenario(file);
   // A file that cannot be read, or whose first page cannot be, leaves no page whose
   // commands could run; a text that ends on its first page has ended.
@@ -152,6 +154,8 @@ void CMyScenarioDraw::CheckBalloonFits() {
   CFastPlane* text = m_lpTextDraw ? m_lpTextDraw->GetPlane() : nullptr;
   // A backlog page's lines count from its copy; it was measured when it was read.
   if (!text || m_lpTextDraw->m_vItems.empty() || IsBrowsing()) return;
+  if (m_lpTextDraw->m_Source.m_lpCur == m_lpBalloonChecked) return;
+  m_lpBalloonChecked = m_lpTextDraw->m_Source.m_lpCur;
   int w = 0, h = 0;
   text->GetSize(&w, &h);
   if (h <= CObjectMessageWindow::kMaxTextHeight) return;

@@ -149,4 +149,6 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   bool m_bInterfaceChanged = false;
   // The text has ended (the ReadPageResult that said so); OnInput reports it.
   int m_nTextEnd = 0;
+  // The page last measured against the balloons: each page once, not every frame.
+  const char* m_lpBalloonChecked = nullptr;
 };
