@@ -156,9 +156,14 @@ void CScenarioDraw::Reset() {
 bool CScenarioDraw::IsBrowsing() const { return m_lpBackLog && m_lpBackLog->IsBrowsing(); }
 
 bool CScenarioDraw::IsWindowHeld() const {
-  // Only a transition stepping towards its end holds the page: one without a step, or with
-  // a step back, never ends and must not hold the page for good.
-  return !m_bSkip && IsValidPicture(m_lpBGLoader.get(), m_nBG) && m_BGFade.Get() < 256 && m_BGFade.m_nStep > 0;
+  if (m_bSkip || !IsValidPicture(m_lpBGLoader.get(), m_nBG) || m_BGFade.Get() >= 256) return false;
+  // A transition without a step never ends and must not hold the page for good.
+  if (m_BGFade.m_nStep == 0) return false;
+  if (m_BGFade.m_nStep > 0) return true;
+  // A step back of -n moves one unit every n frames: it ends too, but near INT_MIN only after
+  // years, so the page waits for it no longer than kWindowHoldFrames from its start.
+  const long long frames = (long long)m_BGFade.Get() * -(long long)m_BGFade.m_nStep + m_BGFade.m_nSubStep;
+  return frames < kWindowHoldFrames;
 }
 
 int CScenarioDraw::ItemCount() const { return m_lpTextDraw ? (int)m_lpTextDraw->m_vItems.size() : 0; }
@@ -250,6 +255,9 @@ void CScenarioDraw::CheckPageFits(CAbstractPlane* plane) {
   CTextDraw& td = *m_lpTextDraw;
   if (!td.GetPlane() || td.m_vItems.empty() || IsBrowsing() || td.m_Source.m_lpCur == m_lpFitChecked) return;
   m_lpFitChecked = td.m_Source.m_lpCur;
+  // A page too large for a character plane was named by the layout that cut it: one
+  // mistake, one line.
+  if (td.IsPageCut()) return;
   int unused = 0, limit = 0;
   plane->GetSize(&unused, &limit);
   const int x = m_nMessageX, y = m_nMessageY;

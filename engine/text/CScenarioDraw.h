@@ -43,6 +43,9 @@ class CScenarioDraw {
   static constexpr int kTypeWriterWait = 6;
   // Step of a picture transition given without one.
   static constexpr int kDefaultFadeStep = 16;
+  // Most frames the window waits for a background that comes in by a step back (one unit
+  // every n frames): a step of -2 is waited for whole.
+  static constexpr int kWindowHoldFrames = 512;
 
   CScenarioDraw();
   CScenarioDraw(const CScenarioDraw&) = delete;
@@ -277,7 +280,8 @@ class CScenarioDraw {
  public:
   // The message window, its plate, buttons and text wait while the background comes in
   // through a transition: the page shows over its own picture, not over the one before or
-  // over black. Skip shows every page at once, so it does not wait.
+  // over black. Skip shows every page at once, so it does not wait; a slow step back is
+  // waited for at most kWindowHoldFrames.
   bool IsWindowHeld() const;
 
  protected:
@@ -311,8 +315,8 @@ class CScenarioDraw {
   void CheckFile(const char* text);
   // Logs each label that a later page, or its own page, holds again.
   void CheckLabels();
-  // Logs each "<FONT" that the file leaves open at its end.
-  void CheckFonts();
+  // Logs each "<FONT" and each "<if " that the file leaves open at its end.
+  void CheckUnclosed();
   // The line of the text holding the command tag being run; 0 outside a walk.
   int CommandLine() const;
   // Where the current page's text begins (CTextDraw::PageTextStart); null without a text.

@@ -85,7 +85,7 @@ void CScenarioDraw::CheckFile(const char* text) {
   while (IsBlank(*p)) ++p;
   if (*p == '\0' && !m_lpTextNul) ErrorLog.Out(SJ("%sで%sにページがない"), kLoadScenario, file);
   CheckLabels();
-  CheckFonts();
+  CheckUnclosed();
 }
 
 // A label that an earlier page holds too is never jumped to: the search stops at the first;
@@ -128,14 +128,20 @@ void CScenarioDraw::CheckLabels() {
   }
 }
 
-// A format is kept from page to page: a "<FONT" never closed colours every later page.
-// Conditions are read as if both branches open and close alike, so that a font opened in
-// each branch and closed behind them is no fault.
-void CScenarioDraw::CheckFonts() {
+// A format is kept from page to page: a "<FONT" never closed colours every later page. An
+// "<if " never closed runs to the end of the file whichever branch is taken; it is named here,
+// once, and the reader then adds nothing when a false branch reaches the end. Conditions are
+// read as if both branches open and close alike, so that a font opened in each branch and
+// closed behind them is no fault.
+void CScenarioDraw::CheckUnclosed() {
   const char* text = m_lpTextSource->m_lpStart;
   if (!text) return;
-  std::vector<const char*> open;  // the "<FONT" tags open, the innermost last
-  std::vector<size_t> atIf;       // how many were open at each "<if " open
+  struct Condition {
+    const char* tag;
+    size_t fonts;  // how many "<FONT" tags were open at it
+  };
+  std::vector<const char*> open;      // the "<FONT" tags open, the innermost last
+  std::vector<Condition> conditions;  // the "<if " tags open, the innermost last
   for (const char* p = text; *p;) {
     if (*p != '<') {
       p += textscan::CharLen(p);
@@ -147,11 +153,11 @@ void CScenarioDraw::CheckFonts() {
     if (MatchKeyword(&q, "<!--") || MatchKeyword(&q, "<head>")) return;
     q = p;
     if (MatchKeyword(&q, "<if ")) {
-      atIf.push_back(open.size());
+      conditions.push_back({p, open.size()});
     } else if (MatchKeyword(&q, "<else>")) {
-      if (!atIf.empty() && open.size() > atIf.back()) open.resize(atIf.back());
+      if (!conditions.empty() && open.size() > conditions.back().fonts) open.resize(conditions.back().fonts);
     } else if (MatchKeyword(&q, "<endif>")) {
-      if (!atIf.empty()) atIf.pop_back();
+      if (!conditions.empty()) conditions.pop_back();
     } else if (MatchKeyword(&q, "</FONT>")) {
       if (!open.empty()) open.pop_back();
     } else if (MatchKeyword(&q, "<FONT")) {
@@ -159,8 +165,17 @@ void CScenarioDraw::CheckFonts() {
     }
     ++p;
   }
+  const char* file = m_strScenarioFile.c_str();
+  // The tags stand in the order of the text: many left open on one line are one mistake.
+  int named = 0;
   for (const char* tag : open) {
-    ErrorLog.Out(SJ("%sで%sの%d行目の<FONT>がファイルの終わりまで閉じられていない"), kLoadScenario,
-                 m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag));
+    const int line = m_lpTextSource->GetLineAt(tag);
+    if (line == named) continue;
+    named = line;
+    ErrorLog.Out(SJ("%sで%sの%d行目の<FONT>がファイルの終わりまで閉じられていない"), kLoadScenario, file, line);
+  }
+  for (const Condition& c : conditions) {
+    ErrorLog.Out(SJ("%sで%sの%d行目の条件に<endif>がない"), kLoadScenario, file, m_lpTextSource->GetLineAt(c.tag));
+    if (m_lpTextDraw) m_lpTextDraw->SetConditionNamed(text, c.tag);
   }
 }

@@ -102,7 +102,9 @@ void CScenarioDraw::CheckCommand(const std::string& command) const {
       at = p;
       r = GetListNum(&p, &v, false);
       if (r != 0) p = at;
-      if (r == 0) CheckIntRange(word, ++k, at, v);
+      // A number or what stands in its place: either is the list's next argument.
+      if (r != 1) ++k;
+      if (r == 0) CheckIntRange(word, k, at, v);
     }
     if (r == 2) {
       LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目が数でない"), file, line, tag.c_str(), k);
@@ -607,6 +609,8 @@ void CScenarioDraw::CommandBGCG(const char* p) {
     } else {
       m_nBGEffect = t;
       m_BGFade.m_nCurrent = 0;
+      // Its frames count from here, not from where a step back before it was cut short.
+      m_BGFade.m_nSubStep = 0;
       m_BGFade.SetStep(FadeStep(&p));
     }
   }

@@ -254,9 +254,17 @@ int CTextDraw::UnclosedBlock(const char* tag) {
   const char* cond = tag;
   const char* p = tag;
   if (MatchKeyword(&p, "<else>")) cond = OpenCondition(tag);
-  if (!FirstReport(cond)) return eTextDraw_SkipEnd;
+  if (!FirstReport(cond, eReport_Unclosed)) return eTextDraw_SkipEnd;
   ErrorLog.Out(SJ("CTextDraw::GetCharで%sの条件に<endif>がない"), LogPlace(m_Work.GetLineAt(cond)).c_str());
   return eTextDraw_SkipEnd;
+}
+
+void CTextDraw::SetConditionNamed(const char* text, const char* tag) {
+  if (m_lpReportedText != text) {
+    m_vReported.clear();
+    m_lpReportedText = text;
+  }
+  m_vReported.push_back({tag, eReport_Unclosed});
 }
 
 // An "<else>" or "<endif>" that no "<if " is open for: read over, but not unsaid.

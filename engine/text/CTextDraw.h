@@ -83,8 +83,15 @@ class CTextDraw {
     m_vReported.clear();
     m_OpenConditions.clear();
     m_lpOpenText = nullptr;
+    m_lpPastInt = nullptr;
     m_bQuiet = false;
   }
+  // The "<if " at tag, left open at the end of text, was named when the text was loaded: a
+  // false branch that reads to the end adds no line of its own.
+  void SetConditionNamed(const char* text, const char* tag);
+  // The page laid out last was larger than a character plane may be and was cut (and
+  // logged so).
+  bool IsPageCut() const { return m_bPageCut; }
   // With quiet set the reader reports nothing more of the text (one already named as
   // unreadable as a whole); a new name clears it.
   void SetQuiet(bool quiet) { m_bQuiet = quiet; }
@@ -165,7 +172,7 @@ class CTextDraw {
   const char* OpenCondition(const char* tag);
   static void PairConditions(const char* start, std::unordered_map<const char*, const char*>* pairs);
   // Kinds of fault that may be reported at one place of the text.
-  enum { eReport_Tag, eReport_Variable, eReport_Stray, eReport_RunOn, eReport_PastInt };
+  enum { eReport_Tag, eReport_Variable, eReport_Stray, eReport_RunOn, eReport_PastInt, eReport_Unclosed, eReport_Cut };
   // Logs number k (1 the first) of the tag name, read at at as v, when its digits lie beyond
   // the int range.
   void CheckIntRange(const char* at, int v, const char* name, int k);
@@ -189,4 +196,5 @@ class CTextDraw {
   std::unordered_map<const char*, const char*> m_OpenConditions;
   const char* m_lpOpenText = nullptr;
   bool m_bQuiet = false;
+  bool m_bPageCut = false;
 };

@@ -98,6 +98,7 @@ bool CTextDraw::IsProhibitChar(int code) const {
 
 int CTextDraw::LayoutPage(bool bRender) {
   m_Work = m_Source;
+  m_bPageCut = false;
   m_vItems.clear();
   m_vCommands.clear();
   m_vSelect.clear();
@@ -232,7 +233,9 @@ int CTextDraw::LayoutPage(bool bRender) {
     CreatePlane(1, 1);
     return 0;
   }
-  if (maxRight > kMaxPlaneSize || y > kMaxPlaneSize) {
+  m_bPageCut = maxRight > kMaxPlaneSize || y > kMaxPlaneSize;
+  // A page laid out again (in a new layout, or read back in the backlog) is the same mistake.
+  if (m_bPageCut && FirstReport(PageTextStart(), eReport_Cut)) {
     const int w = std::min(maxRight, (int)kMaxPlaneSize), h = std::min(y, (int)kMaxPlaneSize);
     // Only a named text says where the page starts.
     const std::string from =

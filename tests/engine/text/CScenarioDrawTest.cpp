@@ -1,4 +1,5 @@
 #include "ScenarioDrawTestSupport.h"
+#include "tests/engine/sound/LogTail.h"
 #include "tests/support/TempDir.h"
 
 #include "engine/foundation/CErrorLog.h"
@@ -7,6 +8,7 @@
 #include "engine/text/CMessageSkipButton.h"
 #include "platform/sjis.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -717,9 +719,15 @@ TEST_F(ScenarioDrawTest, TheWindowWaitsForTheBackgroundToComeIn) {
       {"a transition of step 64", "<BGCG 1 5 64>ab<HR>c<HR>", false, 3},
       {"a background after another", "<BGCG 2>x<HR><BGCG 1 5 64>ab<HR>c<HR>", false, 3},
       {"no transition", "<BGCG 1>ab<HR>c<HR>", false, 0},
-      // A step back never brings the picture in: waiting for it would hold the page for good.
-      {"a step back", "<BGCG 1 5 -1>ab<HR>c<HR>", false, 0},
-      {"the lowest step", "<BGCG 1 5 -2147483648>ab<HR>c<HR>", false, 0},
+      // A step back of -n moves one unit every n frames: the picture comes in slowly, and is
+      // waited for up to kWindowHoldFrames, so that the lowest step holds no page for good.
+      {"a step back of 1", "<BGCG 1 5 -1>ab<HR>c<HR>", false, 255},
+      {"a step back of 2", "<BGCG 1 5 -2>ab<HR>c<HR>", false, CScenarioDraw::kWindowHoldFrames - 1},
+      {"a step back of 3", "<BGCG 1 5 -3>ab<HR>c<HR>", false, CScenarioDraw::kWindowHoldFrames - 1},
+      {"the lowest step", "<BGCG 1 5 -2147483648>ab<HR>c<HR>", false, CScenarioDraw::kWindowHoldFrames - 1},
+      // The count starts with its own background, not with one before it still coming in.
+      {"a step back after another", "<BGCG 2 5 -2147483648>x<HR><BGCG 1 5 -2147483648>ab<HR>c<HR>", false,
+       CScenarioDraw::kWindowHoldFrames - 1},
       {"a picture past the list", "<BGCG 9 5>ab<HR>c<HR>", false, 0},
       {"no background", "ab<HR>c<HR>", false, 0},
       {"skip", "<BGCG 1 5>ab<HR>c<HR>", true, 0},
@@ -727,10 +735,14 @@ TEST_F(ScenarioDrawTest, TheWindowWaitsForTheBackgroundToComeIn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(Load(c.markup), 0);
-    if (std::string(c.markup).rfind("<BGCG 2>", 0) == 0) d.NextMessage();
+    if (std::string(c.markup).rfind("<BGCG 2", 0) == 0) {
+      // The first background may still be coming in when the second page is read.
+      for (int i = 0; i < CScenarioDraw::kWindowHoldFrames + 10; ++i) Frame();
+      d.NextMessage();
+    }
     d.SetSkip(c.skip);
     int held = 0;
-    for (int frame = 0; frame < 40; ++frame) {
+    for (int frame = 0; frame < CScenarioDraw::kWindowHoldFrames + 40; ++frame) {
       // The decide key tapped every other frame.
       PressKey(28, frame % 2 == 0);
       Frame();
@@ -832,22 +844,87 @@ TEST_F(ScenarioDrawTest, APageTallerThanItsWindowIsLoggedOnceWithItsFirstLine) {
   }
 }
 
-// A page is named by the line its text starts on, by the layout that cuts it and by the
-// window it overflows alike.
-TEST_F(ScenarioDrawTest, EveryMessageOfAPageNamesTheLineItsTextStartsOn) {
+// A page too large for a character plane is one mistake: the layout that cuts it names it,
+// with the line its text starts on, and the window it overflows adds nothing; nor does the
+// page laid out again or read back in the backlog.
+TEST_F(ScenarioDrawTest, APageTheLayoutCutsIsOneLineWithTheLineItsTextStartsOn) {
   d.SetTextDraw(CRingPtr<CTextDraw>(new SizedTextDraw));
   ASSERT_EQ(Config("#mes_xy 44 372\r\n#mes_fontsize 20\r\n#mes_Height 8\r\n"), 0);
   std::string tall = "a<HR>\r\n\r\n";
   for (int i = 0; i < 200; ++i) tall += "a<BR>";
-  Load(tall + "<HR>");
-  std::remove("ErrorLog.txt");
+  Load(tall + "<HR>b<HR>");
+  LogTail log;
+  d.NextMessage();
+  for (int i = 0; i < 3; ++i) Frame();
+  d.SeekPosition(0);
   d.NextMessage();
   Frame();
-  const std::string log = SjisToUtf8(dir.read("ErrorLog.txt"));
-  EXPECT_NE(log.find("CTextDraw::LayoutPageでs.htmlの3行目からのページが大きすぎる"), std::string::npos) << log;
-  EXPECT_NE(log.find("CScenarioDraw::OnDrawでs.htmlの3行目からのページがメッセージウィンドウに入りきらない"),
-            std::string::npos)
-      << log;
+  d.NextMessage();
+  Frame();
+  d.SeekPage(1);
+  Frame();
+  EXPECT_THAT(log.Lines(), ::testing::ElementsAre(::testing::StartsWith(
+                               "CTextDraw::LayoutPageでs.htmlの3行目からのページが大きすぎるので")));
+}
+
+// What the file leaves open at its end is named when it is loaded, with its line, once
+// however its pages are read: an "<if " whichever branch runs (the reader adds nothing when a
+// false branch reaches the end), "<FONT" tags once a line of the file.
+TEST_F(ScenarioDrawTest, WhatTheFileLeavesOpenIsNamedOnceALineWhicheverBranchRuns) {
+  std::string fifty;
+  for (int i = 0; i < 50; ++i) fifty += "<FONT color=\"#ff0000\">";
+  struct Case {
+    std::string markup;
+    std::vector<std::string> lines;
+  };
+  const std::string unclosed = "CScenarioDraw::LoadScenarioでs.htmlの2行目の条件に<endif>がない";
+  const Case cases[] = {
+      // The condition holds, and does not.
+      {"a<HR>\r\n<if result != 1>b<HR>c<HR>", {unclosed}},
+      {"a<HR>\r\n<if result == 1>b<HR>c<HR>", {unclosed}},
+      // A true branch whose "<else>" then skips to the end.
+      {"a<HR>\r\n<if 1>b<else>c<HR>d<HR>", {unclosed}},
+      // The outer one is open; the inner one is closed.
+      {"a<HR>\r\n<if result != 1>b<if result == 1>c<endif><HR>d<HR>", {unclosed}},
+      // Two left open are two mistakes, the inner one false.
+      {"a<HR>\r\n<if result != 1>b\r\n<if result == 1>c<HR>d<HR>",
+       {unclosed, "CScenarioDraw::LoadScenarioでs.htmlの3行目の条件に<endif>がない"}},
+      // Closed, or only in a comment.
+      {"a<HR>\r\n<if result == 1>b<else>c<endif><HR>d<HR>", {}},
+      {"a<HR>\r\n<!-- <if 1> -->b<HR>", {}},
+      {"a<HR>\r\n" + fifty + "b<HR>c<HR>",
+       {"CScenarioDraw::LoadScenarioでs.htmlの2行目の<FONT>がファイルの終わりまで閉じられていない"}},
+      {"a<HR>\r\n" + fifty + "\r\n" + fifty + "b<HR>c<HR>",
+       {"CScenarioDraw::LoadScenarioでs.htmlの2行目の<FONT>がファイルの終わりまで閉じられていない",
+        "CScenarioDraw::LoadScenarioでs.htmlの3行目の<FONT>がファイルの終わりまで閉じられていない"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    LogTail log;
+    Load(c.markup);
+    // Every page, then every page again from the start.
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int page = 0; page < 4; ++page) d.NextMessage();
+      d.SeekPosition(0);
+    }
+    EXPECT_EQ(log.Lines(), c.lines);
+  }
+}
+
+// A list argument that is no number is named by its own place in the tag, not by the place
+// of the last number before it.
+TEST_F(ScenarioDrawTest, AListArgumentThatIsNoNumberIsNamedByItsPlace) {
+  const struct {
+    const char* tag;
+    int place;
+  } cases[] = {{"AUTOPLAY x", 1}, {"AUTOPLAY 5,x", 2}, {"AUTOPLAY 5,6,x", 3}, {"DEMOPLAY 5 6 x 7", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    LogTail log;
+    Load(std::string("<") + c.tag + ">a<HR>");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"CScenarioDraw::ReadNextPageでs.htmlの1行目の<" + std::string(c.tag) +
+                                                    ">の" + std::to_string(c.place) + "番目が数でない"});
+  }
 }
 
 // A tag may be closed on a later line: it runs, and its arguments are read over the line end.

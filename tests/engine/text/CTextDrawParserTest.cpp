@@ -240,6 +240,24 @@ TEST(CTextDrawGetChar, UnmatchedFontCloseIsLoggedOnceWithItsPlaceAndChangesNothi
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"CTextDrawでs.htmlの2行目の<Font>の存在していない</Font>タグ"});
 }
 
+// A new name is a new text, which may stand where the old one stood: a number past the int
+// range read in the old one does not silence a broken tag of the new one.
+TEST(CTextDrawGetChar, ANewTextWhereTheOldOneStoodHasItsOwnSyntaxLine) {
+  ReaderTextDraw d;
+  char text[32];
+  std::strcpy(text, "<VDATA=\"99999999999,1\">a");
+  d.SetTextName("a.html");
+  LogTail log;
+  EXPECT_EQ(ReadItems(d, text), "[END]");
+  std::strcpy(text, "<VDATA=\"16,1\">a");
+  d.SetTextName("b.html");
+  EXPECT_EQ(ReadItems(d, text), "[END]");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "CTextDraw::GetCharでa.htmlの1行目のVDATAの1番目の数99999999999がintの範囲外",
+                             "CTextDraw::GetCharでb.htmlの1行目のタグを読めない:<VDATA=\"16,1\">",
+                         }));
+}
+
 TEST(CTextDrawGetChar, EndOfTextIsNotLoggedButAnOpenTagIs) {
   ReaderTextDraw d;
   ErrorLog.Out(std::string("marker"));

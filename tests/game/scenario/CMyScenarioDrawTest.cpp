@@ -829,7 +829,9 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
   tall += "<HR>";
   const Damaged table[] = {
       {"a<HR>\r\n<Goto \"nosuchlabel\">b<HR>c<HR>", "CMyScenarioDraw::GotoLabelでs.htmlの2行目のGotoのラベル(nosuchlabel)がない"},
-      {"a<HR>\r\n\r\n<if result == 1>b<HR>\r\nc<HR>", "CTextDraw::GetCharでs.htmlの3行目の条件に<endif>がない"},
+      // An <if> left open is named when the file is loaded, whichever branch runs.
+      {"a<HR>\r\n\r\n<if result == 1>b<HR>\r\nc<HR>", "CScenarioDraw::LoadScenarioでs.htmlの3行目の条件に<endif>がない"},
+      {"a<HR>\r\n\r\n<if result != 1>b<HR>", "CScenarioDraw::LoadScenarioでs.htmlの3行目の条件に<endif>がない"},
       {"a<HR>\r\nb<HR>\r\nc<BGCG 1>", "CScenarioDraw::ReadNextPageでs.htmlが3行目からのページの途中で終わっている"},
       {"a<HR>\r\nb<HR>\r\nc<BGC", "CTextDraw::GetCharでs.htmlの3行目のタグを読めない:<BGC"},
       {"a<HR>\r\nb<HR>\r\n</body></html>\r\n", ""},
@@ -855,6 +857,7 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       {"\r\n<StandCharaInn 1 0>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの2行目の<StandCharaInn 1 0>は知らないタグ"},
       {"<StandCharaIn A 0 1 16>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<StandCharaIn A 0 1 16>の1番目が数でない"},
       {"<AddSelectItem \"yes\">a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<AddSelectItem \"yes\">の1番目が数でない"},
+      {"<AUTOPLAY 5,6,x>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<AUTOPLAY 5,6,x>の3番目が数でない"},
       {"<AddSelectItem 2 \"\">a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<AddSelectItem 2 \"\">に文字列がない"},
       {"<BGMPLAY>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<BGMPLAY>の1番目の数がない"},
       {"<GAMEOPTION 1>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目の<GAMEOPTION 1>の2番目の数がない"},
