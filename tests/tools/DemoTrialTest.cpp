@@ -1018,6 +1018,20 @@ struct DamagedScenario {
 
 void PrintTo(const DamagedScenario& c, std::ostream* os) { *os << c.name; }
 
+// A page of 20,000 characters, far more than a character plane holds.
+const std::string kLongPage = [] {
+  std::string page;
+  for (int i = 0; i < 20000; ++i) page += "あ";
+  return page;
+}();
+
+// Fifty colours opened on one line and never closed.
+const std::string kFiftyFonts = [] {
+  std::string tags;
+  for (int i = 0; i < 50; ++i) tags += "<FONT color=\"#ff0000\">";
+  return tags + "「先生、どうか助けてください！";
+}();
+
 class BrokenScenarioTest : public DemoTrialTest, public ::testing::WithParamInterface<DamagedScenario> {};
 
 TEST_P(BrokenScenarioTest, PlayedWithTheDecideKeyAndClicksItEndsAtTheTitleAndTheLogSaysWhere) {
@@ -1062,8 +1076,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedScenario{"GotoToAMissingLabel", "<Goto \"nosuchlabel\">「先生、どうか助けてください！",
                         "CMyScenarioDraw::GotoLabelでdata/scenario/taikenban.htmlの6行目のGotoのラベル(nosuchlabel)がない"},
+        // Named when the file is loaded, whether the condition holds or not.
         DamagedScenario{"UnclosedCondition", "<if result == 1>「先生、どうか助けてください！",
-                        "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目の条件に<endif>がない"},
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの6行目の条件に<endif>がない"},
+        DamagedScenario{"UnclosedConditionThatHolds", "<if result != 1>「先生、どうか助けてください！",
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの6行目の条件に<endif>がない"},
+        DamagedScenario{"FiftyFontsOpenOnOneLine", kFiftyFonts.c_str(),
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの6行目の<FONT>がファイルの終わりまで"
+                        "閉じられていない"},
+        DamagedScenario{"ListArgumentThatIsNoNumber", "<AUTOPLAY 5,6,x>「先生、どうか助けてください！",
+                        "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目の<AUTOPLAY 5,6,x>の3番目が数でない"},
+        // The layout cuts it; the window it overflows says nothing more.
+        DamagedScenario{"PageOfTwentyThousandCharacters", kLongPage.c_str(),
+                        "CTextDraw::LayoutPageでdata/scenario/taikenban.htmlの6行目からのページが大きすぎるので523x4096に"
+                        "切り詰める(523x27720)"},
         DamagedScenario{"MisspeltTag", "<SEPLAI 3>「先生、どうか助けてください！",
                         "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目の<SEPLAI 3>は知らないタグ"},
         DamagedScenario{"ItemTheRecordDoesNotHold", "<ThrustItem 99>「先生、どうか助けてください！",

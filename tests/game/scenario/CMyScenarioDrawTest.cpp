@@ -708,7 +708,7 @@ TEST_F(SceneFrameTest, TheBalloonsKeepTheBacklogAndSkipButtonsWhereTheirLayoutPu
 
 // The balloons grow with their page, but only up to the screen: a page taller than that is
 // logged once with the line its text starts on, however often it is drawn; one that fits is
-// not.
+// not. A page too large for a character plane is the layout's one line.
 TEST_F(MyScenarioDrawTest, APageTallerThanTheBalloonsCanGrowIsLogged) {
   struct SizedTextDraw : ReaderTextDraw {
     CFastPlane* GetPlane() override { return plane.get(); }
@@ -731,6 +731,18 @@ TEST_F(MyScenarioDrawTest, APageTallerThanTheBalloonsCanGrowIsLogged) {
   const std::vector<std::string> lines = LogLines(dir.read("ErrorLog.txt"));
   ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_EQ(lines[0].rfind("CMyScenarioDraw::OnDrawでs.htmlの2行目からのページが吹き出しに入りきらない(", 0), 0u) << lines[0];
+
+  std::string cut;
+  for (int i = 0; i < 200; ++i) cut += "b<BR>";
+  Load("<ChangeInterface 2>a<HR>\r\n" + cut + "<HR>\r\nc<BR>c<HR>");
+  std::remove("ErrorLog.txt");
+  for (int page = 0; page < 3; ++page) {
+    for (int i = 0; i < 3; ++i) d.OnDraw(&target);
+    d.NextMessage();
+  }
+  const std::vector<std::string> cutLines = LogLines(dir.read("ErrorLog.txt"));
+  ASSERT_EQ(cutLines.size(), 1u) << ::testing::PrintToString(cutLines);
+  EXPECT_EQ(cutLines[0].rfind("CTextDraw::LayoutPageでs.htmlの2行目からのページが大きすぎるので", 0), 0u) << cutLines[0];
 }
 
 TEST_F(MyScenarioDrawTest, WheelTowardTheUserTurnsThePageAndAwayShowsTheBacklog) {
