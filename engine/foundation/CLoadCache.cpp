@@ -42,7 +42,14 @@ std::string CLoadCache::DescribeEntry(int n) const {
 }
 
 std::string CLoadCache::DescribeFailure(int n, int code) const {
-  return DescribeEntry(n) + SJ("の読み込みに失敗") + (code == 1 ? std::string() : "(" + std::to_string(code) + ")");
+  // Appended piece by piece: "(" + std::to_string(code) gives GCC 12 at -O2 a false -Wrestrict.
+  std::string line = DescribeEntry(n) + SJ("の読み込みに失敗");
+  if (code != kFailedUnreadable) {
+    line += '(';
+    line += std::to_string(code);
+    line += ')';
+  }
+  return line;
 }
 
 bool CLoadCache::IsFirstOutside(int n) { return m_sOutsideReported.insert(n).second; }

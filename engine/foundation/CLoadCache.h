@@ -65,8 +65,11 @@ class CLoadCache {
   // Entry n as a log line names it: "<list file>の<n>番の<name>", without the list file
   // for a list given as a table; a missing file is then traced to the list that names it.
   std::string DescribeEntry(int n) const;
-  // "<entry>の読み込みに失敗", with the code behind it unless it is 1: a file that cannot be
-  // read is said so by the layers below, another failure gives its code.
+  // The code the cached loaders answer when the file itself cannot be read (or is refused as
+  // outside the program's folder): the line that names the file says all, with no code.
+  static constexpr int kFailedUnreadable = 1;
+  // "<entry>の読み込みに失敗", with the code behind it unless it is kFailedUnreadable: another
+  // failure gives its code.
   std::string DescribeFailure(int n, int code) const;
 
  protected:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 // Files named by data that could not be found, each written to the error log once a run:
 // caches release and load their entries again, and every layer of a load would otherwise
@@ -30,10 +31,16 @@ class CMissingFileLog {
   // Runs load() with name held (see Hold).
   template <class Load>
   static auto LoadHeld(const std::string& name, Load&& load) -> Held<decltype(load())>;
+  // The answers LoadOrLog can read a failure from: an int code (0 loaded, any other failed) or
+  // a pointer (null failed). Read as a code, a bool's true (success to most loaders) would be
+  // a failure, and other numbers have their own rules (an HRESULT fails below 0): a loader
+  // answering one does not compile there, and is wrapped in a lambda answering one of these.
+  template <class Result>
+  static constexpr bool kReadsFailureOf =
+      std::is_same_v<std::remove_cv_t<Result>, int> || std::is_pointer_v<Result>;
   // The whole round of a loader whose own failure line names the file: runs load() with name
-  // held and, when it failed (a non-zero code or a null pointer), calls logLine(its answer) to
-  // write that line; for a missing file only the first time in the run. Answers what load()
-  // answered.
+  // held and, when it failed (see kReadsFailureOf), calls logLine(its answer) to write that
+  // line; for a missing file only the first time in the run. Answers what load() answered.
   template <class Load, class LogLine>
   static auto LoadOrLog(const std::string& name, Load&& load, LogLine&& logLine) -> decltype(load());
 
@@ -58,10 +65,13 @@ class CMissingFileLog {
   };
 
  private:
-  static bool Failed(int code) { return code != 0; }
-  template <class T>
-  static bool Failed(T* p) {
-    return p == nullptr;
+  template <class Result>
+  static bool Failed(Result answer) {
+    if constexpr (std::is_pointer_v<Result>) {
+      return answer == nullptr;
+    } else {
+      return answer != 0;
+    }
   }
   // The innermost live hold of the thread for the file of this key (full path, lower case), or null.
   static Hold* FindHold(const std::string& key);
@@ -77,6 +87,8 @@ auto CMissingFileLog::LoadHeld(const std::string& name, Load&& load) -> Held<dec
 
 template <class Load, class LogLine>
 auto CMissingFileLog::LoadOrLog(const std::string& name, Load&& load, LogLine&& logLine) -> decltype(load()) {
+  static_assert(kReadsFailureOf<decltype(load())>,
+                "LoadOrLog reads a failure from an int code (0 loaded) or a pointer (null failed) only");
   const auto held = LoadHeld(name, load);
   if (Failed(held.result) && (!held.missing || Report(name))) logLine(held.result);
   return held.result;

@@ -175,6 +175,30 @@ TEST_F(LoadCacheTest, AFailedLoadCountsAsLoadedUntilItsRelease) {
   EXPECT_EQ(cache.loads, (std::vector<std::string>{"bad", "bad"}));
 }
 
+// An unreadable file is the whole story of its line; any other failure shows its code, the
+// extremes of an int included.
+TEST_F(LoadCacheTest, AFailureLineGivesTheCodeUnlessTheFileWasUnreadable) {
+  RecordingCache listed, tabled;
+  ASSERT_EQ(SetFile(listed, "a.bmp\r\nb.bmp\r\n"), 0);
+  static const LoadCacheEntry table[] = {{"a.bmp", 0}, {"b.bmp", 0}, {nullptr, 0}};
+  tabled.SetList(table);
+  const struct {
+    int code;
+    const char* listed;
+    const char* tabled;
+  } cases[] = {
+      {CLoadCache::kFailedUnreadable, "list.txtの1番のb.bmpの読み込みに失敗", "1番のb.bmpの読み込みに失敗"},
+      {2, "list.txtの1番のb.bmpの読み込みに失敗(2)", "1番のb.bmpの読み込みに失敗(2)"},
+      {INT_MIN, "list.txtの1番のb.bmpの読み込みに失敗(-2147483648)", "1番のb.bmpの読み込みに失敗(-2147483648)"},
+      {INT_MAX, "list.txtの1番のb.bmpの読み込みに失敗(2147483647)", "1番のb.bmpの読み込みに失敗(2147483647)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(SjisToUtf8(listed.DescribeFailure(1, c.code)), c.listed);
+    EXPECT_EQ(SjisToUtf8(tabled.DescribeFailure(1, c.code)), c.tabled);
+  }
+}
+
 TEST_F(LoadCacheTest, NumbersOutsideTheListAreRefusedAndLogged) {
   RecordingCache cache;
   static const LoadCacheEntry table[] = {{"a", 0}, {nullptr, 0}};

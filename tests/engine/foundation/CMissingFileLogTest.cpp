@@ -120,6 +120,18 @@ TEST_F(CMissingFileLogTest, ALoaderWritesItsFailureLineOnceARunForAMissingFile) 
   }
 }
 
+// LoadOrLog's static_assert refuses what this does not take: a loader answering a bool (true
+// for success) or a number with rules of its own would otherwise have its answer read backwards.
+static_assert(CMissingFileLog::kReadsFailureOf<int>);
+static_assert(CMissingFileLog::kReadsFailureOf<const int>);
+static_assert(CMissingFileLog::kReadsFailureOf<int*>);
+static_assert(CMissingFileLog::kReadsFailureOf<const char*>);
+static_assert(!CMissingFileLog::kReadsFailureOf<bool>);
+static_assert(!CMissingFileLog::kReadsFailureOf<long>);
+static_assert(!CMissingFileLog::kReadsFailureOf<unsigned>);
+static_assert(!CMissingFileLog::kReadsFailureOf<unsigned char>);
+static_assert(!CMissingFileLog::kReadsFailureOf<std::string>);
+
 TEST_F(CMissingFileLogTest, ALoaderAnsweringAPointerFailsWithNull) {
   int object = 0;
   for (int* answer : {&object, static_cast<int*>(nullptr)}) {
