@@ -142,3 +142,13 @@ LRESULT CDirectSound::HookProc(HWND, UINT uMsg, WPARAM wParam, LPARAM) {
   if (uMsg == WM_ACTIVATEAPP && wParam != 0) Restore();
   return 0;
 }
+
+HRESULT CDirectSound::LockRestoring(LPDIRECTSOUNDBUFFER buffer, DWORD offset, DWORD bytes, void** data,
+                                    DWORD* dataBytes) {
+  HRESULT hr = buffer->Lock(offset, bytes, data, dataBytes, nullptr, nullptr, 0);
+  if (hr == DSERR_BUFFERLOST) {
+    buffer->Restore();
+    hr = buffer->Lock(offset, bytes, data, dataBytes, nullptr, nullptr, 0);
+  }
+  return hr;
+}

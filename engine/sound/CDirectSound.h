@@ -25,6 +25,10 @@ class CDirectSound : public CWindowHook {
   static CDirectSound* GetInstance();
   // The holder's DirectSound object, null without a working sound device.
   static LPDIRECTSOUND GetDirectSound();
+  // Locks bytes at offset; a lost buffer is restored (that buffer alone, so a feeder thread
+  // reloads no other sound) and locked once more. The second lock's result is returned.
+  static HRESULT LockRestoring(LPDIRECTSOUNDBUFFER buffer, DWORD offset, DWORD bytes, void** data,
+                               DWORD* dataBytes);
 
   LPDIRECTSOUND m_lpDirectSound;
   LPDIRECTSOUNDBUFFER m_lpPrimaryBuffer;

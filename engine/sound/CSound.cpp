@@ -97,11 +97,7 @@ int CSound::Load(std::string fileName) {
 
   void* locked = nullptr;
   DWORD lockedBytes = 0;
-  HRESULT hr = m_lpDSBuffer->Lock(0, bytes, &locked, &lockedBytes, nullptr, nullptr, 0);
-  if (hr == DSERR_BUFFERLOST) {
-    m_lpDSBuffer->Restore();
-    hr = m_lpDSBuffer->Lock(0, bytes, &locked, &lockedBytes, nullptr, nullptr, 0);
-  }
+  HRESULT hr = CDirectSound::LockRestoring(m_lpDSBuffer, 0, bytes, &locked, &lockedBytes);
   if (FAILED(hr)) {
     ErrorLog.Out(SJ("CSound::LoadのLock()に失敗！"));
     Release();

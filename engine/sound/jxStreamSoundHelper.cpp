@@ -69,12 +69,7 @@ int jxStreamSoundHelper::ClearBuffer() {
   if (!m_lpDSBuffer) return 1;
   void* p = nullptr;
   DWORD n = 0;
-  HRESULT hr = m_lpDSBuffer->Lock(0, m_dwBufferSize, &p, &n, nullptr, nullptr, 0);
-  if (hr == DSERR_BUFFERLOST) {
-    // Only this ring is restored: the feeder thread must not reload other sounds.
-    m_lpDSBuffer->Restore();
-    hr = m_lpDSBuffer->Lock(0, m_dwBufferSize, &p, &n, nullptr, nullptr, 0);
-  }
+  HRESULT hr = CDirectSound::LockRestoring(m_lpDSBuffer, 0, m_dwBufferSize, &p, &n);
   if (FAILED(hr)) {
     m_lpDSBuffer->Stop();
     ErrorLog.Out(SJ("jxStreamSoundHelper::CreateDirectSoundBufferのm_lpDSBuffer->Lockに失敗！%x"), (unsigned)hr);
@@ -92,11 +87,7 @@ int jxStreamSoundHelper::ClearBuffer() {
 BYTE* jxStreamSoundHelper::LockAt(DWORD bytes) {
   void* p = nullptr;
   DWORD n = 0;
-  HRESULT hr = m_lpDSBuffer->Lock(m_dwWrite, bytes, &p, &n, nullptr, nullptr, 0);
-  if (hr == DSERR_BUFFERLOST) {
-    m_lpDSBuffer->Restore();
-    hr = m_lpDSBuffer->Lock(m_dwWrite, bytes, &p, &n, nullptr, nullptr, 0);
-  }
+  HRESULT hr = CDirectSound::LockRestoring(m_lpDSBuffer, m_dwWrite, bytes, &p, &n);
   if (FAILED(hr) || n != bytes) {
     if (SUCCEEDED(hr)) m_lpDSBuffer->Unlock(p, 0, nullptr, 0);
     m_lpDSBuffer->Stop();
