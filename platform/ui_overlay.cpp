@@ -44,6 +44,9 @@ struct OpenMenu {
 struct State {
   HWND menuWindow = nullptr;
   int barHot = -1;  // the bar item whose menu is open (or, without a pop-up, highlighted)
+  // A pop-up has been opened since the menu started: moving along the bar opens the pop-up of
+  // the caption reached. Before that (after F10 or Alt) the bar only lights its captions.
+  bool popupsFollow = false;
   int barRows = 0;  // the rows the open menu's bar was drawn over, at the top of the window or picture
   std::vector<OpenMenu> open;
   std::map<HWND, Painter> modal;
@@ -221,16 +224,19 @@ int NextItem(HMENU menu, int from, int dir) {
   return -1;
 }
 
-// Opens the bar item's pop-up (keyboard: with its first item highlighted).
-void OpenBarItem(HWND hWnd, int index, bool keyboard) {
+// Lights the bar item and, when openPopup is set, opens its pop-up (keyboard: with its first
+// item highlighted); any other open pop-up closes.
+void SelectBarItem(HWND hWnd, int index, bool openPopup, bool keyboard) {
   State& s = St();
   HMENU bar = GetMenu(hWnd);
   const auto spans = BarLayout(bar);
   s.open.clear();
   s.barHot = index;
-  if (index < 0 || index >= (int)spans.size()) return;
-  if (HMENU sub = GetSubMenu(bar, index))
+  if (!openPopup || index < 0 || index >= (int)spans.size()) return;
+  if (HMENU sub = GetSubMenu(bar, index)) {
     s.open.push_back({sub, spans[(size_t)index].first, kMenuBarHeight, keyboard ? NextItem(sub, -1, 1) : -1});
+    s.popupsFollow = true;
+  }
 }
 
 // An item a person picked: a pop-up opens, an enabled command is the choice (returned).
@@ -270,7 +276,7 @@ bool MenuKey(HWND hWnd, SDL_Keycode key, UINT* chosen) {
     case SDLK_UP:
     case SDLK_DOWN: {
       if (s.open.empty()) {
-        OpenBarItem(hWnd, s.barHot, true);
+        SelectBarItem(hWnd, s.barHot, true, true);
         return false;
       }
       OpenMenu& m = s.open.back();
@@ -282,7 +288,7 @@ bool MenuKey(HWND hWnd, SDL_Keycode key, UINT* chosen) {
         s.open.pop_back();
         return false;
       }
-      OpenBarItem(hWnd, (s.barHot - 1 + barCount) % barCount, true);
+      SelectBarItem(hWnd, (s.barHot - 1 + barCount) % barCount, s.popupsFollow, true);
       return false;
     case SDLK_RIGHT:
       if (!s.open.empty()) {
@@ -292,13 +298,17 @@ bool MenuKey(HWND hWnd, SDL_Keycode key, UINT* chosen) {
           return false;
         }
       }
-      OpenBarItem(hWnd, (s.barHot + 1) % barCount, true);
+      SelectBarItem(hWnd, (s.barHot + 1) % barCount, s.popupsFollow, true);
       return false;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
     case SDLK_SPACE:
       if (s.open.empty()) {
-        // A bar item without a pop-up is a command of its own.
+        // The lit caption opens its pop-up; a bar item without one is a command of its own.
+        if (s.barHot >= 0 && GetSubMenu(bar, s.barHot)) {
+          SelectBarItem(hWnd, s.barHot, true, true);
+          return false;
+        }
         *chosen = BarCommand(bar, s.barHot);
         return *chosen != 0;
       }
@@ -309,13 +319,16 @@ bool MenuKey(HWND hWnd, SDL_Keycode key, UINT* chosen) {
   }
 }
 
-// Runs the open menu until an item is chosen or the menu is left.
+// Runs the menu until an item is chosen or the menu is left. A click on a caption starts it with
+// the caption's pop-up open; the keys start it with the caption only lit, as desktop menus do,
+// so that the click or key that follows opens the pop-up rather than closing it.
 void RunMenu(HWND hWnd, int index, bool keyboard) {
   State& s = St();
   ModalPointer pointer;
   input_sdl::ModalInput modal;
   s.menuWindow = hWnd;
-  OpenBarItem(hWnd, index, keyboard);
+  s.popupsFollow = false;
+  SelectBarItem(hWnd, index, !keyboard, keyboard);
   UINT chosen = 0;
   bool done = false;
   while (!done) {
@@ -335,9 +348,10 @@ void RunMenu(HWND hWnd, int index, bool keyboard) {
         if (HitPopup(e.motion.x, e.motion.y, &level, &item)) {
           if (s.open[level].hot != item) Hover(level, item);
         } else {
-          // Along the bar the menu follows the pointer from caption to caption.
+          // Along the bar the menu follows the pointer from caption to caption: once a pop-up
+          // has opened, the caption's pop-up opens; before that, the caption is only lit.
           const int index = HitBar(hWnd, e.motion.x, e.motion.y);
-          if (index >= 0 && index != s.barHot) OpenBarItem(hWnd, index, false);
+          if (index >= 0 && index != s.barHot) SelectBarItem(hWnd, index, s.popupsFollow, false);
         }
         break;
       }
@@ -359,7 +373,7 @@ void RunMenu(HWND hWnd, int index, bool keyboard) {
           break;
         }
         // A caption: its pop-up opens, or the bar item is a command of its own.
-        OpenBarItem(hWnd, index, false);
+        SelectBarItem(hWnd, index, true, false);
         chosen = BarCommand(GetMenu(hWnd), index);
         done = chosen != 0;
         break;
@@ -381,6 +395,7 @@ void RunMenu(HWND hWnd, int index, bool keyboard) {
   }
   s.open.clear();
   s.barHot = -1;
+  s.popupsFollow = false;
   s.barRows = 0;
   s.menuWindow = nullptr;
   RepresentWindow(hWnd);

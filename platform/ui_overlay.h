@@ -20,8 +20,11 @@ void Paint(HWND hWnd, SDL_Renderer* renderer, int top);
 // WM_COMMAND; a pop-up opens and the menu runs until an item is chosen or it is left.
 void MenuBarPress(HWND hWnd, int x);
 
-// F10 or Alt: the menu opens on the bar's first item and is worked with the keys (arrows move,
-// Enter chooses, Esc closes) and the mouse.
+// F10 or Alt: the menu starts with the bar's first caption lit and its pop-up closed, as desktop
+// menus do. A click on a caption, Enter or an up or down arrow opens a pop-up; before that the
+// pointer and the left and right arrows only light the captions, after it they open the pop-up
+// of the caption they reach. Worked with the keys (arrows move, Enter chooses, Esc closes) and
+// the mouse.
 void MenuKeyboard(HWND hWnd);
 
 // A test's stand-in for the person (testing_hooks::SetModalDriver).

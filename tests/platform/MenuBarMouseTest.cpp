@@ -174,10 +174,10 @@ TEST_F(MenuBarMouseTest, FullScreenWithNoBarDrawnEveryPointOfThePictureIsTheProg
     EXPECT_EQ(pt.x, c.x) << c.what;
     EXPECT_EQ(pt.y, c.y) << c.what;
   }
-  // The menu is still there for the keys.
+  // The menu is still there for the keys: Enter opens the first pop-up, Enter again chooses.
   int waits = 0;
   testing_hooks::SetModalDriver([&] {
-    if (waits++ > 0) return false;
+    if (waits++ > 1) return false;
     testing_hooks::SimulateKey(hWnd, VK_RETURN, true, false);
     testing_hooks::SimulateKey(hWnd, VK_RETURN, false, false);
     return true;
@@ -226,9 +226,11 @@ TEST_F(MenuBarMouseTest, InAWindowTheBarTakesItsClicksAndThePictureBelowIsInClie
 }  // namespace
 
 // The menu opened with F10 works with the mouse in full screen as in a window: the bar and its
-// pop-ups lie at the same points of the picture full screen as of the window in a window.
+// pop-ups lie at the same points of the picture full screen as of the window in a window. F10
+// only lights the first caption: the pointer on a caption lights it, and a click (or Enter, or
+// the down arrow) opens it; once a pop-up is open, the pointer on another caption opens that one.
 TEST_F(MenuBarMouseTest, MenuOpenedByTheKeysWorksWithTheMouseInFullScreenAsInAWindow) {
-  enum Kind { kMove, kClick, kEnter };
+  enum Kind { kMove, kClick, kEnter, kDown };
   struct Step {
     Kind kind;
     int x, y;
@@ -241,16 +243,31 @@ TEST_F(MenuBarMouseTest, MenuOpenedByTheKeysWorksWithTheMouseInFullScreenAsInAWi
     std::vector<UINT> commands;
     int waits;  // times the menu waited: it closed after the last step unless it waited once more
   } cases[] = {
-      {"a click on an item of the open pop-up", {{kClick, itemX, openY}}, {12}, 1},
-      {"the pointer's item is the one Enter chooses", {{kMove, itemX, openY}, {kEnter, 0, 0}}, {12}, 2},
+      {"a click on the lit caption opens its pop-up", {{kClick, fileX, 5}, {kClick, itemX, openY}}, {12}, 2},
+      {"no pop-up lies under the lit caption until it opens", {{kClick, itemX, openY}}, {}, 1},
+      {"Enter opens the lit caption; the pointer's item is the one Enter chooses",
+       {{kEnter, 0, 0}, {kMove, itemX, openY}, {kEnter, 0, 0}},
+       {12},
+       3},
       {"a click on a caption with no pop-up", {{kClick, goX, 5}}, {20}, 1},
       {"a click on a caption opens its pop-up", {{kClick, viewX, 5}, {kClick, viewLeft + 20, newY}}, {31}, 2},
-      {"the pointer on a caption opens its pop-up", {{kMove, viewX, 5}, {kClick, viewLeft + 20, newY}}, {31}, 2},
+      {"the pointer on a caption lights it; the click there opens it",
+       {{kMove, viewX, 5}, {kClick, viewX, 5}, {kClick, viewLeft + 20, newY}},
+       {31},
+       3},
+      {"the pointer lights a caption; the down arrow opens it", {{kMove, viewX, 5}, {kDown, 0, 0}, {kEnter, 0, 0}}, {31}, 3},
+      {"once a pop-up is open, the pointer on another caption opens that one",
+       {{kClick, fileX, 5}, {kMove, viewX, 5}, {kClick, viewLeft + 20, newY}},
+       {31},
+       3},
+      {"it follows the pointer past a caption with no pop-up",
+       {{kEnter, 0, 0}, {kMove, goX, 5}, {kMove, viewX, 5}, {kClick, viewLeft + 20, newY}},
+       {31},
+       4},
       {"a click outside closes the menu", {{kClick, 320, 300}}, {}, 1},
       {"a click below the bar where no pop-up lies", {{kClick, viewLeft + 20, 100}}, {}, 1},
-      {"a click on the open pop-up's caption closes it", {{kClick, fileX, 5}}, {}, 1},
+      {"a click on the open pop-up's caption closes it", {{kEnter, 0, 0}, {kClick, fileX, 5}}, {}, 2},
       {"a caption clicked twice opens its pop-up, then closes it", {{kClick, viewX, 5}, {kClick, viewX, 5}}, {}, 2},
-      {"the pop-up the pointer opened closes on its caption", {{kMove, viewX, 5}, {kClick, viewX, 5}}, {}, 2},
       {"another caption's click opens its pop-up",
        {{kMove, viewX, 5}, {kClick, fileX, 5}, {kClick, itemX, openY}},
        {12},
@@ -267,9 +284,10 @@ TEST_F(MenuBarMouseTest, MenuOpenedByTheKeysWorksWithTheMouseInFullScreenAsInAWi
         if (next >= c.steps.size()) return false;
         const Step& s = c.steps[next++];
         const POINT at = Shown(s.x, s.y);
-        if (s.kind == kEnter) {
-          testing_hooks::SimulateKey(hWnd, VK_RETURN, true, false);
-          testing_hooks::SimulateKey(hWnd, VK_RETURN, false, false);
+        if (s.kind == kEnter || s.kind == kDown) {
+          const int vk = s.kind == kEnter ? VK_RETURN : VK_DOWN;
+          testing_hooks::SimulateKey(hWnd, vk, true, false);
+          testing_hooks::SimulateKey(hWnd, vk, false, false);
         } else if (s.kind == kMove) {
           testing_hooks::InjectMouseEvent(hWnd, 0, at.x, at.y, 0);
         } else {

@@ -1,5 +1,6 @@
-// The window menu worked from the keyboard: F10 or Alt alone opens it on the bar's first
-// item, the arrows move, Enter chooses and Esc closes.
+// The window menu worked from the keyboard: F10 or Alt alone starts it with the bar's first
+// caption lit, Enter or an arrow down opens the lit caption's pop-up, the arrows move, Enter
+// chooses and Esc closes.
 #include "platform/ddraw.h"
 #include "platform/dinput.h"
 #include "platform/input_sdl.h"
@@ -109,12 +110,15 @@ TEST_F(WindowMenuKeysTest, ArrowsMoveAndEnterChooses) {
     std::vector<int> keys;
     std::vector<UINT> commands;
   } cases[] = {
-      {"down past the separator", kF10, {VK_DOWN, VK_RETURN}, {12}},
-      {"up round the top", kAlt, {VK_UP, VK_UP, VK_RETURN}, {11}},
+      {"Enter opens the lit caption's pop-up on its first item", kF10, {VK_RETURN, VK_RETURN}, {11}},
+      {"down opens it, then passes the separator", kF10, {VK_DOWN, VK_DOWN, VK_RETURN}, {12}},
+      {"up opens it, then goes round the top", kAlt, {VK_UP, VK_UP, VK_RETURN}, {12}},
       {"a bar item of its own", kAlt, {VK_RIGHT, VK_RETURN}, {20}},
-      {"left round to the last menu, into a sub-menu", kF10, {VK_LEFT, VK_DOWN, VK_RIGHT, VK_RETURN}, {41}},
-      {"back out of a sub-menu", kF10, {VK_LEFT, VK_DOWN, VK_RIGHT, VK_LEFT, VK_DOWN, VK_RETURN}, {32}},
-      {"a grayed item is not chosen", kF10, {VK_LEFT, VK_RETURN, VK_ESCAPE}, {}},
+      {"right lights the captions along the bar without opening them", kF10, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_UP, VK_RETURN}, {32}},
+      {"once open, right opens the next pop-up, past a bar item of its own", kF10, {VK_DOWN, VK_RIGHT, VK_RIGHT, VK_UP, VK_RETURN}, {32}},
+      {"left round to the last menu, into a sub-menu", kF10, {VK_LEFT, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN}, {41}},
+      {"back out of a sub-menu", kF10, {VK_LEFT, VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_DOWN, VK_RETURN}, {32}},
+      {"a grayed item is not chosen", kF10, {VK_LEFT, VK_RETURN, VK_RETURN, VK_ESCAPE}, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.opening, c.keys), c.commands) << c.what;
@@ -127,8 +131,8 @@ TEST_F(WindowMenuKeysTest, ArrowsMoveAndEnterChooses) {
 TEST_F(WindowMenuKeysTest, EscapeClosesALevelAtATime) {
   EXPECT_TRUE(Run(kF10, {VK_ESCAPE}).empty());
   EXPECT_EQ(waits, 1);
-  EXPECT_TRUE(Run(kF10, {VK_LEFT, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}).empty());
-  EXPECT_EQ(waits, 5);
+  EXPECT_TRUE(Run(kF10, {VK_LEFT, VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}).empty());
+  EXPECT_EQ(waits, 6);
   // F10 again closes it too.
   EXPECT_TRUE(Run(kAlt, {VK_F10}).empty());
   EXPECT_EQ(waits, 1);
@@ -136,17 +140,17 @@ TEST_F(WindowMenuKeysTest, EscapeClosesALevelAtATime) {
 
 TEST_F(WindowMenuKeysTest, AltWithAnotherKeyOpensNothing) {
   altHeld = true;
-  EXPECT_TRUE(Run({{VK_MENU, true}, {'X', true}, {'X', false}, {VK_MENU, false}}, {VK_RETURN}).empty());
+  EXPECT_TRUE(Run({{VK_MENU, true}, {'X', true}, {'X', false}, {VK_MENU, false}}, {VK_RETURN, VK_RETURN}).empty());
   EXPECT_EQ(waits, 0);
   altHeld = false;
   // Alt alone still does.
-  EXPECT_EQ(Run(kAlt, {VK_RETURN}), std::vector<UINT>{11});
+  EXPECT_EQ(Run(kAlt, {VK_RETURN, VK_RETURN}), std::vector<UINT>{11});
   // Alt let go as the program loses the focus (Alt+Tab) does not.
   testing_hooks::SimulateWindowEvent(hWnd, testing_hooks::WindowEvent::kFocusLose);
-  EXPECT_TRUE(Run(kAlt, {VK_RETURN}).empty());
+  EXPECT_TRUE(Run(kAlt, {VK_RETURN, VK_RETURN}).empty());
   EXPECT_EQ(waits, 0);
   testing_hooks::SimulateWindowEvent(hWnd, testing_hooks::WindowEvent::kFocusGain);
-  EXPECT_EQ(Run(kAlt, {VK_RETURN}), std::vector<UINT>{11});
+  EXPECT_EQ(Run(kAlt, {VK_RETURN, VK_RETURN}), std::vector<UINT>{11});
 }
 
 // Keys as the system hands them over when they are tapped: a down and an up event, with the

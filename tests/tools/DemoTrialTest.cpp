@@ -28,6 +28,7 @@
 #include "game/objects/CObjectShake.h"
 #include "game/objects/CObjectTestimonyStart.h"
 #include "game/objects/CObjectThrust.h"
+#include "game/objects/CObjectUnderTestimony.h"
 #include "game/objects/CourtSupport.h"
 #include "platform/dinput.h"
 #include "platform/sjis.h"
@@ -282,6 +283,37 @@ class DemoTrialTest : public demo_play::DemoPlayTest {
     };
     steps.insert(steps.end(), rest.begin(), rest.end());
     return steps;
+  }
+
+  // From the interrogation's first statement: any item presented there is wrong; five of
+  // them empty the gauge. The gauge's count after each is noted in gauge.
+  std::vector<Step> FiveWrongItems(std::vector<int>* gauge) {
+    std::vector<Step> script;
+    for (int i = 0; i < 5; ++i) {
+      const std::vector<Step> wrong = {
+          ClickThrust(),
+          Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
+          ClickPresent(),
+          Until([this]() { return Drawer() && Drawer()->m_nPageWait > 0; }),
+          Until([this, gauge]() {
+            if (!Drawer() || !Drawer()->m_lpSentiment) return false;
+            if (!PageHas("DecSentiment") && !Drawer()->m_bGameOver) return false;
+            gauge->push_back(Drawer()->m_lpSentiment->GetCount());
+            return true;
+          }),
+      };
+      script.insert(script.end(), wrong.begin(), wrong.end());
+      if (i < 4) script.push_back(ReadUntil("わたしは九時十五分に"));
+    }
+    return script;
+  }
+
+  // Where an animation's current frame lands when drawn at (x, y): its frame offset counts.
+  static RECT DrawnRect(CSpriteAnimation& anim, int x, int y) {
+    const SpriteFrame* f = anim.GetFrame();
+    RECT r = court::AnimRect(anim, x, y);
+    if (!f) return r;
+    return RECT{r.left + f->nOffsetX, r.top + f->nOffsetY, r.right + f->nOffsetX, r.bottom + f->nOffsetY};
   }
 
   int presented = -1;
@@ -750,25 +782,8 @@ TEST_F(DemoTrialTest, AnItemPresentedWhileReadingBackIsJudgedAgainstTheStatement
 }
 
 TEST_F(DemoTrialTest, FiveWrongItemsLoseTheGaugeAndTheGameOverScenarioEndsAtTheTitle) {
-  std::vector<Step> script = ToInterrogation();
   std::vector<int> gauge;
-  for (int i = 0; i < 5; ++i) {
-    // Any item presented at the first statement is wrong.
-    const std::vector<Step> wrong = {
-        ClickThrust(),
-        Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
-        ClickPresent(),
-        Until([this]() { return Drawer() && Drawer()->m_nPageWait > 0; }),
-        Until([this, &gauge]() {
-          if (!Drawer() || !Drawer()->m_lpSentiment) return false;
-          if (!PageHas("DecSentiment") && !Drawer()->m_bGameOver) return false;
-          gauge.push_back(Drawer()->m_lpSentiment->GetCount());
-          return true;
-        }),
-    };
-    script.insert(script.end(), wrong.begin(), wrong.end());
-    if (i < 4) script.push_back(ReadUntil("わたしは九時十五分に"));
-  }
+  std::vector<Step> script = Then(ToInterrogation(), FiveWrongItems(&gauge));
   const std::vector<Step> end = {
       Until([this]() { return Drawer() && Drawer()->m_bGameOver; }),
       ReadUntil("有罪"),
@@ -782,6 +797,111 @@ TEST_F(DemoTrialTest, FiveWrongItemsLoseTheGaugeAndTheGameOverScenarioEndsAtTheT
   EXPECT_TRUE(Play(script, 12000));
   EXPECT_EQ(gauge, (std::vector<int>{4, 3, 2, 1, 0}));
   EXPECT_EQ(game.Scenes(), (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+// The game over wipes the witness stand away for the game-over picture with a wave that
+// brings its rows in from the sides. What the wave replaces goes with it: from its first frame
+// the witness, the testimony mark and the statement arrow are gone and the stand's own
+// picture is what the wave covers; the judge comes in on the wave, not at once over the stand;
+// at its end the game-over picture and the judge stand whole, and the last page shows the
+// picture alone.
+TEST_F(DemoTrialTest, TheGameOverWipeTakesTheCourtAwayAndBringsTheJudgeInWithIt) {
+  auto markRed = [](uint32_t c) { return ((c >> 16) & 255) > 160 && ((c >> 8) & 255) < 70 && (c & 255) < 70; };
+  auto arrowYellow = [](uint32_t c) { return ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 190 && (c & 255) < 110; };
+  auto hair = [](uint32_t c) {
+    for (int shift : {0, 8, 16})
+      if (std::abs((int)((c >> shift) & 255) - 231) > 6) return false;
+    return true;
+  };
+  const RECT screen{0, 0, 640, 480};
+  const RECT upper{0, 0, 640, 300};       // above the name plate and the window
+  const RECT standLabel{12, 68, 244, 90};  // the stand's picture's own "WITNESS STAND"
+  const RECT gameOverText{150, 40, 490, 95};
+  struct Seen {
+    bool over = false;
+    int phase = 0;
+  };
+  // The hook runs before its turn's present: the frame it reads is the one drawn a turn
+  // earlier, before that turn's move, and so shows the state seen two turns back.
+  Seen history[2];
+  RECT mark{}, arrows[2]{};
+  int markBefore = 0, arrowBefore = 0;
+  std::vector<uint32_t> first, mid, whole;
+  int wipeFrames = 0;
+  watch = [&, this](int) {
+    CMyScenarioDraw* d = Drawer();
+    if (!d) return;
+    const Seen drawn = history[0];
+    history[0] = history[1];
+    history[1] = {d->m_bGameOver, d->m_BGFade.Get()};
+    const std::vector<uint32_t> f = Frame();
+    if (!drawn.over) {
+      auto* court = FindObject<CObjectCourt>();
+      auto* label = FindObject<CObjectUnderTestimony>();
+      if (!court || !label || f.empty()) return;
+      // Where the pieces stand, and that they were on screen before the game over.
+      mark = DrawnRect(label->m_MarkAnim, label->m_nX, label->m_nY);
+      arrows[0] = DrawnRect(court->m_ArrowAnim[0], -4, 388);
+      arrows[1] = DrawnRect(court->m_ArrowAnim[1], 604, 388);
+      markBefore = std::max(markBefore, Count(f, mark, markRed));
+      arrowBefore = std::max(arrowBefore, Count(f, arrows[1], arrowYellow));
+      return;
+    }
+    if (drawn.phase < 256) {
+      ++wipeFrames;
+      SCOPED_TRACE(::testing::Message() << "the wipe at phase " << drawn.phase);
+      EXPECT_EQ(Count(f, mark, markRed), 0);
+      EXPECT_EQ(Count(f, arrows[0], arrowYellow) + Count(f, arrows[1], arrowYellow), 0);
+      EXPECT_EQ(Count(f, screen, Suit), 0);
+      if (first.empty()) first = f;
+      if (mid.empty() && drawn.phase >= 128) mid = f;
+    } else if (whole.empty()) {
+      whole = f;
+    }
+  };
+  std::vector<int> gauge;
+  std::vector<Step> script = Then(ToInterrogation(), FiveWrongItems(&gauge));
+  int settle = 0;
+  const std::vector<Step> end = {
+      Until([this]() { return Drawer() && Drawer()->m_bGameOver; }),
+      Until([&]() { return !whole.empty(); }),
+      ReadUntil("ゲームオーバー"),
+      // The judge has left the last page, and the frame read shows it.
+      Until([&, this]() { return Drawer()->GetStandChara(1) == -1 || Drawer()->GetStandCharaFade(1) == 0 ? ++settle > 2 : false; }),
+      Do([&, this]() {
+        const std::vector<uint32_t> f = Frame();
+        EXPECT_EQ(Count(f, upper, hair), 0);
+        EXPECT_GT(Count(f, gameOverText, markRed), 1000);
+        EXPECT_EQ(Count(f, standLabel, Cream), 0);
+      }),
+  };
+  script.insert(script.end(), end.begin(), end.end());
+  EXPECT_TRUE(Play(script, 12000));
+  EXPECT_EQ(gauge, (std::vector<int>{4, 3, 2, 1, 0}));
+  EXPECT_GT(markBefore, 100);
+  EXPECT_GT(arrowBefore, 20);
+  // The wave runs 32 frames at the demo's step of 8.
+  EXPECT_GE(wipeFrames, 24);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(mid.empty());
+  ASSERT_FALSE(whole.empty());
+  // It starts from the stand's own picture, its label whole.
+  EXPECT_GT(Count(first, standLabel, Cream), 800);
+  // At its end: the game-over picture with the judge in front of it, nothing of the stand.
+  EXPECT_GT(Count(whole, gameOverText, markRed), 1000);
+  EXPECT_EQ(Count(whole, standLabel, Cream), 0);
+  int judge = 0, inPlace = 0;
+  for (int y = upper.top; y < upper.bottom; ++y)
+    for (int x = upper.left; x < upper.right; ++x)
+      if (hair(whole[y * 640 + x])) {
+        ++judge;
+        inPlace += hair(mid[y * 640 + x]) ? 1 : 0;
+      }
+  EXPECT_GT(judge, 5000);
+  // Halfway, the judge's hair is on its way in on the wave, not yet in place over the stand.
+  EXPECT_GT(Count(mid, upper, hair), 500);
+  EXPECT_LT(inPlace, judge / 2);
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
