@@ -25,6 +25,7 @@
 #include "platform/winuser.h"
 #include "tests/game/GameRunSupport.h"
 #include "tests/support/DemoData.h"
+#include "tests/support/PlayHooks.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -95,18 +96,10 @@ class DemoPlayTest : public DemoFolderTest {
     DemoFolderTest::SetUp();
     if (HasFatalFailure()) return;
     std::remove(CErrorLog::kFileName);
-    testing_hooks::UseFakeClock(1000);
-    testing_hooks::ResetDisplay();
-    testing_hooks::ResetInput();
-    testing_hooks::ResetPresented();
-    testing_hooks::SetKeepPresentedFrame(true);
-    testing_hooks::UseManualAudio(true);
+    play_hooks::Start();
   }
   void TearDown() override {
-    testing_hooks::SetKeepPresentedFrame(false);
-    testing_hooks::ResetInput();
-    testing_hooks::ResetDisplay();
-    testing_hooks::UseRealClock();
+    play_hooks::End();
     DemoFolderTest::TearDown();
   }
 

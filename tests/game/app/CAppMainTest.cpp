@@ -25,6 +25,7 @@
 #include "platform/winuser.h"
 #include "tests/game/SceneTestSupport.h"
 #include "tests/support/BmpWriter.h"
+#include "tests/support/PlayHooks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveFixture.h"
 
@@ -111,26 +112,18 @@ class AppMainTest : public ::testing::Test {
  protected:
   AppMainTest() : cwd(dir.path()) {}
   void SetUp() override {
-    testing_hooks::UseFakeClock(1000);
-    testing_hooks::ResetDisplay();
-    testing_hooks::ResetInput();
-    testing_hooks::ResetPresented();
-    testing_hooks::SetKeepPresentedFrame(true);
-    testing_hooks::UseManualAudio(true);
+    play_hooks::Start();
     SetFullScreenFlag(false);
     // A 2 x 2 pointer whose pixel (1, 0) is the transparent colour.
     dir.write("data/images/pointer.bmp",
               MakeBmp24(2, 2, [](int x, int y) { return (x == 1 && y == 0) ? 0xFF00FFu : 0xFFFFFFu; }));
   }
   void TearDown() override {
-    testing_hooks::SetKeepPresentedFrame(false);
     testing_hooks::SetMessageBoxHandler(nullptr);
     testing_hooks::SetModalDriver(nullptr);
     testing_hooks::SetDialogInputSource(nullptr);
-    testing_hooks::ResetInput();
-    testing_hooks::ResetDisplay();
     SetFullScreenFlag(false);
-    testing_hooks::UseRealClock();
+    play_hooks::End();
   }
   std::string ErrorLogText() { return dir.read("ErrorLog.txt"); }
   bool ErrorLogHas(const char* utf8) { return ErrorLogText().find(SJ(utf8)) != std::string::npos; }
