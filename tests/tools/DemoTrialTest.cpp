@@ -284,6 +284,34 @@ class DemoTrialTest : public demo_play::DemoPlayTest {
     return steps;
   }
 
+  // The SHAKE and THRUST buttons' green face and its pale green border.
+  static bool ButtonFace(uint32_t c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return g >= r + 50 && g >= b + 40 && g < 180;
+  }
+  static bool ButtonBorder(uint32_t c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return g > 230 && r > 190 && b > 190 && g >= r + 15 && g >= b + 15;
+  }
+  // The first and last pixels (right and bottom inclusive) of the button drawn in the frame
+  // from x0 to x0 + 140, above the witness stand's label; left > right when there is none.
+  static RECT DrawnButton(const std::vector<uint32_t>& f, int x0) {
+    RECT r{640, 480, -1, -1};
+    if (f.size() < 640u * 480u) return r;
+    for (int y = 0; y < 66; ++y)
+      for (int x = std::max(x0, 0); x < std::min(x0 + 140, 640); ++x)
+        if (ButtonFace(f[y * 640 + x]) || ButtonBorder(f[y * 640 + x])) {
+          r.left = std::min<LONG>(r.left, x);
+          r.top = std::min<LONG>(r.top, y);
+          r.right = std::max<LONG>(r.right, x);
+          r.bottom = std::max<LONG>(r.bottom, y);
+        }
+    return r;
+  }
+  CMyScenarioQuery* Query() { return Drawer() ? Drawer()->GetMyQuery() : nullptr; }
+  bool Browsing() { return Drawer() && Drawer()->GetBackLog() && Drawer()->GetBackLog()->IsBrowsing(); }
+  void WheelAway() { SendMessageA(app->GetApp()->GetHWnd(), WM_MOUSEWHEEL, (WPARAM)(0x0078u << 16), 0); }
+
   int presented = -1;
   std::vector<uint32_t> before;
 };
@@ -1001,6 +1029,121 @@ TEST_F(DemoTrialTest, TheClickThatClosesTheRecordLeavesTheStatementWhereItWas) {
     EXPECT_TRUE(Play(script, 4000));
     EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
   }
+}
+
+
+// A click on any edge row or column of a shown button presses it and leaves the statement
+// where it was, in a window and in full screen; a click on its drop shadow presses nothing
+// and turns nothing. The buttons are found in the presented frame by their colours.
+TEST_F(DemoTrialTest, AClickOnAShownButtonsEdgePressesItAndNeverTurnsThePage) {
+  struct Button {
+    const char* name;
+    int x;  // the object's place
+    RECT drawn{0, 0, -1, -1};
+  };
+  Button buttons[] = {{"shake", 4}, {"thrust", 466}};
+  auto hits = [](const Button& b, int x, int y) {
+    return b.x == 4 ? FindObject<CObjectShake>()->HitTest(x, y) : FindObject<CObjectThrust>()->HitTest(x, y);
+  };
+  auto onStatement = [this]() {
+    int n = 0;
+    for (const char* s : kStatements) n += PageHas(s);
+    return n == 1 && ButtonsUp() && Ready() && Typed();
+  };
+  std::string statement;
+  int presses = 0;
+  std::vector<Step> script = ToInterrogation();
+  for (const bool full : {false, true}) {
+    if (full) {
+      script.push_back(Do([this]() {
+        EXPECT_TRUE(testing_hooks::ChooseMenuItem(app->GetApp()->GetHWnd(), 40004));
+        wait = 5;
+      }));
+      script.push_back(Do([this]() { ASSERT_TRUE(app->GetFastDraw()->IsFullScreen()); }));
+    }
+    for (Button& b : buttons) {
+      script.push_back(Until(onStatement));
+      script.push_back(Do([this]() { wait = 3; }));
+      script.push_back(Do([&, this]() {
+        SCOPED_TRACE(b.name);
+        b.drawn = DrawnButton(Frame(), b.x - 8);
+        RECT hit;
+        if (b.x == 4) {
+          FindObject<CObjectShake>()->GetHitRect(&hit);
+        } else {
+          FindObject<CObjectThrust>()->GetHitRect(&hit);
+        }
+        // The click test's rectangle is the button as the player sees it.
+        EXPECT_EQ(b.drawn.left, hit.left);
+        EXPECT_EQ(b.drawn.top, hit.top);
+        EXPECT_EQ(b.drawn.right, hit.right - 1);
+        EXPECT_EQ(b.drawn.bottom, hit.bottom - 1);
+        // Every pixel of its edge rows and columns (the rounded corners' two pixels aside)
+        // is the button's; its shadow's far edges are kept from the text, beyond them not.
+        const RECT& d = b.drawn;
+        int missed = 0;
+        for (int x = d.left + 2; x <= d.right - 2; ++x)
+          for (int y : {d.top, d.bottom}) missed += !(hits(b, x, y) && Game()->IsOverButton(x, y));
+        for (int y = d.top + 2; y <= d.bottom - 2; ++y)
+          for (int x : {d.left, d.right}) missed += !(hits(b, x, y) && Game()->IsOverButton(x, y));
+        EXPECT_EQ(missed, 0);
+        EXPECT_TRUE(Game()->IsOverButton(d.right + 8, d.top + 20));
+        EXPECT_TRUE(Game()->IsOverButton(d.left + 20, d.bottom + 8));
+        EXPECT_FALSE(hits(b, d.right + 8, d.top + 20));
+        EXPECT_FALSE(Game()->IsOverButton(d.right + 10, d.top + 20));
+        EXPECT_FALSE(Game()->IsOverButton(d.left + 20, d.bottom + 10));
+      }));
+      // One click on the middle of each edge, then two on the shadow's far edges.
+      for (int edge = 0; edge < 6; ++edge) {
+        auto point = [&b, edge]() -> POINT {
+          const RECT& d = b.drawn;
+          const POINT points[] = {{(d.left + d.right) / 2, d.top},    {d.left, (d.top + d.bottom) / 2},
+                                  {(d.left + d.right) / 2, d.bottom}, {d.right, (d.top + d.bottom) / 2},
+                                  {d.right + 8, d.top + 20},          {d.left + 20, d.bottom + 8}};
+          return points[edge];
+        };
+        const bool pressing = edge < 4;
+        script.push_back(Until(onStatement));
+        script.push_back(Do([&, this, point]() {
+          statement = Page();
+          Click(point());
+        }));
+        // Until the press shows (the shake's wait, the thrust's record), or for 20 turns on
+        // the shadow: the statement stays on screen meanwhile.
+        script.push_back(Until([&, this, point, pressing, full, turns = 0]() mutable {
+          const POINT p = point();
+          SCOPED_TRACE(::testing::Message() << b.name << (full ? " full screen" : " window") << " at " << p.x << ","
+                                            << p.y);
+          EXPECT_EQ(Page(), statement);
+          const bool pressed = b.x == 4 ? Drawer()->m_nPageWait > 0 && Query()->m_bShake : Record() != nullptr;
+          if (!pressing) {
+            EXPECT_FALSE(pressed);
+            return ++turns >= 20;
+          }
+          EXPECT_LT(++turns, 30) << "no press";
+          return pressed || turns >= 30;
+        }));
+        if (pressing) {
+          script.push_back(Do([&]() { ++presses; }));
+          if (b.x == 4) {
+            script.push_back(ReadUntilButtonsUp());
+          } else {
+            script.push_back(Until([this]() { return Record() && Record()->m_nSlideIn == 0; }));
+            script.push_back(Do([this]() {
+              CObjectCourtRecordList* list = Record();
+              Click(Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
+            }));
+            script.push_back(Until([&, this]() { return !Record() && Ready(); }));
+            script.push_back(Do([&, this]() { EXPECT_EQ(Page(), statement); }));
+          }
+        }
+      }
+    }
+  }
+  script.push_back(Do([this]() { EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 5); }));
+  EXPECT_TRUE(Play(script, 12000));
+  EXPECT_EQ(presses, 16);
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
 }  // namespace
