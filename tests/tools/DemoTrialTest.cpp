@@ -1114,7 +1114,10 @@ TEST_F(DemoTrialTest, AClickOnAShownButtonsEdgePressesItAndNeverTurnsThePage) {
           const POINT p = point();
           SCOPED_TRACE(::testing::Message() << b.name << (full ? " full screen" : " window") << " at " << p.x << ","
                                             << p.y);
-          EXPECT_EQ(Page(), statement);
+          if (Page() != statement) {
+            ADD_FAILURE() << "the page turned to " << SjisToUtf8(Page());
+            return true;
+          }
           const bool pressed = b.x == 4 ? Drawer()->m_nPageWait > 0 && Query()->m_bShake : Record() != nullptr;
           if (!pressing) {
             EXPECT_FALSE(pressed);
@@ -1143,6 +1146,141 @@ TEST_F(DemoTrialTest, AClickOnAShownButtonsEdgePressesItAndNeverTurnsThePage) {
   script.push_back(Do([this]() { EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 5); }));
   EXPECT_TRUE(Play(script, 12000));
   EXPECT_EQ(presses, 16);
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+// On a statement reached by reading on, the wheel shows the statement before; a click on
+// SHAKE then closes the back log and presses the statement that was being read: the press's
+// answer comes and the buttons are back on the statement after it. THRUST does the same:
+// the record opens over that statement, whose text shows again, and the item is judged
+// against it (the stolen clock, right for the second statement, is wrong for the third).
+TEST_F(DemoTrialTest, APressWhileReadingBackPressesTheStatementBeingRead) {
+  const RECT text{44, 372, 584, 400};
+  std::vector<uint32_t> statement, readBack;
+  auto wheelBack = [&, this]() {
+    return std::vector<Step>{
+        Until([this]() { return ButtonsUp() && Ready() && Typed(); }),
+        Do([this]() { wait = 3; }),
+        Do([&, this]() {
+          statement = Frame();
+          WheelAway();
+          EXPECT_TRUE(Browsing());
+          wait = 3;
+        }),
+        Do([&, this]() {
+          readBack = Frame();
+          // The statement before stands where this one stood.
+          EXPECT_GT(Difference(readBack, statement, text), 100000L);
+        }),
+    };
+  };
+  std::vector<Step> script = ToInterrogation();
+  script.push_back(ReadUntil(kStatements[1]));
+  script = Then(script, wheelBack());
+  script = Then(script, {
+      ClickShake(),
+      Until([this]() { return Drawer()->m_nPageWait > 0; }),
+      Do([this]() {
+        EXPECT_FALSE(Browsing());
+        EXPECT_TRUE(Query()->m_bShake);
+        EXPECT_TRUE(PageHas(kStatements[1]));
+      }),
+      // The prosecutor's answer to a press of the second statement, then the second
+      // statement again with the buttons up.
+      ReadUntil("同じ質問をくり返すのは"),
+      ReadUntil(kStatements[1]),
+      Until([this]() { return ButtonsUp(); }),
+      ReadUntil(kStatements[2]),
+  });
+  script = Then(script, wheelBack());
+  script = Then(script, {
+      ClickThrust(),
+      Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
+      Do([&, this]() {
+        EXPECT_FALSE(Browsing());
+        EXPECT_TRUE(PageHas(kStatements[2]));
+        // The statement's text, not the one read back, beside the open record.
+        EXPECT_LT(Difference(Frame(), statement, text), Difference(readBack, statement, text) / 10);
+      }),
+      TurnToPicture(2),
+      ClickPresent(),
+      ReadUntil("その証拠品はこの証言と関係ありません"),
+      Do([this]() { EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 4); }),
+  });
+  EXPECT_TRUE(Play(script, 6000));
+  EXPECT_EQ(presented, 2);
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+// With SKIP on in the cross-examination the reading loops through the statements and the
+// judge's page, a page a frame. Every frame that shows a statement shows both buttons whole
+// in their place, and the judge's page none of them; the buttons stand still taking clicks
+// on every statement, and a click on SHAKE presses the statement: the press's answer is read.
+TEST_F(DemoTrialTest, UnderSkipTheButtonsAreInPlaceOnTheStatementsAndGoneOnTheJudgesPage) {
+  const RECT text{44, 372, 584, 400};
+  const RECT shakeFace{12, 12, 108, 60}, thrustFace{474, 12, 570, 60};
+  int fullShake = 0, fullThrust = 0, statementFrames = 0, judgeFrames = 0, answers = 0;
+  std::vector<std::string> wrong;
+  std::vector<Step> script = ToInterrogation();
+  script = Then(script, {
+      Until([this]() { return ButtonsUp() && Ready() && Typed(); }),
+      Do([this]() { wait = 3; }),
+      Do([&, this]() {
+        const std::vector<uint32_t> f = Frame();
+        fullShake = Count(f, shakeFace, ButtonFace);
+        fullThrust = Count(f, thrustFace, ButtonFace);
+        ASSERT_GT(fullShake, 2000);
+        ASSERT_GT(fullThrust, 2000);
+        Hover(ButtonPoint(Drawer()->GetSkipButton()));
+      }),
+      Do([this]() { Click(ButtonPoint(Drawer()->GetSkipButton())); }),
+      Until([this]() { return Drawer()->IsSkip(); }),
+      Until([&, this]() {
+        // The frame presented: a statement's green text or the judge's light one.
+        const std::vector<uint32_t> f = Frame();
+        const int green = Count(f, text, Green), light = Count(f, text, Light);
+        const int shake = Count(f, shakeFace, ButtonFace), thrust = Count(f, thrustFace, ButtonFace);
+        if (green > 150) {
+          ++statementFrames;
+          if (shake < fullShake * 9 / 10 || thrust < fullThrust * 9 / 10)
+            wrong.push_back("statement with buttons " + std::to_string(shake) + "/" + std::to_string(thrust));
+        } else if (green == 0 && light > 100) {
+          ++judgeFrames;
+          if (shake + thrust > 0)
+            wrong.push_back("judge's page with buttons " + std::to_string(shake) + "/" + std::to_string(thrust));
+        }
+        // The page read now: the buttons stand where it puts them, still.
+        const int y = PageHas("証言はここまでです") ? -76 : 4;
+        auto still = [&](const char* name, const auto* b) {
+          if (b->m_nSlideIn != 0 || b->m_nSlideOut != 0 || b->m_nY != y)
+            wrong.push_back(std::string(name) + " at " + std::to_string(b->m_nY) + " for " + std::to_string(y));
+        };
+        still("shake", FindObject<CObjectShake>());
+        still("thrust", FindObject<CObjectThrust>());
+        return statementFrames >= 12 && judgeFrames >= 4;
+      }),
+      // SHAKE clicked while a statement is read: the click is taken.
+      Until([this]() {
+        if (PageHas("証言はここまでです") || !PageHas("<NamePlate 5>")) return false;
+        RECT r;
+        FindObject<CObjectShake>()->GetHitRect(&r);
+        Click(Centre(r));
+        return true;
+      }),
+      Until([this]() { return Drawer()->m_nPageWait > 0 && Query()->m_bShake; }),
+      Until([&, this]() {
+        answers += PageHas("本当に") || PageHas("くり返すのは") || PageHas("言い切れるのはなぜです");
+        return answers > 0;
+      }),
+      Do([this]() {
+        EXPECT_TRUE(Drawer()->IsSkip());
+        Press(DIK_X);
+      }),
+      Until([this]() { return !Drawer()->IsSkip(); }),
+  });
+  EXPECT_TRUE(Play(script, 6000));
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+  EXPECT_GT(answers, 0);
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
