@@ -4,6 +4,7 @@
 #include "game/objects/CObjectSentiment.h"
 #include "game/objects/CObjectShake.h"
 #include "game/objects/CObjectThrust.h"
+#include "game/objects/CourtSupport.h"
 #include "game/objects/ObjectType.h"
 
 #include <gmock/gmock.h>
@@ -231,6 +232,30 @@ TEST_F(ButtonTest, ButtonsActWhereTheyAreDrawnAndNotOnTheirShadow) {
       }
       Step(12);  // a shake's cut-in comes and the next click is a fresh one
     }
+  }
+}
+
+// The three rectangle tests of the interface: strictly inside, on a pixel (the right and
+// bottom edges are outside), and with the edges (an empty rectangle covers nothing).
+TEST(CourtRectTest, InsideOnAPixelAndOverWithTheEdges) {
+  const RECT rc{10, 20, 14, 23};
+  const struct {
+    int x, y;
+    bool inside, pixel, over;
+  } points[] = {
+      {11, 21, true, true, true},   {10, 21, false, true, true},  {11, 20, false, true, true},
+      {13, 22, true, true, true},   {14, 21, false, false, true}, {11, 23, false, false, true},
+      {14, 23, false, false, true}, {9, 21, false, false, false}, {11, 19, false, false, false},
+      {15, 21, false, false, false}, {11, 24, false, false, false},
+  };
+  for (const auto& p : points) {
+    EXPECT_EQ(::court::IsInside(rc, p.x, p.y), p.inside) << p.x << "," << p.y;
+    EXPECT_EQ(::court::IsOnPixel(rc, p.x, p.y), p.pixel) << p.x << "," << p.y;
+    EXPECT_EQ(::court::IsOver(rc, p.x, p.y), p.over) << p.x << "," << p.y;
+  }
+  for (const RECT& empty : {RECT{10, 20, 10, 20}, RECT{10, 20, 14, 20}, RECT{14, 20, 10, 23}}) {
+    EXPECT_FALSE(::court::IsOver(empty, 10, 20));
+    EXPECT_FALSE(::court::IsOnPixel(empty, 10, 20));
   }
 }
 
