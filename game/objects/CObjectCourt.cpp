@@ -123,20 +123,24 @@ bool CObjectCourt::ArrowLive(int i) {
   return m_nOrderCursor == 1 || m_nOrderCursor == 3;
 }
 
-bool CObjectCourt::HitTest(int x, int y) {
+bool CObjectCourt::Covers(int x, int y, bool (*lpTest)(const RECT&, int, int)) {
   if (m_lpDetailPlane) return true;
   RECT rc;
   GetHitRect(&rc);
-  if (court::IsInside(rc, x, y)) return true;
+  if (lpTest(rc, x, y)) return true;
   if (m_nRecordState != 0) {
     for (int i = 0; i < 2; ++i)
-      if (court::IsInside(PageButtonRect(i), x, y)) return true;
-    if (ShownDetail() >= 0 && court::IsInside(DetailButtonRect(), x, y)) return true;
+      if (lpTest(PageButtonRect(i), x, y)) return true;
+    if (ShownDetail() >= 0 && lpTest(DetailButtonRect(), x, y)) return true;
   }
   for (int i = 0; i < 2; ++i)
-    if (ArrowLive(i) && court::IsInside(ArrowRect(i), x, y)) return true;
+    if (ArrowLive(i) && lpTest(ArrowRect(i), x, y)) return true;
   return false;
 }
+
+bool CObjectCourt::HitTest(int x, int y) { return Covers(x, y, court::IsInside); }
+
+bool CObjectCourt::IsOver(int x, int y) { return Covers(x, y, court::IsOver); }
 
 void CObjectCourt::OnMove() {
   CObjectWindow::OnMove();

@@ -43,6 +43,9 @@ class CObjectCourt : public CObjectWindow, public IObjectCourt {
   // button, the page and detail buttons while the record is open, the cursor arrows while
   // they take clicks, and anywhere while a detail picture is shown.
   bool HitTest(int x, int y);
+  // The same pieces with their edges (x0 <= x <= x0 + width): the game-play scene keeps a
+  // click there from the text.
+  bool IsOver(int x, int y);
 
   // The record panel while it lives, else null.
   CObjectCourtRecordList* GetRecordList();
@@ -75,6 +78,8 @@ class CObjectCourt : public CObjectWindow, public IObjectCourt {
 
  private:
   void SetLabel(int nMotion);
+  // (x, y) lies on one of the pieces that take clicks now, by the rectangle test given.
+  bool Covers(int x, int y, bool (*lpTest)(const RECT&, int, int));
   // Label motion of an open record on list n.
   static int ListLabel(int nList) { return nList == 1 ? 1 : 2; }
   // The record is open on list n: its state and label.

@@ -4,6 +4,7 @@
 #include "engine/sprite/CGameSpriteAnimation.h"
 #include "game/objects/CObjectWindow.h"
 #include "game/objects/CourtSupport.h"
+#include "game/objects/IScenarioInterpreter.h"
 #include "platform/sjis.h"
 
 #include <string>
@@ -26,28 +27,39 @@ class CObjectCourtButton : public CObjectWindow, public Interface {
 
   void SetVisible(bool bVisible) override { CSpriteDrawable::SetVisible(bVisible); }
   bool IsVisible() override { return CSpriteDrawable::IsVisible(); }
+  // While skipping, pages turn faster than a button slides: the slide ends at once, so that
+  // a button is either in its place taking clicks or out of sight.
   void Show() override {
     m_nSlideIn = kSlideFrames;
     m_nSlideOut = 0;
     m_bShown = true;
+    if (Skipping()) EndSlide();
   }
   void Hide() override {
     m_nSlideIn = 0;
     m_nSlideOut = kSlideFrames;
     m_bShown = false;
+    if (Skipping()) EndSlide();
   }
   bool IsShown() override { return m_bShown; }
 
   using CObjectWindow::GetHitRect;
-  // Where a click presses the button; a point hits when it lies strictly inside. The
-  // game-play scene keeps the text from advancing on the same rectangle.
+  // Where a click presses the button: the button as it is drawn, every pixel of it (its top
+  // row and left column too), not its drop shadow.
   void GetHitRect(RECT* lpRect) {
-    if (lpRect) *lpRect = court::AnimRect(m_ButtonAnim, m_nX + 8, m_nY + 8);
+    if (lpRect) *lpRect = court::DrawnRect(m_ButtonAnim, m_nX, m_nY);
   }
   bool HitTest(int x, int y) {
     RECT rc;
     GetHitRect(&rc);
-    return court::IsInside(rc, x, y);
+    return court::IsOnPixel(rc, x, y);
+  }
+  // Whether a click at (x, y) lands on what the button draws, button or shadow, edges
+  // included: the game-play scene keeps such a click from the text.
+  bool IsOver(int x, int y) {
+    RECT rc;
+    GetHitRect(&rc);
+    return court::IsOver(rc, x, y) || court::IsOver(court::DrawnRect(m_ButtonShadowAnim, m_nX + 8, m_nY + 8), x, y);
   }
 
   CGameSpriteAnimation m_ButtonAnim;
@@ -86,10 +98,23 @@ class CObjectCourtButton : public CObjectWindow, public Interface {
   }
 
   void SlideButton() {
+    if (Skipping()) EndSlide();
     int ox = 0, oy = 0;
     GetOffset(&ox, &oy);
     court::Slide(m_nSlideIn, oy, kSlideStep, kSlideDepth);
     court::Slide(m_nSlideOut, oy, -kSlideStep, 0);
+    SetOffset(ox, oy);
+  }
+
+ private:
+  bool Skipping() { return m_lpScenario && m_lpScenario->IsSkip(); }
+  // The running slide's last step now: the button down in its place or up out of sight.
+  void EndSlide() {
+    if (m_nSlideIn == 0 && m_nSlideOut == 0) return;
+    int ox = 0, oy = 0;
+    GetOffset(&ox, &oy);
+    oy = m_nSlideIn > 0 ? kSlideDepth : 0;
+    m_nSlideIn = m_nSlideOut = 0;
     SetOffset(ox, oy);
   }
 };

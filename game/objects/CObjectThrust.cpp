@@ -5,7 +5,7 @@
 
 void CObjectThrust::OnInit() {
   InitButton("CObjectThrust", 14);
-  // The scene's exclusion of text input reads the drawable's size.
+  // The drawable has the button's size, as the object's own rectangle reports it.
   int w = 0, h = 0;
   if (GetSpriteSize(&m_ButtonAnim, &w, &h)) {
     m_nSpriteWidth = m_nDrawWidth = w;

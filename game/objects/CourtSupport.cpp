@@ -4,10 +4,15 @@
 #include "engine/sprite/CSpriteAnimation.h"
 #include "engine/sprite/CSpriteLoader.h"
 #include "engine/sprite/SpriteDraw.h"
+#include "engine/sprite/SpriteFrame.h"
 #include "game/app/CAppMain.h"
 #include "game/app/CAudioManager.h"
 #include "game/app/CGameMouse.h"
 #include "game/objects/IScenarioInterpreter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace court {
 
@@ -51,8 +56,29 @@ RECT AnimRect(CSpriteAnimation& anim, int x, int y) {
   return RECT{x, y, x + w, y + h};
 }
 
+RECT DrawnRect(CSpriteAnimation& anim, int x, int y) {
+  int w = 0, h = 0;
+  const SpriteFrame* f = GetSpriteSize(&anim, &w, &h) ? anim.GetFrame() : nullptr;
+  if (!f) return RECT{x, y, x, y};
+  int ox = 0, oy = 0;
+  anim.GetOffset(&ox, &oy);
+  // A sprite file's offsets may be anything an int holds.
+  auto clamp = [](int64_t v) { return (int)std::clamp<int64_t>(v, INT_MIN, INT_MAX); };
+  const int left = clamp((int64_t)x + f->nOffsetX + ox), top = clamp((int64_t)y + f->nOffsetY + oy);
+  return RECT{left, top, clamp((int64_t)left + w), clamp((int64_t)top + h)};
+}
+
 bool IsInside(const RECT& rc, int x, int y) {
   return rc.left < x && x < rc.right && rc.top < y && y < rc.bottom;
+}
+
+bool IsOnPixel(const RECT& rc, int x, int y) {
+  return rc.left <= x && x < rc.right && rc.top <= y && y < rc.bottom;
+}
+
+bool IsOver(const RECT& rc, int x, int y) {
+  if (rc.left >= rc.right || rc.top >= rc.bottom) return false;
+  return rc.left <= x && x <= rc.right && rc.top <= y && y <= rc.bottom;
 }
 
 }  // namespace court

@@ -37,9 +37,19 @@ CFastPlane* GetDataPicture(CAppMain* lpApp, int n);
 // The animation's current frame placed at (x, y); an empty rectangle at (x, y) when it has
 // no frame.
 RECT AnimRect(CSpriteAnimation& anim, int x, int y);
+// Where the animation's current frame lands when drawn at (x, y): moved by the frame's and
+// the animation's offsets as the sprite draws move it. An empty rectangle at (x, y) when it
+// has no frame.
+RECT DrawnRect(CSpriteAnimation& anim, int x, int y);
 // The click test of every interface button: the point lies strictly inside the rectangle,
 // not on its edge.
 bool IsInside(const RECT& rc, int x, int y);
+// The point is one of the rectangle's pixels (right and bottom exclusive): its top row and
+// left column count.
+bool IsOnPixel(const RECT& rc, int x, int y);
+// The point lies on the rectangle or its edges, x0 <= x <= x0 + width (and so for y): a
+// click there is kept from the text. An empty rectangle covers nothing.
+bool IsOver(const RECT& rc, int x, int y);
 
 }  // namespace court
 

@@ -128,6 +128,8 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   void ChangeInterface(int nMode);
   // Closes the window for a court event's wait and hides both buttons.
   void StartCourtWait();
+  // Leaves the back log for the page being read, when it is open.
+  void CloseBackLog();
   // The game objects of layers 0 to 2, once a frame.
   void DrawObjectLayers();
   // Logs a page too tall for the balloons, which grow with it only up to the screen.

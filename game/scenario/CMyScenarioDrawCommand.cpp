@@ -408,9 +408,17 @@ void CMyScenarioDraw::OnCourtEvent(int nKind, int nValue) {
   }
 }
 
+void CMyScenarioDraw::CloseBackLog() {
+  // As the wheel leaves it: the page being read shows again, whole, its tags not run again.
+  if (IsBrowsing()) CScenarioDraw::NextMessage();
+}
+
 void CMyScenarioDraw::OnShake(int, int) {
   // A press during a wait or with input shut would restart the wait on the same statement.
   if (m_nPageWait > 0 || !m_bInputEnabled) return;
+  // A press while reading back presses the statement being read: the wait's page turn must
+  // read on from it, not close the back log in its place.
+  CloseBackLog();
   if (CMyScenarioQuery* query = GetMyQuery()) query->m_bShake = true;
   m_nShakeLife = 2;
   StartCourtWait();
@@ -418,6 +426,8 @@ void CMyScenarioDraw::OnShake(int, int) {
 
 void CMyScenarioDraw::OnThrust(int nKind, int n) {
   if (m_nPageWait > 0 || !m_bInputEnabled) return;
+  // As with a shake: the record opens over the statement being read.
+  CloseBackLog();
   if (m_lpCourt) m_lpCourt->Command(nKind, n);
 }
 

@@ -159,10 +159,11 @@ int CSceneGame::OnDraw(CAbstractPlane* target) {
 }
 
 bool CSceneGame::IsOverButton(int x, int y) {
-  // The buttons' own click tests, so that a click is either theirs or the text's.
-  if (auto* court = dynamic_cast<CObjectCourt*>(m_lpCourtObject); court && court->HitTest(x, y)) return true;
-  if (auto* thrust = dynamic_cast<CObjectThrust*>(m_lpThrustObject); thrust && thrust->HitTest(x, y)) return true;
-  if (auto* shake = dynamic_cast<CObjectShake*>(m_lpShakeObject); shake && shake->HitTest(x, y)) return true;
+  // Everything the buttons draw, edges included: a click there never turns the page, and
+  // their own click tests lie inside it.
+  if (auto* court = dynamic_cast<CObjectCourt*>(m_lpCourtObject); court && court->IsOver(x, y)) return true;
+  if (auto* thrust = dynamic_cast<CObjectThrust*>(m_lpThrustObject); thrust && thrust->IsOver(x, y)) return true;
+  if (auto* shake = dynamic_cast<CObjectShake*>(m_lpShakeObject); shake && shake->IsOver(x, y)) return true;
   return false;
 }
 

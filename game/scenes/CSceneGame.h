@@ -30,7 +30,8 @@ class CSceneGame : public CScene {
   void OnEnd(CAbstractPlane* target);
 
   CMyScenarioDraw& GetScenarioDraw() { return m_ScenarioDraw; }
-  // A click at (x, y) belongs to the court interface, the thrust or the shake button.
+  // A click at (x, y) lands on the court interface, the thrust or the shake button (on
+  // what they draw, edges included), not on the text.
   bool IsOverButton(int x, int y);
 
   CMyScenarioDraw m_ScenarioDraw;

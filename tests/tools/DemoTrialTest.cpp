@@ -316,6 +316,34 @@ class DemoTrialTest : public demo_play::DemoPlayTest {
     return RECT{r.left + f->nOffsetX, r.top + f->nOffsetY, r.right + f->nOffsetX, r.bottom + f->nOffsetY};
   }
 
+  // The SHAKE and THRUST buttons' green face and its pale green border.
+  static bool ButtonFace(uint32_t c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return g >= r + 50 && g >= b + 40 && g < 180;
+  }
+  static bool ButtonBorder(uint32_t c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return g > 230 && r > 190 && b > 190 && g >= r + 15 && g >= b + 15;
+  }
+  // The first and last pixels (right and bottom inclusive) of the button drawn in the frame
+  // from x0 to x0 + 140, above the witness stand's label; left > right when there is none.
+  static RECT DrawnButton(const std::vector<uint32_t>& f, int x0) {
+    RECT r{640, 480, -1, -1};
+    if (f.size() < 640u * 480u) return r;
+    for (int y = 0; y < 66; ++y)
+      for (int x = std::max(x0, 0); x < std::min(x0 + 140, 640); ++x)
+        if (ButtonFace(f[y * 640 + x]) || ButtonBorder(f[y * 640 + x])) {
+          r.left = std::min<LONG>(r.left, x);
+          r.top = std::min<LONG>(r.top, y);
+          r.right = std::max<LONG>(r.right, x);
+          r.bottom = std::max<LONG>(r.bottom, y);
+        }
+    return r;
+  }
+  CMyScenarioQuery* Query() { return Drawer() ? Drawer()->GetMyQuery() : nullptr; }
+  bool Browsing() { return Drawer() && Drawer()->GetBackLog() && Drawer()->GetBackLog()->IsBrowsing(); }
+  void WheelAway() { SendMessageA(app->GetApp()->GetHWnd(), WM_MOUSEWHEEL, (WPARAM)(0x0078u << 16), 0); }
+
   int presented = -1;
   std::vector<uint32_t> before;
 };
@@ -1121,6 +1149,259 @@ TEST_F(DemoTrialTest, TheClickThatClosesTheRecordLeavesTheStatementWhereItWas) {
     EXPECT_TRUE(Play(script, 4000));
     EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
   }
+}
+
+
+// A click on any edge row or column of a shown button presses it and leaves the statement
+// where it was, in a window and in full screen; a click on its drop shadow presses nothing
+// and turns nothing. The buttons are found in the presented frame by their colours.
+TEST_F(DemoTrialTest, AClickOnAShownButtonsEdgePressesItAndNeverTurnsThePage) {
+  struct Button {
+    const char* name;
+    int x;  // the object's place
+    RECT drawn{0, 0, -1, -1};
+  };
+  Button buttons[] = {{"shake", 4}, {"thrust", 466}};
+  auto hits = [](const Button& b, int x, int y) {
+    return b.x == 4 ? FindObject<CObjectShake>()->HitTest(x, y) : FindObject<CObjectThrust>()->HitTest(x, y);
+  };
+  auto onStatement = [this]() {
+    int n = 0;
+    for (const char* s : kStatements) n += PageHas(s);
+    return n == 1 && ButtonsUp() && Ready() && Typed();
+  };
+  std::string statement;
+  int presses = 0;
+  std::vector<Step> script = ToInterrogation();
+  for (const bool full : {false, true}) {
+    if (full) {
+      script.push_back(Do([this]() {
+        EXPECT_TRUE(testing_hooks::ChooseMenuItem(app->GetApp()->GetHWnd(), 40004));
+        wait = 5;
+      }));
+      script.push_back(Do([this]() { ASSERT_TRUE(app->GetFastDraw()->IsFullScreen()); }));
+    }
+    for (Button& b : buttons) {
+      script.push_back(Until(onStatement));
+      script.push_back(Do([this]() { wait = 3; }));
+      script.push_back(Do([&, this]() {
+        SCOPED_TRACE(b.name);
+        b.drawn = DrawnButton(Frame(), b.x - 8);
+        RECT hit;
+        if (b.x == 4) {
+          FindObject<CObjectShake>()->GetHitRect(&hit);
+        } else {
+          FindObject<CObjectThrust>()->GetHitRect(&hit);
+        }
+        // The click test's rectangle is the button as the player sees it.
+        EXPECT_EQ(b.drawn.left, hit.left);
+        EXPECT_EQ(b.drawn.top, hit.top);
+        EXPECT_EQ(b.drawn.right, hit.right - 1);
+        EXPECT_EQ(b.drawn.bottom, hit.bottom - 1);
+        // Every pixel of its edge rows and columns (the rounded corners' two pixels aside)
+        // is the button's; its shadow's far edges are kept from the text, beyond them not.
+        const RECT& d = b.drawn;
+        int missed = 0;
+        for (int x = d.left + 2; x <= d.right - 2; ++x)
+          for (int y : {d.top, d.bottom}) missed += !(hits(b, x, y) && Game()->IsOverButton(x, y));
+        for (int y = d.top + 2; y <= d.bottom - 2; ++y)
+          for (int x : {d.left, d.right}) missed += !(hits(b, x, y) && Game()->IsOverButton(x, y));
+        EXPECT_EQ(missed, 0);
+        EXPECT_TRUE(Game()->IsOverButton(d.right + 8, d.top + 20));
+        EXPECT_TRUE(Game()->IsOverButton(d.left + 20, d.bottom + 8));
+        EXPECT_FALSE(hits(b, d.right + 8, d.top + 20));
+        EXPECT_FALSE(Game()->IsOverButton(d.right + 10, d.top + 20));
+        EXPECT_FALSE(Game()->IsOverButton(d.left + 20, d.bottom + 10));
+      }));
+      // One click on the middle of each edge, then two on the shadow's far edges.
+      for (int edge = 0; edge < 6; ++edge) {
+        auto point = [&b, edge]() -> POINT {
+          const RECT& d = b.drawn;
+          const POINT points[] = {{(d.left + d.right) / 2, d.top},    {d.left, (d.top + d.bottom) / 2},
+                                  {(d.left + d.right) / 2, d.bottom}, {d.right, (d.top + d.bottom) / 2},
+                                  {d.right + 8, d.top + 20},          {d.left + 20, d.bottom + 8}};
+          return points[edge];
+        };
+        const bool pressing = edge < 4;
+        script.push_back(Until(onStatement));
+        script.push_back(Do([&, this, point]() {
+          statement = Page();
+          Click(point());
+        }));
+        // Until the press shows (the shake's wait, the thrust's record), or for 20 turns on
+        // the shadow: the statement stays on screen meanwhile.
+        script.push_back(Until([&, this, point, pressing, full, turns = 0]() mutable {
+          const POINT p = point();
+          SCOPED_TRACE(::testing::Message() << b.name << (full ? " full screen" : " window") << " at " << p.x << ","
+                                            << p.y);
+          if (Page() != statement) {
+            ADD_FAILURE() << "the page turned to " << SjisToUtf8(Page());
+            return true;
+          }
+          const bool pressed = b.x == 4 ? Drawer()->m_nPageWait > 0 && Query()->m_bShake : Record() != nullptr;
+          if (!pressing) {
+            EXPECT_FALSE(pressed);
+            return ++turns >= 20;
+          }
+          EXPECT_LT(++turns, 30) << "no press";
+          return pressed || turns >= 30;
+        }));
+        if (pressing) {
+          script.push_back(Do([&]() { ++presses; }));
+          if (b.x == 4) {
+            script.push_back(ReadUntilButtonsUp());
+          } else {
+            script.push_back(Until([this]() { return Record() && Record()->m_nSlideIn == 0; }));
+            script.push_back(Do([this]() {
+              CObjectCourtRecordList* list = Record();
+              Click(Centre(court::AnimRect(list->m_SizeAnim, list->m_nX, list->m_nY)));
+            }));
+            script.push_back(Until([&, this]() { return !Record() && Ready(); }));
+            script.push_back(Do([&, this]() { EXPECT_EQ(Page(), statement); }));
+          }
+        }
+      }
+    }
+  }
+  script.push_back(Do([this]() { EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 5); }));
+  EXPECT_TRUE(Play(script, 12000));
+  EXPECT_EQ(presses, 16);
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+// On a statement reached by reading on, the wheel shows the statement before; a click on
+// SHAKE then closes the back log and presses the statement that was being read: the press's
+// answer comes and the buttons are back on the statement after it. THRUST does the same:
+// the record opens over that statement, whose text shows again, and the item is judged
+// against it (the stolen clock, right for the second statement, is wrong for the third).
+TEST_F(DemoTrialTest, APressWhileReadingBackPressesTheStatementBeingRead) {
+  const RECT text{44, 372, 584, 400};
+  std::vector<uint32_t> statement, readBack;
+  auto wheelBack = [&, this]() {
+    return std::vector<Step>{
+        Until([this]() { return ButtonsUp() && Ready() && Typed(); }),
+        Do([this]() { wait = 3; }),
+        Do([&, this]() {
+          statement = Frame();
+          WheelAway();
+          EXPECT_TRUE(Browsing());
+          wait = 3;
+        }),
+        Do([&, this]() {
+          readBack = Frame();
+          // The statement before stands where this one stood.
+          EXPECT_GT(Difference(readBack, statement, text), 100000L);
+        }),
+    };
+  };
+  std::vector<Step> script = ToInterrogation();
+  script.push_back(ReadUntil(kStatements[1]));
+  script = Then(script, wheelBack());
+  script = Then(script, {
+      ClickShake(),
+      Until([this]() { return Drawer()->m_nPageWait > 0; }),
+      Do([this]() {
+        EXPECT_FALSE(Browsing());
+        EXPECT_TRUE(Query()->m_bShake);
+        EXPECT_TRUE(PageHas(kStatements[1]));
+      }),
+      // The prosecutor's answer to a press of the second statement, then the second
+      // statement again with the buttons up.
+      ReadUntil("同じ質問をくり返すのは"),
+      ReadUntil(kStatements[1]),
+      Until([this]() { return ButtonsUp(); }),
+      ReadUntil(kStatements[2]),
+  });
+  script = Then(script, wheelBack());
+  script = Then(script, {
+      ClickThrust(),
+      Until([this]() { return Record() && Record()->m_bPresentMode && Record()->m_nSlideIn == 0; }),
+      Do([&, this]() {
+        EXPECT_FALSE(Browsing());
+        EXPECT_TRUE(PageHas(kStatements[2]));
+        // The statement's text, not the one read back, beside the open record.
+        EXPECT_LT(Difference(Frame(), statement, text), Difference(readBack, statement, text) / 10);
+      }),
+      TurnToPicture(2),
+      ClickPresent(),
+      ReadUntil("その証拠品はこの証言と関係ありません"),
+      Do([this]() { EXPECT_EQ(Drawer()->m_lpSentiment->GetCount(), 4); }),
+  });
+  EXPECT_TRUE(Play(script, 6000));
+  EXPECT_EQ(presented, 2);
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+// With SKIP on in the cross-examination the reading loops through the statements and the
+// judge's page, a page a frame. Every frame that shows a statement shows both buttons whole
+// in their place, and the judge's page none of them; the buttons stand still taking clicks
+// on every statement, and a click on SHAKE presses the statement: the press's answer is read.
+TEST_F(DemoTrialTest, UnderSkipTheButtonsAreInPlaceOnTheStatementsAndGoneOnTheJudgesPage) {
+  const RECT text{44, 372, 584, 400};
+  const RECT shakeFace{12, 12, 108, 60}, thrustFace{474, 12, 570, 60};
+  int fullShake = 0, fullThrust = 0, statementFrames = 0, judgeFrames = 0, answers = 0;
+  std::vector<std::string> wrong;
+  std::vector<Step> script = ToInterrogation();
+  script = Then(script, {
+      Until([this]() { return ButtonsUp() && Ready() && Typed(); }),
+      Do([this]() { wait = 3; }),
+      Do([&, this]() {
+        const std::vector<uint32_t> f = Frame();
+        fullShake = Count(f, shakeFace, ButtonFace);
+        fullThrust = Count(f, thrustFace, ButtonFace);
+        ASSERT_GT(fullShake, 2000);
+        ASSERT_GT(fullThrust, 2000);
+        Hover(ButtonPoint(Drawer()->GetSkipButton()));
+      }),
+      Do([this]() { Click(ButtonPoint(Drawer()->GetSkipButton())); }),
+      Until([this]() { return Drawer()->IsSkip(); }),
+      Until([&, this]() {
+        // The frame presented: a statement's green text or the judge's light one.
+        const std::vector<uint32_t> f = Frame();
+        const int green = Count(f, text, Green), light = Count(f, text, Light);
+        const int shake = Count(f, shakeFace, ButtonFace), thrust = Count(f, thrustFace, ButtonFace);
+        if (green > 150) {
+          ++statementFrames;
+          if (shake < fullShake * 9 / 10 || thrust < fullThrust * 9 / 10)
+            wrong.push_back("statement with buttons " + std::to_string(shake) + "/" + std::to_string(thrust));
+        } else if (green == 0 && light > 100) {
+          ++judgeFrames;
+          if (shake + thrust > 0)
+            wrong.push_back("judge's page with buttons " + std::to_string(shake) + "/" + std::to_string(thrust));
+        }
+        // The page read now: the buttons stand where it puts them, still.
+        const int y = PageHas("証言はここまでです") ? -76 : 4;
+        auto still = [&](const char* name, const auto* b) {
+          if (b->m_nSlideIn != 0 || b->m_nSlideOut != 0 || b->m_nY != y)
+            wrong.push_back(std::string(name) + " at " + std::to_string(b->m_nY) + " for " + std::to_string(y));
+        };
+        still("shake", FindObject<CObjectShake>());
+        still("thrust", FindObject<CObjectThrust>());
+        return statementFrames >= 12 && judgeFrames >= 4;
+      }),
+      // SHAKE clicked while a statement is read: the click is taken.
+      Until([this]() {
+        if (PageHas("証言はここまでです") || !PageHas("<NamePlate 5>")) return false;
+        RECT r;
+        FindObject<CObjectShake>()->GetHitRect(&r);
+        Click(Centre(r));
+        return true;
+      }),
+      Until([this]() { return Drawer()->m_nPageWait > 0 && Query()->m_bShake; }),
+      Until([&, this]() {
+        answers += PageHas("本当に") || PageHas("くり返すのは") || PageHas("言い切れるのはなぜです");
+        return answers > 0;
+      }),
+      Do([this]() {
+        EXPECT_TRUE(Drawer()->IsSkip());
+        Press(DIK_X);
+      }),
+      Until([this]() { return !Drawer()->IsSkip(); }),
+  });
+  EXPECT_TRUE(Play(script, 6000));
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+  EXPECT_GT(answers, 0);
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
 }  // namespace

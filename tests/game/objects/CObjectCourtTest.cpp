@@ -341,6 +341,15 @@ TEST_F(CourtTest, OrderCursorArrows) {
   EXPECT_EQ(rc.bottom - rc.top, 48);
   EXPECT_FALSE(court->HitTest(rc.left, rc.top + 10));
   EXPECT_TRUE(court->HitTest(rc.left + 1, rc.top + 10));
+  // The scene keeps a click on its edges from the text too, x0 <= x <= x0 + width; not
+  // beyond them.
+  const struct {
+    int x, y;
+    bool over;
+  } edges[] = {{rc.left, rc.top, true},          {rc.right, rc.bottom, true},     {rc.left, rc.bottom, true},
+               {rc.left - 1, rc.top + 10, false}, {rc.right + 1, rc.top + 10, false}, {rc.left + 10, rc.top - 1, false},
+               {rc.left + 10, rc.bottom + 1, false}};
+  for (const auto& e : edges) EXPECT_EQ(court->IsOver(e.x, e.y), e.over) << e.x << "," << e.y;
   // The page buttons count only while the record is open.
   EXPECT_FALSE(court->HitTest(PagePoint(0).x, PagePoint(0).y));
   ClickAt(ButtonPoint());

@@ -4,6 +4,7 @@
 #include "game/objects/CObjectSentiment.h"
 #include "game/objects/CObjectShake.h"
 #include "game/objects/CObjectThrust.h"
+#include "game/objects/CourtSupport.h"
 #include "game/objects/ObjectType.h"
 
 #include <gmock/gmock.h>
@@ -54,6 +55,45 @@ TEST_F(ButtonTest, ShowSlidesDownAndClicksWaitForTheSlideToEnd) {
   EXPECT_EQ(shake->m_nY, -76);
 }
 
+// While the interpreter skips, pages turn every frame: Show and Hide end their slide at
+// once, so that the next frame draws the button in its place, taking clicks, or nowhere on
+// screen. A slide running when skip comes on ends on the next move.
+TEST_F(ButtonTest, WhileSkippingTheSlideEndsAtOnce) {
+  CObjectShake* shake = Start<CObjectShake>(OBJECT_SHAKE, 4, -76);
+  CObjectThrust* thrust = Start<CObjectThrust>(OBJECT_THRUST, 466, -76);
+  ASSERT_TRUE(shake && thrust);
+  Step();
+  scenario.skip = true;
+  shake->Show();
+  thrust->Show();
+  EXPECT_EQ(shake->m_nY, 4);
+  EXPECT_EQ(thrust->m_nY, 4);
+  Draw();
+  EXPECT_GT(PaintedIn(RECT{12, 12, 108, 60}), 96 * 48 / 2);
+  EXPECT_GT(PaintedIn(RECT{474, 12, 570, 60}), 96 * 48 / 2);
+  Click(12, 30);
+  Click(474, 12);
+  EXPECT_THAT(scenario.calls, ElementsAre("OnShake", "OnThrust 0 0"));
+  shake->Hide();
+  thrust->Hide();
+  Draw();
+  EXPECT_EQ(PaintedIn(RECT{0, 0, 640, 80}), 0);
+  Step();
+  EXPECT_EQ(shake->m_nY, -76);
+  // Not skipping, a slide takes its frames; skip coming on ends it.
+  scenario.skip = false;
+  shake->Show();
+  Step(2);
+  EXPECT_EQ(shake->m_nY, -60);
+  scenario.skip = true;
+  Step();
+  EXPECT_EQ(shake->m_nY, 4);
+  EXPECT_EQ(shake->m_nSlideIn, 0);
+  scenario.calls.clear();
+  Click(60, 36);
+  EXPECT_THAT(scenario.calls, ElementsAre("OnShake"));
+}
+
 // One press, held for several frames, presses the witness once and brings one "wait" cut-in
 // of the lawyer, on the tenth move after the click.
 TEST_F(ButtonTest, ShakingReachesTheInterpreterOncePerPress) {
@@ -85,8 +125,8 @@ TEST_F(ButtonTest, ShakingReachesTheInterpreterOncePerPress) {
   EXPECT_THAT(scenario.calls, ElementsAre("OnShake", "OnShake"));
 }
 
-// The thrust button's hit rectangle is the one its own click test uses: on its edge nothing
-// happens, one pixel in the click reaches the interpreter.
+// The thrust button's hit rectangle is the one its own click test uses: each of its pixels,
+// its top row and left column too, takes the click; just outside nothing happens.
 TEST_F(ButtonTest, ThrustHitRectangleIsWhereItsClicksCount) {
   CObjectThrust* thrust = Start<CObjectThrust>(OBJECT_THRUST, 466, -76);
   ASSERT_NE(thrust, nullptr);
@@ -103,7 +143,8 @@ TEST_F(ButtonTest, ThrustHitRectangleIsWhereItsClicksCount) {
   const struct {
     int x, y;
     bool hit;
-  } points[] = {{rc.left, rc.top + 5, false},        {rc.left + 1, rc.top + 1, true}, {rc.right - 1, rc.bottom - 1, true},
+  } points[] = {{rc.left, rc.top + 5, true},      {rc.left + 5, rc.top, true},       {rc.left, rc.top, true},
+                {rc.right - 1, rc.bottom - 1, true}, {rc.left - 1, rc.top + 5, false},  {rc.left + 5, rc.top - 1, false},
                 {rc.right, rc.top + 5, false},       {rc.left + 5, rc.bottom, false}};
   for (const auto& p : points) {
     EXPECT_EQ(thrust->HitTest(p.x, p.y), p.hit) << p.x << "," << p.y;
@@ -134,9 +175,10 @@ TEST_F(ButtonTest, ButtonsDrawTheirPictures) {
   EXPECT_GT(LightIn(RECT{474 + 20, 12 + 12, 474 + 90, 12 + 40}), 40);
 }
 
-// A click acts where the button is drawn, from just inside its drawn top-left to its last
-// drawn pixel, and not on its drop shadow just outside. The drawn button is found in the
-// picture (its face and border are light green or white; the shadow is dark).
+// A click acts where the button is drawn, from its first drawn row and column to its last
+// drawn pixel, and not on its drop shadow just outside; the scene keeps a click on either
+// from the text (IsOver), and nothing beyond them. The drawn button is found in the picture
+// (its face and border are light green or white; the shadow is dark).
 TEST_F(ButtonTest, ButtonsActWhereTheyAreDrawnAndNotOnTheirShadow) {
   CObjectShake* shake = Start<CObjectShake>(OBJECT_SHAKE, 4, -76);
   CObjectThrust* thrust = Start<CObjectThrust>(OBJECT_THRUST, 466, -76);
@@ -163,17 +205,24 @@ TEST_F(ButtonTest, ButtonsActWhereTheyAreDrawnAndNotOnTheirShadow) {
     ASSERT_EQ(drawn.bottom - drawn.top + 1, 48) << b.name;
     // Just past the last drawn pixel lies the shadow.
     ASSERT_TRUE(Painted(drawn.right + 2, drawn.bottom + 2)) << b.name;
+    // The shadow's last row and column, 8 pixels beyond the button's.
+    ASSERT_TRUE(Painted(drawn.right + 8, drawn.bottom + 8)) << b.name;
+    ASSERT_FALSE(Painted(drawn.right + 9, drawn.bottom + 9)) << b.name;
     const struct {
       int x, y;
-      bool acts;
+      bool acts, over;
     } points[] = {
-        {drawn.left + 1, drawn.top + 1, true},        {drawn.left + 1, drawn.bottom, true},
-        {drawn.right, drawn.top + 1, true},           {drawn.right, drawn.bottom, true},
-        {drawn.right + 1, drawn.bottom + 1, false},   {drawn.right + 6, drawn.bottom + 6, false},
-        {drawn.right + 4, drawn.top + 20, false},     {drawn.left + 20, drawn.bottom + 4, false},
-        {drawn.left - 1, drawn.top + 10, false},      {drawn.left + 10, drawn.top - 1, false},
+        {drawn.left, drawn.top + 10, true, true},         {drawn.left + 10, drawn.top, true, true},
+        {drawn.left + 1, drawn.top + 1, true, true},      {drawn.left, drawn.bottom - 10, true, true},
+        {drawn.right, drawn.top + 10, true, true},        {drawn.right, drawn.bottom, true, true},
+        {drawn.right + 1, drawn.bottom + 1, false, true}, {drawn.right + 8, drawn.bottom + 8, false, true},
+        {drawn.right + 4, drawn.top + 20, false, true},   {drawn.left + 20, drawn.bottom + 4, false, true},
+        {drawn.right + 10, drawn.bottom + 10, false, false}, {drawn.right + 10, drawn.top + 20, false, false},
+        {drawn.left - 1, drawn.top + 10, false, false},   {drawn.left + 10, drawn.top - 1, false, false},
     };
     for (const auto& p : points) {
+      const bool over = b.x == 4 ? shake->IsOver(p.x, p.y) : thrust->IsOver(p.x, p.y);
+      EXPECT_EQ(over, p.over) << b.name << " at " << p.x << "," << p.y;
       scenario.calls.clear();
       Click(p.x, p.y);
       if (p.acts) {
@@ -183,6 +232,30 @@ TEST_F(ButtonTest, ButtonsActWhereTheyAreDrawnAndNotOnTheirShadow) {
       }
       Step(12);  // a shake's cut-in comes and the next click is a fresh one
     }
+  }
+}
+
+// The three rectangle tests of the interface: strictly inside, on a pixel (the right and
+// bottom edges are outside), and with the edges (an empty rectangle covers nothing).
+TEST(CourtRectTest, InsideOnAPixelAndOverWithTheEdges) {
+  const RECT rc{10, 20, 14, 23};
+  const struct {
+    int x, y;
+    bool inside, pixel, over;
+  } points[] = {
+      {11, 21, true, true, true},   {10, 21, false, true, true},  {11, 20, false, true, true},
+      {13, 22, true, true, true},   {14, 21, false, false, true}, {11, 23, false, false, true},
+      {14, 23, false, false, true}, {9, 21, false, false, false}, {11, 19, false, false, false},
+      {15, 21, false, false, false}, {11, 24, false, false, false},
+  };
+  for (const auto& p : points) {
+    EXPECT_EQ(::court::IsInside(rc, p.x, p.y), p.inside) << p.x << "," << p.y;
+    EXPECT_EQ(::court::IsOnPixel(rc, p.x, p.y), p.pixel) << p.x << "," << p.y;
+    EXPECT_EQ(::court::IsOver(rc, p.x, p.y), p.over) << p.x << "," << p.y;
+  }
+  for (const RECT& empty : {RECT{10, 20, 10, 20}, RECT{10, 20, 14, 20}, RECT{14, 20, 10, 23}}) {
+    EXPECT_FALSE(::court::IsOver(empty, 10, 20));
+    EXPECT_FALSE(::court::IsOnPixel(empty, 10, 20));
   }
 }
 
