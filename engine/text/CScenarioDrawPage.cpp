@@ -59,7 +59,7 @@ void CScenarioDraw::LogOnce(const char* format, ...) const {
   ErrorLog.Out(std::string(buffer));
 }
 
-void CScenarioDraw::CheckCommand(const std::string& command) const {
+void CScenarioDraw::CheckCommand(const std::string& command, bool runOn) const {
   const char* p = command.c_str();
   SkipSpace(&p);
   // "<!DOCTYPE ...>" and the like are declarations of an HTML file, not commands.
@@ -73,7 +73,7 @@ void CScenarioDraw::CheckCommand(const std::string& command) const {
   const int line = CommandLine();
   const char* args = word.empty() ? nullptr : CommandArgs(word);
   if (!args) {
-    LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>は知らないタグ"), file, line, tag.c_str());
+    if (!runOn) LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>は知らないタグ"), file, line, tag.c_str());
     return;
   }
   int k = 0;
@@ -81,9 +81,11 @@ void CScenarioDraw::CheckCommand(const std::string& command) const {
     ++k;
     if (*a == 'l' || *a == 't') {
       if (GetString(&p).empty()) {
-        LogOnce(*a == 'l' ? SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>にラベルがない")
-                          : SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>に文字列がない"),
-                file, line, tag.c_str());
+        if (!runOn) {
+          LogOnce(*a == 'l' ? SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>にラベルがない")
+                            : SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>に文字列がない"),
+                  file, line, tag.c_str());
+        }
         return;
       }
       continue;
@@ -94,22 +96,26 @@ void CScenarioDraw::CheckCommand(const std::string& command) const {
     // An optional number that is not there ends the list: the others are optional too.
     if (r == 1 && *a == 'o') break;
     if (r == 1) {
-      LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目の数がない"), file, line, tag.c_str(), k);
+      if (!runOn) {
+        LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目の数がない"), file, line, tag.c_str(), k);
+      }
       return;
     }
-    if (r == 0) CheckIntRange(word, k, at, v);
+    if (r == 0) CheckIntRange(word, k, at, v, runOn);
     while (r == 0 && *a == '*') {
       at = p;
       r = GetListNum(&p, &v, false);
       if (r != 0) p = at;
-      if (r == 0) CheckIntRange(word, ++k, at, v);
+      if (r == 0) CheckIntRange(word, ++k, at, v, runOn);
     }
     if (r == 2) {
-      LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目が数でない"), file, line, tag.c_str(), k);
+      if (!runOn) {
+        LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目が数でない"), file, line, tag.c_str(), k);
+      }
       return;
     }
   }
-  if (!SkipSpaceComma(&p)) {
+  if (!runOn && !SkipSpaceComma(&p)) {
     LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の終わりに読まない文字がある"), file, line, tag.c_str());
   }
 }
@@ -118,21 +124,17 @@ const char* CScenarioDraw::PageStart() const { return m_lpTextDraw ? m_lpTextDra
 
 int CScenarioDraw::CommandLine() const { return m_lpTextSource ? m_lpTextSource->GetLineAt(m_lpCommandPos) : 0; }
 
-void CScenarioDraw::CheckIntRange(const std::string& keyword, int k, const char* at, int v) const {
-  const std::string digits = textscan::PastIntRead(at, v);
-  if (digits.empty()) return;
+void CScenarioDraw::CheckIntRange(const std::string& keyword, int k, const char* at, int v, bool quiet) const {
+  const std::string digits = m_PastInts.Read(at, v, m_lpCommandPos);
+  if (digits.empty() || quiet) return;
   LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の%sの%d番目の数%sがintの範囲外"), m_strScenarioFile.c_str(),
           CommandLine(), keyword.c_str(), k, digits.c_str());
 }
 
-bool CScenarioDraw::CommandHasPastInt(int n) const {
-  return (n == INT_MAX || n == INT_MIN) && textscan::TagHasPastInt(m_lpCommandPos);
-}
-
 void CScenarioDraw::LogBadNumber(const char* where, const char* keyword, int n) const {
-  // A number past the int range was named as written where it was read: one mistake, one
-  // line, and not with the int it was held at.
-  if (CommandHasPastInt(n)) return;
+  // A number past the int range was named as written where the tag's check read it: one
+  // mistake, one line, and not with the int it was held at.
+  if (m_PastInts.Named(m_lpCommandPos, n)) return;
   LogOnce(SJ("%sで%sの%d行目の%sの番号%dが範囲外"), where, m_strScenarioFile.c_str(), CommandLine(), keyword, n);
 }
 
@@ -152,6 +154,7 @@ int CScenarioDraw::LoadScenario(std::string file) {
   Reset();
   m_strScenarioFile = file;
   m_setReported.clear();
+  m_PastInts.Clear();
   m_bTextUnreadable = false;
   m_lpFitChecked = nullptr;
   if (m_lpTextDraw) m_lpTextDraw->SetTextName(file);
@@ -199,7 +202,7 @@ int CScenarioDraw::ReadNextPage() {
     m_lpCommandPos = td.m_vCommands[i];
     // A tag that runs on into another tag was named by the reader; the text it took in is
     // no argument to complain of. Line ends inside a tag are blanks like any other.
-    if (command.find('<') == std::string::npos) CheckCommand(command);
+    CheckCommand(command, command.find('<') != std::string::npos);
     ExecuteEngineCommand(command);
   }
   m_lpCommandPos = nullptr;

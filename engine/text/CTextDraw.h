@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/CPastIntRecord.h"
 #include "engine/foundation/CRingPtr.h"
 #include "engine/text/CScenarioQuery.h"
 #include "engine/text/CTextSource.h"
@@ -84,6 +85,7 @@ class CTextDraw {
     m_OpenConditions.clear();
     m_lpOpenText = nullptr;
     m_bQuiet = false;
+    m_PastInts.Clear();
   }
   // With quiet set the reader reports nothing more of the text (one already named as
   // unreadable as a whole); a new name clears it.
@@ -169,9 +171,9 @@ class CTextDraw {
   // Logs number k (1 the first) of the tag name, read at at as v, when its digits lie beyond
   // the int range.
   void CheckIntRange(const char* at, int v, const char* name, int k);
-  // Where the last number past the int range was read: a syntax error of its tag adds no
-  // second line.
-  const char* m_lpPastInt = nullptr;
+  // The numbers past the int range read in the tag being read: a syntax error of the tag
+  // adds no second line.
+  CPastIntRecord m_PastInts;
   // False when the fault of this kind at this place was reported already, and always
   // while a backlog page is read.
   bool FirstReport(const char* at, int kind = eReport_Tag);
