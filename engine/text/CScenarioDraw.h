@@ -327,18 +327,16 @@ class CScenarioDraw {
   // and does not fit.
   void CheckNumber(const char* p, const char* keyword, int k, bool fits(const CScenarioDraw&, int)) const;
   // Logs number k (1 the first) of a tag, read at at as v, when its digits lie beyond the
-  // int range, and records it under the tag being run; quiet records it only.
-  void CheckIntRange(const std::string& keyword, int k, const char* at, int v, bool quiet) const;
+  // int range, and records it under the tag being run.
+  void CheckIntRange(const std::string& keyword, int k, const char* at, int v) const;
   // An AUTOPLAY or DEMOPLAY frame count; a negative one is logged and read as off.
   int PlayCount(const char* keyword, int n) const;
   // Writes the line to the error log unless the scenario loaded last has written it
   // already: a page read again (a jump back, a loop) reports nothing new.
   void LogOnce(const char* format, ...) const __attribute__((format(printf, 2, 3)));
   // Logs a command tag that is no command, or whose arguments are missing, are no
-  // numbers or run on; the tag itself is run as ever. A tag that runs on into another
-  // (runOn) was named by the text's reader: its numbers past the int range are only
-  // recorded.
-  void CheckCommand(const std::string& command, bool runOn) const;
+  // numbers or run on; the tag itself is run as ever.
+  void CheckCommand(const std::string& command) const;
   // Logs a page whose text, drawn on plane, runs below what the message window holds.
   void CheckPageFits(CAbstractPlane* plane);
 
@@ -347,6 +345,9 @@ class CScenarioDraw {
   // The numbers past the int range the tags' check read, by tag: their run reads them
   // again from another copy of the tag and finds only the int they were held at.
   mutable CPastIntRecord m_PastInts;
+  // The tag being checked was named by the text's reader (it runs on into another): the
+  // check only records its numbers past the int range and logs nothing.
+  bool m_bCheckQuiet = false;
   // The file was named as unreadable as a whole (the wrong encoding): what is found in it
   // later follows from that and is not logged.
   bool m_bTextUnreadable = false;

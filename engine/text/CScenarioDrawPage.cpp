@@ -55,11 +55,11 @@ void CScenarioDraw::LogOnce(const char* format, ...) const {
   va_start(args, format);
   std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
-  if (m_bTextUnreadable || !m_setReported.insert(buffer).second) return;
+  if (m_bTextUnreadable || m_bCheckQuiet || !m_setReported.insert(buffer).second) return;
   ErrorLog.Out(std::string(buffer));
 }
 
-void CScenarioDraw::CheckCommand(const std::string& command, bool runOn) const {
+void CScenarioDraw::CheckCommand(const std::string& command) const {
   const char* p = command.c_str();
   SkipSpace(&p);
   // "<!DOCTYPE ...>" and the like are declarations of an HTML file, not commands.
@@ -73,7 +73,7 @@ void CScenarioDraw::CheckCommand(const std::string& command, bool runOn) const {
   const int line = CommandLine();
   const char* args = word.empty() ? nullptr : CommandArgs(word);
   if (!args) {
-    if (!runOn) LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>は知らないタグ"), file, line, tag.c_str());
+    LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>は知らないタグ"), file, line, tag.c_str());
     return;
   }
   int k = 0;
@@ -81,11 +81,9 @@ void CScenarioDraw::CheckCommand(const std::string& command, bool runOn) const {
     ++k;
     if (*a == 'l' || *a == 't') {
       if (GetString(&p).empty()) {
-        if (!runOn) {
-          LogOnce(*a == 'l' ? SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>にラベルがない")
-                            : SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>に文字列がない"),
-                  file, line, tag.c_str());
-        }
+        LogOnce(*a == 'l' ? SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>にラベルがない")
+                          : SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>に文字列がない"),
+                file, line, tag.c_str());
         return;
       }
       continue;
@@ -96,26 +94,22 @@ void CScenarioDraw::CheckCommand(const std::string& command, bool runOn) const {
     // An optional number that is not there ends the list: the others are optional too.
     if (r == 1 && *a == 'o') break;
     if (r == 1) {
-      if (!runOn) {
-        LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目の数がない"), file, line, tag.c_str(), k);
-      }
+      LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目の数がない"), file, line, tag.c_str(), k);
       return;
     }
-    if (r == 0) CheckIntRange(word, k, at, v, runOn);
+    if (r == 0) CheckIntRange(word, k, at, v);
     while (r == 0 && *a == '*') {
       at = p;
       r = GetListNum(&p, &v, false);
       if (r != 0) p = at;
-      if (r == 0) CheckIntRange(word, ++k, at, v, runOn);
+      if (r == 0) CheckIntRange(word, ++k, at, v);
     }
     if (r == 2) {
-      if (!runOn) {
-        LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目が数でない"), file, line, tag.c_str(), k);
-      }
+      LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の%d番目が数でない"), file, line, tag.c_str(), k);
       return;
     }
   }
-  if (!runOn && !SkipSpaceComma(&p)) {
+  if (!SkipSpaceComma(&p)) {
     LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の<%s>の終わりに読まない文字がある"), file, line, tag.c_str());
   }
 }
@@ -124,9 +118,9 @@ const char* CScenarioDraw::PageStart() const { return m_lpTextDraw ? m_lpTextDra
 
 int CScenarioDraw::CommandLine() const { return m_lpTextSource ? m_lpTextSource->GetLineAt(m_lpCommandPos) : 0; }
 
-void CScenarioDraw::CheckIntRange(const std::string& keyword, int k, const char* at, int v, bool quiet) const {
+void CScenarioDraw::CheckIntRange(const std::string& keyword, int k, const char* at, int v) const {
   const std::string digits = m_PastInts.Read(at, v, m_lpCommandPos);
-  if (digits.empty() || quiet) return;
+  if (digits.empty()) return;
   LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の%sの%d番目の数%sがintの範囲外"), m_strScenarioFile.c_str(),
           CommandLine(), keyword.c_str(), k, digits.c_str());
 }
@@ -201,8 +195,11 @@ int CScenarioDraw::ReadNextPage() {
     }
     m_lpCommandPos = td.m_vCommands[i];
     // A tag that runs on into another tag was named by the reader; the text it took in is
-    // no argument to complain of. Line ends inside a tag are blanks like any other.
-    CheckCommand(command, command.find('<') != std::string::npos);
+    // no argument to complain of, but its numbers past the int range are recorded all the
+    // same. Line ends inside a tag are blanks like any other.
+    m_bCheckQuiet = command.find('<') != std::string::npos;
+    CheckCommand(command);
+    m_bCheckQuiet = false;
     ExecuteEngineCommand(command);
   }
   m_lpCommandPos = nullptr;

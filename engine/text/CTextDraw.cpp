@@ -303,6 +303,7 @@ int CTextDraw::GetChar(int* code) {
     const char* tag = p;
     while (IsBlank(*tag)) ++tag;
     if (*tag == '<' || *tag == '&') {
+      // What an earlier tag named says nothing of this one.
       m_PastInts.Clear();
       if (MatchKeyword(&p, "<BR>")) return eTextDraw_LineBreak;
       if (MatchKeyword(&p, "</P>")) {
