@@ -73,17 +73,6 @@ std::string textscan::PastIntRead(const char* at, int v) {
   return v == INT_MAX || v == INT_MIN ? PastIntText(at) : std::string();
 }
 
-bool textscan::TagHasPastInt(const char* p) {
-  if (!p) return false;
-  // A number starts after a blank, a comma, a quote or "=", never inside a word.
-  bool joined = false;
-  for (; *p && *p != '>' && *p != '\r' && *p != '\n'; p += CharLen(p)) {
-    if (!joined && (IsDigit(*p) || *p == '-' || *p == '+') && !PastIntText(p).empty()) return true;
-    joined = !(IsBlank(*p) || *p == ',' || *p == '"' || *p == '=');
-  }
-  return false;
-}
-
 bool textscan::MatchPrefix(const char* p, const char* keyword, size_t* length) {
   size_t i = 0;
   while (keyword[i]) {

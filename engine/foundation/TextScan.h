@@ -76,9 +76,6 @@ std::string PastIntText(const char* p);
 // What a reader that read v from at names: the digits as written when v was held at
 // INT_MAX or INT_MIN because they lie beyond the int range, else an empty string.
 std::string PastIntRead(const char* at, int v);
-// A number beyond the int range stands in the tag text at p, up to its ">", the end of the
-// line or of the text.
-bool TagHasPastInt(const char* p);
 // Compares keyword against the text at p as a case-insensitive prefix (double-byte
 // characters byte for byte); on a match stores the length matched.
 bool MatchPrefix(const char* p, const char* keyword, size_t* length);

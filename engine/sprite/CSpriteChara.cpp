@@ -7,7 +7,7 @@
 #include "engine/foundation/CMissingFileLog.h"
 #include "engine/foundation/CStringScanner.h"
 #include "engine/foundation/FilePath.h"
-#include "engine/foundation/TextScan.h"
+#include "engine/foundation/CPastIntRecord.h"
 #include "platform/sjis.h"
 
 #include <climits>
@@ -63,7 +63,7 @@ class CSpriteChara::Loader {
 
  private:
   int DoLine(const char* line) {
-    m_bPastInt = false;
+    m_PastInts.Clear();
     CStringScanner s;
     s.SetText(line);
     if (s.SkipSpace() != '#') return 0;
@@ -88,10 +88,9 @@ class CSpriteChara::Loader {
   int Num(CStringScanner& s, int* out) {
     const char* at = s.GetCursor();
     const int r = s.GetNum(out);
-    const std::string past = r == 0 ? textscan::PastIntRead(at, *out) : std::string();
+    const std::string past = r == 0 ? m_PastInts.Read(at, *out) : std::string();
     if (!past.empty()) {
       ErrorLog.Out(SJ("CSpriteChara::Loadで%sの%d行の数%sがintの範囲外"), m_lpFileName, m_nLine, past.c_str());
-      m_bPastInt = true;
     }
     return r;
   }
@@ -110,7 +109,7 @@ class CSpriteChara::Loader {
   // Logs a number outside its table; the line is skipped. A number past the int range was
   // named already: one mistake, one line.
   int OutOfRange() {
-    if (m_bPastInt) return 0;
+    if (m_PastInts.Any()) return 0;
     ErrorLog.Out(SJ("CSpriteChara::Loadで%sの%d行の番号が範囲外"), m_lpFileName, m_nLine);
     return 0;
   }
@@ -288,8 +287,8 @@ class CSpriteChara::Loader {
   const char* m_lpFileName;
   SpriteFrame m_aFrame[kFrameTableSize];
   int m_nLine = 0;
-  // The line being read named a number past the int range.
-  bool m_bPastInt = false;
+  // The numbers past the int range the line being read named.
+  CPastIntRecord m_PastInts;
 };
 
 CSpriteChara::CSpriteChara() : m_nSpriteMax(0) {}

@@ -4,6 +4,7 @@
 #include "engine/foundation/CBoundedCounter.h"
 #include "engine/foundation/CFileObject.h"
 #include "engine/foundation/CFrameMouse.h"
+#include "engine/foundation/CPastIntRecord.h"
 #include "engine/foundation/CRingPtr.h"
 #include "engine/foundation/CStepCounter.h"
 #include "engine/foundation/CVirtualKeyTable.h"
@@ -330,10 +331,8 @@ class CScenarioDraw {
   // and does not fit.
   void CheckNumber(const char* p, const char* keyword, int k, bool fits(const CScenarioDraw&, int)) const;
   // Logs number k (1 the first) of a tag, read at at as v, when its digits lie beyond the
-  // int range.
+  // int range, and records it under the tag being run.
   void CheckIntRange(const std::string& keyword, int k, const char* at, int v) const;
-  // The tag being run holds a number beyond the int range that was read as n.
-  bool CommandHasPastInt(int n) const;
   // An AUTOPLAY or DEMOPLAY frame count; a negative one is logged and read as off.
   int PlayCount(const char* keyword, int n) const;
   // Writes the line to the error log unless the scenario loaded last has written it
@@ -347,6 +346,12 @@ class CScenarioDraw {
 
  private:
   mutable std::set<std::string> m_setReported;
+  // The numbers past the int range the tags' check read, by tag: their run reads them
+  // again from another copy of the tag and finds only the int they were held at.
+  mutable CPastIntRecord m_PastInts;
+  // The tag being checked was named by the text's reader (it runs on into another): the
+  // check only records its numbers past the int range and logs nothing.
+  bool m_bCheckQuiet = false;
   // The file was named as unreadable as a whole (the wrong encoding): what is found in it
   // later follows from that and is not logged.
   bool m_bTextUnreadable = false;

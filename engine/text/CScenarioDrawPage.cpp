@@ -55,7 +55,7 @@ void CScenarioDraw::LogOnce(const char* format, ...) const {
   va_start(args, format);
   std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
-  if (m_bTextUnreadable || !m_setReported.insert(buffer).second) return;
+  if (m_bTextUnreadable || m_bCheckQuiet || !m_setReported.insert(buffer).second) return;
   ErrorLog.Out(std::string(buffer));
 }
 
@@ -121,20 +121,16 @@ const char* CScenarioDraw::PageStart() const { return m_lpTextDraw ? m_lpTextDra
 int CScenarioDraw::CommandLine() const { return m_lpTextSource ? m_lpTextSource->GetLineAt(m_lpCommandPos) : 0; }
 
 void CScenarioDraw::CheckIntRange(const std::string& keyword, int k, const char* at, int v) const {
-  const std::string digits = textscan::PastIntRead(at, v);
+  const std::string digits = m_PastInts.Read(at, v, m_lpCommandPos);
   if (digits.empty()) return;
   LogOnce(SJ("CScenarioDraw::ReadNextPageで%sの%d行目の%sの%d番目の数%sがintの範囲外"), m_strScenarioFile.c_str(),
           CommandLine(), keyword.c_str(), k, digits.c_str());
 }
 
-bool CScenarioDraw::CommandHasPastInt(int n) const {
-  return (n == INT_MAX || n == INT_MIN) && textscan::TagHasPastInt(m_lpCommandPos);
-}
-
 void CScenarioDraw::LogBadNumber(const char* where, const char* keyword, int n) const {
-  // A number past the int range was named as written where it was read: one mistake, one
-  // line, and not with the int it was held at.
-  if (CommandHasPastInt(n)) return;
+  // A number past the int range was named as written where the tag's check read it: one
+  // mistake, one line, and not with the int it was held at.
+  if (m_PastInts.Named(m_lpCommandPos, n)) return;
   LogOnce(SJ("%sで%sの%d行目の%sの番号%dが範囲外"), where, m_strScenarioFile.c_str(), CommandLine(), keyword, n);
 }
 
@@ -154,6 +150,7 @@ int CScenarioDraw::LoadScenario(std::string file) {
   Reset();
   m_strScenarioFile = file;
   m_setReported.clear();
+  m_PastInts.Clear();
   m_bTextUnreadable = false;
   m_lpFitChecked = nullptr;
   if (m_lpTextDraw) m_lpTextDraw->SetTextName(file);
@@ -200,8 +197,11 @@ int CScenarioDraw::ReadNextPage() {
     }
     m_lpCommandPos = td.m_vCommands[i];
     // A tag that runs on into another tag was named by the reader; the text it took in is
-    // no argument to complain of. Line ends inside a tag are blanks like any other.
-    if (command.find('<') == std::string::npos) CheckCommand(command);
+    // no argument to complain of, but its numbers past the int range are recorded all the
+    // same. Line ends inside a tag are blanks like any other.
+    m_bCheckQuiet = command.find('<') != std::string::npos;
+    CheckCommand(command);
+    m_bCheckQuiet = false;
     ExecuteEngineCommand(command);
   }
   m_lpCommandPos = nullptr;

@@ -177,8 +177,7 @@ std::string CTextDraw::LogPlace(int line) const {
 int CTextDraw::SyntaxError(const char* tag) {
   // A page read again (a relayout, a label search) would report the same tag again. A
   // number past the int range was named where it was read: one mistake, one line.
-  const bool named = m_lpPastInt && m_lpPastInt >= tag && m_lpPastInt <= m_Work.m_lpCur;
-  if (named || !FirstReport(tag)) return eTextDraw_End;
+  if (m_PastInts.Any() || !FirstReport(tag)) return eTextDraw_End;
   const int line = m_Work.GetLineAt(tag);
   size_t len = 0;
   while (tag[len] && tag[len] != '\r' && tag[len] != '\n' && len < 64) {
@@ -194,10 +193,8 @@ int CTextDraw::SyntaxError(const char* tag) {
 }
 
 void CTextDraw::CheckIntRange(const char* at, int v, const char* name, int k) {
-  const std::string digits = textscan::PastIntRead(at, v);
-  if (digits.empty()) return;
-  m_lpPastInt = at;
-  if (!FirstReport(at, eReport_PastInt)) return;
+  const std::string digits = m_PastInts.Read(at, v);
+  if (digits.empty() || !FirstReport(at, eReport_PastInt)) return;
   const std::string shown(digits, 0, SjisLineCutLength(digits.data(), digits.size(), 64));
   ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%sの%d番目の数%sがintの範囲外"), LogPlace(m_Work.GetLineAt(at)).c_str(), name, k,
                shown.c_str());
@@ -314,6 +311,8 @@ int CTextDraw::GetChar(int* code) {
     const char* tag = p;
     while (IsBlank(*tag)) ++tag;
     if (*tag == '<' || *tag == '&') {
+      // What an earlier tag named says nothing of this one.
+      m_PastInts.Clear();
       if (MatchKeyword(&p, "<BR>")) return eTextDraw_LineBreak;
       if (MatchKeyword(&p, "</P>")) {
         m_Work.m_nAlign = eTextAlign_Left;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/CPastIntRecord.h"
 #include "engine/foundation/CRingPtr.h"
 #include "engine/text/CScenarioQuery.h"
 #include "engine/text/CTextSource.h"
@@ -85,6 +86,7 @@ class CTextDraw {
     m_lpOpenText = nullptr;
     m_lpPastInt = nullptr;
     m_bQuiet = false;
+    m_PastInts.Clear();
   }
   // The "<if " at tag, left open at the end of text, was named when the text was loaded: a
   // false branch that reads to the end adds no line of its own.
@@ -176,9 +178,9 @@ class CTextDraw {
   // Logs number k (1 the first) of the tag name, read at at as v, when its digits lie beyond
   // the int range.
   void CheckIntRange(const char* at, int v, const char* name, int k);
-  // Where the last number past the int range was read: a syntax error of its tag adds no
-  // second line.
-  const char* m_lpPastInt = nullptr;
+  // The numbers past the int range read in the tag being read: a syntax error of the tag
+  // adds no second line.
+  CPastIntRecord m_PastInts;
   // False when the fault of this kind at this place was reported already, and always
   // while a backlog page is read.
   bool FirstReport(const char* at, int kind = eReport_Tag);

@@ -6,7 +6,6 @@
 #include "engine/draw/effects/shape/DrawTarget.h"
 #include "engine/foundation/CErrorLog.h"
 #include "engine/foundation/CStringScanner.h"
-#include "engine/foundation/TextScan.h"
 #include "engine/transition/Transitions.h"
 #include "game/app/CAppMain.h"
 #include "game/app/CAudioManager.h"
@@ -177,11 +176,8 @@ bool CSceneTelop::ReadNums(CStringScanner& s, int* out, int count, const char* l
       return false;
     }
     // Read as the nearest int, which the line's own limits then hold.
-    const std::string past = textscan::PastIntRead(at, out[i]);
-    if (!past.empty()) {
-      ErrorLog.Out(SJ("CSceneTelopで数%sがintの範囲外です：%s"), past.c_str(), line);
-      m_bPastInt = true;
-    }
+    const std::string past = m_PastInts.Read(at, out[i]);
+    if (!past.empty()) ErrorLog.Out(SJ("CSceneTelopで数%sがintの範囲外です：%s"), past.c_str(), line);
   }
   return true;
 }
@@ -197,7 +193,7 @@ bool CSceneTelop::ReadFile(CStringScanner& s, std::string* out, const char* line
 bool CSceneTelop::ReadLayer(CStringScanner& s, int* index, const char* line) {
   if (!ReadNums(s, index, 1, line)) return false;
   if (*index < 0 || *index >= kLayers) {
-    if (!m_bPastInt) ErrorLog.Out(SJ("CSceneTelopでレイヤー番号(%d)が範囲外です"), *index);
+    if (!m_PastInts.Any()) ErrorLog.Out(SJ("CSceneTelopでレイヤー番号(%d)が範囲外です"), *index);
     return false;
   }
   return true;
@@ -208,7 +204,7 @@ bool CSceneTelop::RunLine(const char* line) {
   CAudioManager* audio = app ? app->GetAudioManager() : nullptr;
   CStringScanner s;
   s.SetText(line);
-  m_bPastInt = false;
+  m_PastInts.Clear();
   int cmd = eCmd_Text;
   for (int i = 0; i < eCmd_Text; ++i) {
     if (s.MatchKeyword(kKeywords[i])) {

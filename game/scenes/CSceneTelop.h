@@ -5,6 +5,7 @@
 
 #include "engine/foundation/CElapsedTimer.h"
 #include "engine/foundation/CFileObject.h"
+#include "engine/foundation/CPastIntRecord.h"
 #include "engine/foundation/CRingPtr.h"
 #include "engine/foundation/CStepCounter.h"
 #include "engine/sound/CSound.h"
@@ -58,8 +59,8 @@ class CSceneTelop : public CScene {
   bool ReadNums(CStringScanner& s, int* out, int count, const char* line);
   bool ReadFile(CStringScanner& s, std::string* out, const char* line);
   bool ReadLayer(CStringScanner& s, int* index, const char* line);
-  // The line being run named a number past the int range: its range line is not added.
-  bool m_bPastInt = false;
+  // The numbers past the int range the line being run named: its range line is not added.
+  CPastIntRecord m_PastInts;
   void LeaveToGame(CAbstractPlane* target);
   // One step of a picture's phase after it was drawn at it.
   static void StepPhase(int* phase);

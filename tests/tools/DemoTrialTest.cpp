@@ -1504,6 +1504,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "(下に36ピクセル)"},
         DamagedScenario{"NumberPastTheIntRange", "<NamePlate 4294967296>「先生、どうか助けてください！",
                         "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目のNamePlateの1番目の数4294967296がintの範囲外"},
+        // On the tag's second line; the courtroom's run of the tag does not name the int it
+        // was held at.
+        DamagedScenario{"NumberPastTheIntRangeOnTheTagsSecondLine", "<ThrustItem\r\n99999999999>「先生、どうか助けてください！",
+                        "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目のThrustItemの1番目の数99999999999がintの範囲外"},
+        DamagedScenario{"NamePlatePastTheIntRangeOnTheTagsSecondLine", "<NamePlate\r\n4294967296>「先生、どうか助けてください！",
+                        "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目のNamePlateの1番目の数4294967296がintの範囲外"},
         // The repeat count of a mode held at INT_MIN, in the game's own sound path.
         DamagedScenario{"SoundModePastTheIntRange", "<SEPLAY 0 -99999999999 1>「先生、どうか助けてください！",
                         "CScenarioDraw::ReadNextPageでdata/scenario/taikenban.htmlの6行目のSEPLAYの2番目の数-99999999999がintの範囲外"},

@@ -271,23 +271,6 @@ TEST(TextScan, NumbersBeyondTheIntRangeReadAsTheNearestInt) {
   EXPECT_EQ(textscan::PastIntText(nullptr), "");
 }
 
-// Whether a tag's text holds such a number: only whole numbers count, up to the tag's end.
-TEST(TextScan, ATagHoldsANumberBeyondTheIntRange) {
-  const std::pair<const char*, bool> cases[] = {
-      {"SEPLAY 0 -99999999999 1>", true},
-      {"SEPLAY 0,2147483648>", true},
-      {"FONT size=\"3000000000\">", true},
-      {"SEPLAY 0 -2147483648 2147483647>", false},
-      {"SEPLAY 1>99999999999", false},
-      {"SEPLAY 1\r\n99999999999>", false},
-      // Digits inside a word are no number of their own.
-      {"x12345678901234 1>", false},
-      {"", false},
-  };
-  for (const auto& [tag, past] : cases) EXPECT_EQ(textscan::TagHasPastInt(tag), past) << tag;
-  EXPECT_FALSE(textscan::TagHasPastInt(nullptr));
-}
-
 TEST(TextScan, QuotedNumbersAndColours) {
   ExpectScans<int>(GetQuotedNum, 77, {
       {" \"-12\" x", 0, -12, " x"},

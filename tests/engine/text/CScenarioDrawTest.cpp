@@ -935,4 +935,49 @@ TEST_F(ScenarioDrawTest, ATagClosedOnALaterLineRunsAndIsNoMistake) {
   EXPECT_EQ(dir.read("ErrorLog.txt"), "");
 }
 
+// The lines of the error log, without their time, in UTF-8.
+std::vector<std::string> LogLines(const std::string& log) {
+  std::vector<std::string> out;
+  for (size_t p = 0, e; p < log.size(); p = e + 1) {
+    e = std::min(log.find('\n', p), log.size());
+    std::string line = log.substr(p, e - p);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t at = line.find(" : ");
+    if (!line.empty()) out.push_back(SjisToUtf8(at == std::string::npos ? line : line.substr(at + 3)));
+  }
+  return out;
+}
+
+// A number past the int range is named once, as written, where the tag's check reads it,
+// on whatever line of the tag it stands; the int it was held at is then no number of its
+// own to complain of. Another bad number of the tag, or the same int written in another
+// tag, still is.
+TEST_F(ScenarioDrawTest, ANumberPastTheIntRangeIsNamedOnceOnWhateverLineOfItsTagItStands) {
+  const std::string past = "CScenarioDraw::ReadNextPageでs.htmlの";
+  const std::string bad = "CScenarioDraw::ExecuteEngineCommandでs.htmlの";
+  struct Case {
+    const char* markup;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"<NamePlate 99999999999>a<HR>", {past + "1行目のNamePlateの1番目の数99999999999がintの範囲外"}},
+      {"<NamePlate\r\n99999999999>a<HR>", {past + "1行目のNamePlateの1番目の数99999999999がintの範囲外"}},
+      {"\r\n<StandCharaIn 2\r\n\r\n -99999999999>a<HR>",
+       {past + "2行目のStandCharaInの2番目の数-99999999999がintの範囲外"}},
+      {"<LayerCG 99\r\n4294967296>a<HR>",
+       {past + "1行目のLayerCGの2番目の数4294967296がintの範囲外", bad + "1行目のLayerCGの番号99が範囲外"}},
+      {"<NamePlate\r\n99999999999><LayerCG 2147483647 1>a<HR>",
+       {past + "1行目のNamePlateの1番目の数99999999999がintの範囲外", bad + "2行目のLayerCGの番号2147483647が範囲外"}},
+      // Read again from its page's start, the page adds nothing.
+      {"<FaceMark 0\r\n-2147483649>a<HR>", {past + "1行目のFaceMarkの2番目の数-2147483649がintの範囲外"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    std::remove("ErrorLog.txt");
+    Load(c.markup);
+    d.SeekPosition(0);
+    EXPECT_EQ(LogLines(dir.read("ErrorLog.txt")), c.log);
+  }
+}
+
 }  // namespace

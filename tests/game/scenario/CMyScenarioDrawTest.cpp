@@ -886,6 +886,12 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       {"a<endif>b<HR>", "CTextDraw::GetCharでs.htmlの1行目の<endif>に対応する<if>がない", 2, 2},
       // A tag without its ">" still runs on to the next one, over the line and the page break.
       {"a<BGCG 1\r\nb<HR>\r\nc<HR>d<HR>", "CTextDraw::GetCharでs.htmlの1行目のタグ<BGCG 1が>で閉じないまま次の<に続いている", 3, 2},
+      // A number past the int range is named where it is read, on any line of its tag; the int
+      // it was held at is not named again when the courtroom or the drawer runs the tag, nor
+      // when the tag ran on (its reader named the tag).
+      {"<ThrustItem\r\n99999999999>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの1行目のThrustItemの1番目の数99999999999がintの範囲外"},
+      {"\r\n<FaceMark 0\r\n -99999999999>a<HR>", "CScenarioDraw::ReadNextPageでs.htmlの2行目のFaceMarkの2番目の数-99999999999がintの範囲外"},
+      {"a<BGCG\r\n99999999999\r\nb<HR>\r\nc<HR>d<HR>", "CTextDraw::GetCharでs.htmlの1行目のタグ<BGCGが>で閉じないまま次の<に続いている", 3, 2},
       {"", "CScenarioDraw::LoadScenarioでs.htmlにページがない", 1},
       {"\r\n\r\n \r\n\r\n", "CScenarioDraw::LoadScenarioでs.htmlにページがない", 1},
       {"\xEF\xBB\xBF" "a<HR>b<HR>", "CScenarioDraw::LoadScenarioでs.htmlの先頭のUTF-8のBOMを読み飛ばした", 3, 1},
