@@ -68,6 +68,42 @@ inline std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& 
   return first;
 }
 
+// A background wipe as the player sees it, from the frames the watch hook reads. The hook runs
+// before its turn's present: the frame it reads was drawn a turn earlier, before that turn's
+// move, and so shows the state noted two turns back.
+class WipeFrames {
+ public:
+  struct Seen {
+    bool on = false;  // the wipe's page has begun
+    int phase = 0;    // the background's phase; 256 once it stands whole
+  };
+  // Notes this turn's state; gives back the state the frame read now shows.
+  Seen Note(Seen now) {
+    const Seen drawn = m_Noted[0];
+    m_Noted[0] = m_Noted[1];
+    m_Noted[1] = now;
+    return drawn;
+  }
+  // Keeps the frame read now, which shows drawn, when the wipe shows on it.
+  void Keep(Seen drawn, const std::vector<uint32_t>& frame) {
+    if (!drawn.on || frame.size() < 640u * 480u) return;
+    if (drawn.phase < 256) {
+      ++frames;
+      if (first.empty()) first = frame;
+      if (mid.empty() && drawn.phase >= 128) mid = frame;
+    } else if (whole.empty()) {
+      whole = frame;
+    }
+  }
+
+  // Its first frame, its first at half way or later, and the first after it.
+  std::vector<uint32_t> first, mid, whole;
+  int frames = 0;
+
+ private:
+  Seen m_Noted[2];
+};
+
 // The data folder is written once for a whole suite; each test works inside it.
 class DemoFolderTest : public ::testing::Test {
  protected:

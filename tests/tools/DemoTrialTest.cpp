@@ -64,6 +64,17 @@ using demo_play::FindObject;
 using demo_play::Step;
 using demo_play::Then;
 
+// The sum of the colour differences of two frames inside r.
+long Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, RECT r) {
+  if (a.size() < 640u * 480u || b.size() < 640u * 480u) return 0;
+  long sum = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      for (int shift : {0, 8, 16})
+        sum += std::abs((int)((a[y * 640 + x] >> shift) & 255) - (int)((b[y * 640 + x] >> shift) & 255));
+  return sum;
+}
+
 class DemoTrialTest : public demo_play::DemoPlayTest {
  protected:
   // The cream letters of the backgrounds' labels ("WITNESS STAND", "LOBBY").
@@ -74,6 +85,30 @@ class DemoTrialTest : public demo_play::DemoPlayTest {
            std::abs((int)(c & 255) - 130) < 24;
   }
   static bool Green(uint32_t c) { return ((c >> 8) & 255) > 200 && ((c >> 16) & 255) < 180 && (c & 255) < 180; }
+  // The judge's white hair, unblended.
+  static bool JudgeHair(uint32_t c) {
+    for (int shift : {0, 8, 16})
+      if (std::abs((int)((c >> shift) & 255) - 231) > 6) return false;
+    return true;
+  }
+  // Pixels where keep holds both on the frame and on the later one: already in their place.
+  template <class Keep>
+  static int InPlace(const std::vector<uint32_t>& f, const std::vector<uint32_t>& later, RECT r, Keep keep) {
+    int n = 0;
+    if (f.size() < 640u * 480u || later.size() < 640u * 480u) return 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += keep(f[y * 640 + x]) && keep(later[y * 640 + x]) ? 1 : 0;
+    return n;
+  }
+  // Above the name plate and the window.
+  static constexpr RECT kUpper{0, 0, 640, 300};
+  // The judge comes in on the wave that brings his background: whole in front of it at its
+  // end, not yet in place half way through.
+  static void ExpectTheJudgeCameInOnTheWave(const demo_play::WipeFrames& wipe) {
+    const int judge = Count(wipe.whole, kUpper, JudgeHair);
+    EXPECT_GT(judge, 5000);
+    EXPECT_LT(InPlace(wipe.mid, wipe.whole, kUpper, JudgeHair), judge / 2);
+  }
   int Bgm() { return app->GetAudioManager()->GetBGMLoader()->GetCurrent(); }
   int Voice() { return app->GetAudioManager()->GetVoiceLoader()->GetCurrent(); }
 
@@ -350,6 +385,20 @@ class DemoTrialTest : public demo_play::DemoPlayTest {
 
 TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
   int cutInLight = 0;
+  // The ending's wave from the witness stand to the court, read from its presented frames.
+  demo_play::WipeFrames wipe;
+  bool cried = false;
+  watch = [&, this](int) {
+    CMyScenarioDraw* d = Drawer();
+    if (!d) return;
+    cried = cried || PageHas("うわああっ");
+    const demo_play::WipeFrames::Seen drawn = wipe.Note({cried && d->m_nBG == 0, d->m_BGFade.Get()});
+    if (!drawn.on || !wipe.whole.empty()) return;
+    const std::vector<uint32_t> f = Frame();
+    wipe.Keep(drawn, f);
+    // The witness who cried out left with the stand's last page.
+    if (drawn.phase < 256) EXPECT_EQ(Count(f, RECT{0, 0, 640, 480}, Suit), 0) << "the wipe at phase " << drawn.phase;
+  };
   std::vector<Step> script = ToInterrogation();
   const std::vector<Step> trial = {
       // The shake button, the gauge and the present button have come down at the top; the
@@ -450,6 +499,22 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
   EXPECT_EQ(presented, 2);
   EXPECT_EQ(game.Scenes(), (std::vector<int>{eScene_Logo, eScene_Game, eScene_Title}));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+  // What the wave replaces goes with it: it starts from the stand's own picture, nothing of
+  // the judge yet, and ends on the court with the judge in front of it, nothing of the stand.
+  // Half way the picture is neither. The court's "COURT" is shorter than "WITNESS STAND".
+  const RECT standOnly{120, 68, 244, 90}, courtLabel{12, 68, 120, 90};
+  // 16 frames at the ending's step of 16.
+  EXPECT_GE(wipe.frames, 12);
+  ASSERT_FALSE(wipe.first.empty());
+  ASSERT_FALSE(wipe.mid.empty());
+  ASSERT_FALSE(wipe.whole.empty());
+  EXPECT_GT(Count(wipe.first, standOnly, Cream), 600);
+  EXPECT_EQ(Count(wipe.first, kUpper, JudgeHair), 0);
+  EXPECT_EQ(Count(wipe.whole, standOnly, Cream), 0);
+  EXPECT_GT(Count(wipe.whole, courtLabel, Cream), 500);
+  EXPECT_GT(Difference(wipe.mid, wipe.first, kUpper), 640L * 300 * 20);
+  EXPECT_GT(Difference(wipe.mid, wipe.whole, kUpper), 640L * 300 * 20);
+  ExpectTheJudgeCameInOnTheWave(wipe);
 }
 
 // The three statements of the cross-examination.
@@ -628,17 +693,6 @@ TEST_F(DemoTrialTest, TheBalloonsTextStaysOnScreenThroughFullScreenAndBackToAWin
   });
   EXPECT_TRUE(Play(script, 12000));
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
-}
-
-// The sum of the colour differences of two frames inside r.
-long Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, RECT r) {
-  if (a.size() < 640u * 480u || b.size() < 640u * 480u) return 0;
-  long sum = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      for (int shift : {0, 8, 16})
-        sum += std::abs((int)((a[y * 640 + x] >> shift) & 255) - (int)((b[y * 640 + x] >> shift) & 255));
-  return sum;
 }
 
 // The court's opening pages as a player sees them: each speaker's face mark alone beside the
@@ -837,34 +891,18 @@ TEST_F(DemoTrialTest, FiveWrongItemsLoseTheGaugeAndTheGameOverScenarioEndsAtTheT
 TEST_F(DemoTrialTest, TheGameOverWipeTakesTheCourtAwayAndBringsTheJudgeInWithIt) {
   auto markRed = [](uint32_t c) { return ((c >> 16) & 255) > 160 && ((c >> 8) & 255) < 70 && (c & 255) < 70; };
   auto arrowYellow = [](uint32_t c) { return ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 190 && (c & 255) < 110; };
-  auto hair = [](uint32_t c) {
-    for (int shift : {0, 8, 16})
-      if (std::abs((int)((c >> shift) & 255) - 231) > 6) return false;
-    return true;
-  };
   const RECT screen{0, 0, 640, 480};
-  const RECT upper{0, 0, 640, 300};       // above the name plate and the window
   const RECT standLabel{12, 68, 244, 90};  // the stand's picture's own "WITNESS STAND"
   const RECT gameOverText{150, 40, 490, 95};
-  struct Seen {
-    bool over = false;
-    int phase = 0;
-  };
-  // The hook runs before its turn's present: the frame it reads is the one drawn a turn
-  // earlier, before that turn's move, and so shows the state seen two turns back.
-  Seen history[2];
+  demo_play::WipeFrames wipe;
   RECT mark{}, arrows[2]{};
   int markBefore = 0, arrowBefore = 0;
-  std::vector<uint32_t> first, mid, whole;
-  int wipeFrames = 0;
   watch = [&, this](int) {
     CMyScenarioDraw* d = Drawer();
     if (!d) return;
-    const Seen drawn = history[0];
-    history[0] = history[1];
-    history[1] = {d->m_bGameOver, d->m_BGFade.Get()};
+    const demo_play::WipeFrames::Seen drawn = wipe.Note({d->m_bGameOver, d->m_BGFade.Get()});
     const std::vector<uint32_t> f = Frame();
-    if (!drawn.over) {
+    if (!drawn.on) {
       auto* court = FindObject<CObjectCourt>();
       auto* label = FindObject<CObjectUnderTestimony>();
       if (!court || !label || f.empty()) return;
@@ -876,16 +914,12 @@ TEST_F(DemoTrialTest, TheGameOverWipeTakesTheCourtAwayAndBringsTheJudgeInWithIt)
       arrowBefore = std::max(arrowBefore, Count(f, arrows[1], arrowYellow));
       return;
     }
+    wipe.Keep(drawn, f);
     if (drawn.phase < 256) {
-      ++wipeFrames;
       SCOPED_TRACE(::testing::Message() << "the wipe at phase " << drawn.phase);
       EXPECT_EQ(Count(f, mark, markRed), 0);
       EXPECT_EQ(Count(f, arrows[0], arrowYellow) + Count(f, arrows[1], arrowYellow), 0);
       EXPECT_EQ(Count(f, screen, Suit), 0);
-      if (first.empty()) first = f;
-      if (mid.empty() && drawn.phase >= 128) mid = f;
-    } else if (whole.empty()) {
-      whole = f;
     }
   };
   std::vector<int> gauge;
@@ -893,13 +927,13 @@ TEST_F(DemoTrialTest, TheGameOverWipeTakesTheCourtAwayAndBringsTheJudgeInWithIt)
   int settle = 0;
   const std::vector<Step> end = {
       Until([this]() { return Drawer() && Drawer()->m_bGameOver; }),
-      Until([&]() { return !whole.empty(); }),
+      Until([&]() { return !wipe.whole.empty(); }),
       ReadUntil("ゲームオーバー"),
       // The judge has left the last page, and the frame read shows it.
       Until([&, this]() { return Drawer()->GetStandChara(1) == -1 || Drawer()->GetStandCharaFade(1) == 0 ? ++settle > 2 : false; }),
       Do([&, this]() {
         const std::vector<uint32_t> f = Frame();
-        EXPECT_EQ(Count(f, upper, hair), 0);
+        EXPECT_EQ(Count(f, kUpper, JudgeHair), 0);
         EXPECT_GT(Count(f, gameOverText, markRed), 1000);
         EXPECT_EQ(Count(f, standLabel, Cream), 0);
       }),
@@ -910,26 +944,18 @@ TEST_F(DemoTrialTest, TheGameOverWipeTakesTheCourtAwayAndBringsTheJudgeInWithIt)
   EXPECT_GT(markBefore, 100);
   EXPECT_GT(arrowBefore, 20);
   // The wave runs 32 frames at the demo's step of 8.
-  EXPECT_GE(wipeFrames, 24);
-  ASSERT_FALSE(first.empty());
-  ASSERT_FALSE(mid.empty());
-  ASSERT_FALSE(whole.empty());
+  EXPECT_GE(wipe.frames, 24);
+  ASSERT_FALSE(wipe.first.empty());
+  ASSERT_FALSE(wipe.mid.empty());
+  ASSERT_FALSE(wipe.whole.empty());
   // It starts from the stand's own picture, its label whole.
-  EXPECT_GT(Count(first, standLabel, Cream), 800);
+  EXPECT_GT(Count(wipe.first, standLabel, Cream), 800);
   // At its end: the game-over picture with the judge in front of it, nothing of the stand.
-  EXPECT_GT(Count(whole, gameOverText, markRed), 1000);
-  EXPECT_EQ(Count(whole, standLabel, Cream), 0);
-  int judge = 0, inPlace = 0;
-  for (int y = upper.top; y < upper.bottom; ++y)
-    for (int x = upper.left; x < upper.right; ++x)
-      if (hair(whole[y * 640 + x])) {
-        ++judge;
-        inPlace += hair(mid[y * 640 + x]) ? 1 : 0;
-      }
-  EXPECT_GT(judge, 5000);
-  // Halfway, the judge's hair is on its way in on the wave, not yet in place over the stand.
-  EXPECT_GT(Count(mid, upper, hair), 500);
-  EXPECT_LT(inPlace, judge / 2);
+  EXPECT_GT(Count(wipe.whole, gameOverText, markRed), 1000);
+  EXPECT_EQ(Count(wipe.whole, standLabel, Cream), 0);
+  ExpectTheJudgeCameInOnTheWave(wipe);
+  // Halfway, the judge's hair is on its way in on the wave.
+  EXPECT_GT(Count(wipe.mid, kUpper, JudgeHair), 500);
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
