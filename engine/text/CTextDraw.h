@@ -84,7 +84,6 @@ class CTextDraw {
     m_vReported.clear();
     m_OpenConditions.clear();
     m_lpOpenText = nullptr;
-    m_lpPastInt = nullptr;
     m_bQuiet = false;
     m_PastInts.Clear();
   }
