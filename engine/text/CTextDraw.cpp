@@ -155,10 +155,14 @@ bool CTextDraw::FirstReport(const char* at, int kind) {
   // the copy's start; reading it must neither report again nor forget the scenario's
   // reports.
   if (m_bBackLog) return false;
+  return NoteReport(m_Work.m_lpStart, at, kind);
+}
+
+bool CTextDraw::NoteReport(const char* text, const char* at, int kind) {
   // Places of another text say nothing about this one.
-  if (m_lpReportedText != m_Work.m_lpStart) {
+  if (m_lpReportedText != text) {
     m_vReported.clear();
-    m_lpReportedText = m_Work.m_lpStart;
+    m_lpReportedText = text;
   }
   for (const Reported& r : m_vReported) {
     if (r.at == at && r.kind == kind) return false;
@@ -256,13 +260,7 @@ int CTextDraw::UnclosedBlock(const char* tag) {
   return eTextDraw_SkipEnd;
 }
 
-void CTextDraw::SetConditionNamed(const char* text, const char* tag) {
-  if (m_lpReportedText != text) {
-    m_vReported.clear();
-    m_lpReportedText = text;
-  }
-  m_vReported.push_back({tag, eReport_Unclosed});
-}
+void CTextDraw::SetConditionNamed(const char* text, const char* tag) { NoteReport(text, tag, eReport_Unclosed); }
 
 // An "<else>" or "<endif>" that no "<if " is open for: read over, but not unsaid.
 void CTextDraw::StrayConditionTag(const char* tag, const char* name) {

@@ -183,6 +183,9 @@ class CTextDraw {
   // False when the fault of this kind at this place was reported already, and always
   // while a backlog page is read.
   bool FirstReport(const char* at, int kind = eReport_Tag);
+  // Records the fault of this kind at this place of text (forgetting another text's); false
+  // when it was recorded already.
+  bool NoteReport(const char* text, const char* at, int kind);
   // Where a log line points: "<name>の<line>行目", or "<line>行目" for a text without a name.
   std::string LogPlace(int line) const;
 

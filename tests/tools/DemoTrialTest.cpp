@@ -102,6 +102,13 @@ class DemoTrialTest : public demo_play::DemoPlayTest {
   }
   // Above the name plate and the window.
   static constexpr RECT kUpper{0, 0, 640, 300};
+  // The wipe was seen from its first frame past its half to its end, at least frames long.
+  static void ExpectTheWholeWipeSeen(const demo_play::WipeFrames& wipe, int frames) {
+    EXPECT_GE(wipe.frames, frames);
+    ASSERT_FALSE(wipe.first.empty());
+    ASSERT_FALSE(wipe.mid.empty());
+    ASSERT_FALSE(wipe.whole.empty());
+  }
   // The judge comes in on the wave that brings his background: whole in front of it at its
   // end, not yet in place half way through.
   static void ExpectTheJudgeCameInOnTheWave(const demo_play::WipeFrames& wipe) {
@@ -343,13 +350,6 @@ class DemoTrialTest : public demo_play::DemoPlayTest {
     return script;
   }
 
-  // Where an animation's current frame lands when drawn at (x, y): its frame offset counts.
-  static RECT DrawnRect(CSpriteAnimation& anim, int x, int y) {
-    const SpriteFrame* f = anim.GetFrame();
-    RECT r = court::AnimRect(anim, x, y);
-    if (!f) return r;
-    return RECT{r.left + f->nOffsetX, r.top + f->nOffsetY, r.right + f->nOffsetX, r.bottom + f->nOffsetY};
-  }
 
   // The SHAKE and THRUST buttons' green face and its pale green border.
   static bool ButtonFace(uint32_t c) {
@@ -504,10 +504,7 @@ TEST_F(DemoTrialTest, WonTrialFromTheTitleBackToTheTitle) {
   // Half way the picture is neither. The court's "COURT" is shorter than "WITNESS STAND".
   const RECT standOnly{120, 68, 244, 90}, courtLabel{12, 68, 120, 90};
   // 16 frames at the ending's step of 16.
-  EXPECT_GE(wipe.frames, 12);
-  ASSERT_FALSE(wipe.first.empty());
-  ASSERT_FALSE(wipe.mid.empty());
-  ASSERT_FALSE(wipe.whole.empty());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWholeWipeSeen(wipe, 12));
   EXPECT_GT(Count(wipe.first, standOnly, Cream), 600);
   EXPECT_EQ(Count(wipe.first, kUpper, JudgeHair), 0);
   EXPECT_EQ(Count(wipe.whole, standOnly, Cream), 0);
@@ -907,9 +904,9 @@ TEST_F(DemoTrialTest, TheGameOverWipeTakesTheCourtAwayAndBringsTheJudgeInWithIt)
       auto* label = FindObject<CObjectUnderTestimony>();
       if (!court || !label || f.empty()) return;
       // Where the pieces stand, and that they were on screen before the game over.
-      mark = DrawnRect(label->m_MarkAnim, label->m_nX, label->m_nY);
-      arrows[0] = DrawnRect(court->m_ArrowAnim[0], -4, 388);
-      arrows[1] = DrawnRect(court->m_ArrowAnim[1], 604, 388);
+      mark = court::DrawnRect(label->m_MarkAnim, label->m_nX, label->m_nY);
+      arrows[0] = court::DrawnRect(court->m_ArrowAnim[0], -4, 388);
+      arrows[1] = court::DrawnRect(court->m_ArrowAnim[1], 604, 388);
       markBefore = std::max(markBefore, Count(f, mark, markRed));
       arrowBefore = std::max(arrowBefore, Count(f, arrows[1], arrowYellow));
       return;
@@ -944,10 +941,7 @@ TEST_F(DemoTrialTest, TheGameOverWipeTakesTheCourtAwayAndBringsTheJudgeInWithIt)
   EXPECT_GT(markBefore, 100);
   EXPECT_GT(arrowBefore, 20);
   // The wave runs 32 frames at the demo's step of 8.
-  EXPECT_GE(wipe.frames, 24);
-  ASSERT_FALSE(wipe.first.empty());
-  ASSERT_FALSE(wipe.mid.empty());
-  ASSERT_FALSE(wipe.whole.empty());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWholeWipeSeen(wipe, 24));
   // It starts from the stand's own picture, its label whole.
   EXPECT_GT(Count(wipe.first, standLabel, Cream), 800);
   // At its end: the game-over picture with the judge in front of it, nothing of the stand.

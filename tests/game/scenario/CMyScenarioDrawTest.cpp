@@ -720,27 +720,23 @@ TEST_F(MyScenarioDrawTest, APageTallerThanTheBalloonsCanGrowIsLogged) {
   };
   d.SetTextDraw(CRingPtr<CTextDraw>(new SizedTextDraw));
   dir.write("data/interface/layout/layout_define_hukidasi.txt", "#mes_width 300\r\n");
-  std::string tall;
-  for (int i = 0; i < 20; ++i) tall += "b<BR>";
-  Load("<ChangeInterface 2>a<HR>\r\n" + tall + "<HR>\r\nc<BR>c<HR>");
-  std::remove("ErrorLog.txt");
-  for (int page = 0; page < 3; ++page) {
-    for (int i = 0; i < 3; ++i) d.OnDraw(&target);
-    d.NextMessage();
-  }
-  const std::vector<std::string> lines = LogLines(dir.read("ErrorLog.txt"));
+  // The log of three pages, each drawn three times, the second of rows lines.
+  auto logOfPages = [&](int rows) {
+    std::string tall;
+    for (int i = 0; i < rows; ++i) tall += "b<BR>";
+    Load("<ChangeInterface 2>a<HR>\r\n" + tall + "<HR>\r\nc<BR>c<HR>");
+    std::remove("ErrorLog.txt");
+    for (int page = 0; page < 3; ++page) {
+      for (int i = 0; i < 3; ++i) d.OnDraw(&target);
+      d.NextMessage();
+    }
+    return LogLines(dir.read("ErrorLog.txt"));
+  };
+  const std::vector<std::string> lines = logOfPages(20);
   ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_EQ(lines[0].rfind("CMyScenarioDraw::OnDrawでs.htmlの2行目からのページが吹き出しに入りきらない(", 0), 0u) << lines[0];
 
-  std::string cut;
-  for (int i = 0; i < 200; ++i) cut += "b<BR>";
-  Load("<ChangeInterface 2>a<HR>\r\n" + cut + "<HR>\r\nc<BR>c<HR>");
-  std::remove("ErrorLog.txt");
-  for (int page = 0; page < 3; ++page) {
-    for (int i = 0; i < 3; ++i) d.OnDraw(&target);
-    d.NextMessage();
-  }
-  const std::vector<std::string> cutLines = LogLines(dir.read("ErrorLog.txt"));
+  const std::vector<std::string> cutLines = logOfPages(200);
   ASSERT_EQ(cutLines.size(), 1u) << ::testing::PrintToString(cutLines);
   EXPECT_EQ(cutLines[0].rfind("CTextDraw::LayoutPageでs.htmlの2行目からのページが大きすぎるので", 0), 0u) << cutLines[0];
 }
