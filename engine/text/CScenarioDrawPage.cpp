@@ -187,6 +187,8 @@ int CScenarioDraw::ReadNextPage() {
     }
     return eReadPage_End;
   }
+  // Until OnMove has shown all of the new page, no state of the page before may turn it.
+  m_bPageEnd = false;
   if (m_nReadLimit != -1 && td.m_Source.GetPos() >= m_nReadLimit) return eReadPage_Limit;
   if (IsBrowsing()) return eReadPage_OK;
   for (size_t i = 0; i < td.m_vCommands.size(); ++i) {

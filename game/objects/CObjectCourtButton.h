@@ -20,8 +20,10 @@ class CObjectCourtButton : public CObjectWindow, public Interface {
   static constexpr int kSlideDepth = 80;
   static constexpr int kClickSE = 1;
 
+  // While the picture shows alone a click only brings the scene back, so the button goes
+  // with the rest of the interface: nothing is drawn that would not take its click.
   void OnDraw() override {
-    if (!CSpriteDrawable::IsVisible()) return;
+    if (!CSpriteDrawable::IsVisible() || (m_lpScenario && !m_lpScenario->IsShowScene())) return;
     court::DrawButton(m_ButtonShadowAnim, m_ButtonAnim, m_LabelAnim, m_nX, m_nY);
   }
 

@@ -1017,15 +1017,37 @@ TEST_F(DemoTrialTest, HideWithTheRecordOpenComesBackOnAClickOrTheDecideKey) {
       {"forward arrow",
        []() { return Centre(court::AnimRect(FindObject<CObjectCourt>()->m_ArrowAnim[1], 604, 388)); }},
   };
+  // SHAKE and THRUST as drawn: their green face's pixels inside their press rectangles.
+  auto buttonFaces = [this]() {
+    RECT shake, thrust;
+    FindObject<CObjectShake>()->GetHitRect(&shake);
+    FindObject<CObjectThrust>()->GetHitRect(&thrust);
+    const std::vector<uint32_t> f = Frame();
+    return std::make_pair(Count(f, shake, ButtonFace), Count(f, thrust, ButtonFace));
+  };
+  std::pair<int, int> faces;
+  script.push_back(Do([&]() { faces = buttonFaces(); }));
   for (const auto& [name, where] : buttons) {
     script.push_back(Do([this, name = name, where = where]() {
       SCOPED_TRACE(name);
       const POINT p = where();
       EXPECT_TRUE(Game()->IsOverButton(p.x, p.y));
     }));
-    append(script, HideAndComeBack(where));
+    // While the picture shows alone the buttons, which take no click then, are not drawn.
+    append(script, HideAndComeBack(where, [&, name = name]() {
+             SCOPED_TRACE(name);
+             const auto hidden = buttonFaces();
+             EXPECT_GT(faces.first, 1000);
+             EXPECT_GT(faces.second, 1000);
+             EXPECT_LT(hidden.first, faces.first / 20);
+             EXPECT_LT(hidden.second, faces.second / 20);
+           }));
     script.push_back(Do([&, this, name = name]() {
       SCOPED_TRACE(name);
+      // Back with the scene.
+      const auto back = buttonFaces();
+      EXPECT_GT(back.first, faces.first * 9 / 10);
+      EXPECT_GT(back.second, faces.second * 9 / 10);
       EXPECT_EQ(Record(), nullptr);
       EXPECT_EQ(FindObject<CObjectCutIn>(), nullptr);
       EXPECT_TRUE(Ready());
@@ -1096,6 +1118,85 @@ TEST_F(DemoTrialTest, HideWithTheRecordOpenComesBackOnAClickOrTheDecideKey) {
                      ReadUntil("柱時計が鳴っていたんです"),
                  });
   EXPECT_TRUE(Play(script, 6000));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
+// No press turns a page whose text was never drawn. Across the testimony banner's own turn the
+// player presses on every frame, the decide key and a click in turn, until the first
+// statement stands whole; then a double tap, four frames apart, turns it and lands on the
+// second statement while it waits for its first letter: the second shows whole and stays.
+// Every page of the testimony is drawn whole before it is turned.
+TEST_F(DemoTrialTest, NoPressAtAnyFrameTurnsAPageWhoseTextWasNeverDrawn) {
+  const char* page = nullptr;
+  std::string text;
+  bool whole = false, watching = false, hammer = false, key = false;
+  int items = 0, turned = 0, tapAt = -1;
+  std::vector<std::string> unseen;
+  auto click = [this]() {
+    const POINT p = ToWindow({320, 200});
+    MovePointer(p);
+    testing_hooks::InjectMouseEvent(app->GetApp()->GetHWnd(), 1, p.x, p.y, 1);
+    mouseDown = true;
+    clickAt = p;
+  };
+  watch = [&, this](int turn) {
+    CMyScenarioDraw* d = Drawer();
+    if (!watching || !d || !d->GetTextDraw()) return;
+    // The state now is what the next turn draws before its input can turn anything.
+    const char* now = d->GetTextDraw()->m_Source.m_lpCur;
+    if (now != page) {
+      if (page && items > 0 && !whole) unseen.push_back(text);
+      ++turned;
+      page = now;
+      text = SjisToUtf8(Page());
+      whole = false;
+    }
+    items = (int)d->GetTextDraw()->m_vItems.size();
+    whole = whole || (Typed() && d->m_bShowScene && !d->IsWindowHeld());
+    if (turn == tapAt) click();
+    // Until the first statement stands whole: a press more would turn it.
+    if (PageHas(kStatements[0]) && Typed()) hammer = false;
+    if (!hammer) return;
+    key = !key;
+    if (key) {
+      testing_hooks::InjectKey(DIK_Z, true);
+      keyDown = DIK_Z;
+    } else {
+      click();
+    }
+  };
+  const char* second = "そのとき、店の中の柱時計が鳴っていたんです";
+  std::vector<Step> script = ToTheLobbysChoice();
+  const std::vector<Step> rest = {
+      Do([this]() { ClickTheSecondChoice(); }),
+      ReadUntil("証拠品として提出します"),
+      Do([&, this]() {
+        watching = true;
+        Press(DIK_Z);
+      }),
+      Until([this]() { return FindObject<CObjectTestimonyStart>() != nullptr; }),
+      Do([&]() { hammer = true; }),
+      Until([&]() { return !hammer; }),
+      Do([this]() { wait = 6; }),
+      // The double tap: the key turns the first statement, the click comes three frames later.
+      Do([&, this]() {
+        tapAt = game.turn + 3;
+        Press(DIK_Z);
+      }),
+      Until([&, this]() { return game.turn > tapAt; }),
+      Do([&, this]() {
+        EXPECT_TRUE(PageHas(second));
+        EXPECT_TRUE(Typed());
+        wait = 10;
+      }),
+      Do([&, this]() { EXPECT_TRUE(PageHas(second)); }),
+      ReadUntil("尋問をどうぞ"),
+  };
+  script.insert(script.end(), rest.begin(), rest.end());
+  EXPECT_TRUE(Play(script, 6000));
+  // The banner's page, both statements and the judge's.
+  EXPECT_GE(turned, 4);
+  EXPECT_TRUE(unseen.empty()) << ::testing::PrintToString(unseen);
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 

@@ -299,6 +299,39 @@ TEST_F(ScenarioDrawTest, TypeWriterTagShowsAnItemEverySixFrames) {
   EXPECT_FALSE(d.m_bTypeWriter);
 }
 
+// A press on a page still typing shows it whole and never turns it, also in the frames before
+// the typewriter's first letter, when the page before had ended: after a press turned it (a
+// double tap) and after a turn no press made (a wait, a jump).
+TEST_F(ScenarioDrawTest, APressBeforeAPagesFirstLetterShowsItWholeAndNeverTurnsIt) {
+  ASSERT_EQ(Load("<TypeWriter 0>ab<HR><TypeWriter 0>cd<HR><TypeWriter 0>ef<HR>g<HR>"), 0);
+  auto typeOut = [this]() {
+    for (int i = 0; i < 30 && !d.m_bPageEnd; ++i) Frame();
+    ASSERT_TRUE(d.m_bPageEnd);
+  };
+  auto pageHas = [this](const char* text) {
+    const CTextDraw& td = *d.GetTextDraw();
+    return std::string(td.m_Source.m_lpCur, td.m_Work.m_lpCur).find(text) != std::string::npos;
+  };
+  auto pressTwice = [&, this](const char* shown) {
+    const char* page = d.GetTextDraw()->m_Source.m_lpCur;
+    EXPECT_FALSE(d.m_bPageEnd);
+    Frame(0, 0, 0);
+    Frame(0, 0, 2);
+    EXPECT_EQ(d.GetTextDraw()->m_Source.m_lpCur, page);
+    EXPECT_TRUE(pageHas(shown)) << shown;
+    EXPECT_EQ(d.GetTypeWriterPos(), 0x3FFFFFFF);
+    Frame(0, 0, 0);
+    EXPECT_TRUE(d.m_bPageEnd);
+  };
+  typeOut();
+  Frame(0, 0, 2);
+  pressTwice("cd");
+  d.NextMessage();
+  pressTwice("ef");
+  Frame(0, 0, 2);
+  EXPECT_TRUE(pageHas("g"));
+}
+
 TEST_F(ScenarioDrawTest, AutoPlayAndSkipShowThePageAtOnce) {
   ASSERT_EQ(Load("<AUTOPLAY 60>abc<HR>"), 0);
   Frame();
