@@ -8,6 +8,9 @@
 #include "game/objects/IScenarioInterpreter.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int kTextSize = 24;
@@ -30,6 +33,7 @@ void CObjectSelect::OnInit() {
   m_bShown = false;
   m_nShowDelay = m_nHideDelay = 0;
   m_nHover = -1;
+  std::fill(std::begin(m_bRowSet), std::end(m_bRowSet), false);
 }
 
 RECT CObjectSelect::GetChoiceRect(int i) {
@@ -47,7 +51,7 @@ void CObjectSelect::OnMove() {
       m_nHideDelay == 0) {
     m_nHover = -1;
     for (int i = 0; i < kChoices; ++i) {
-      if (!court::IsInside(GetChoiceRect(i), click.x, click.y)) continue;
+      if (!m_bRowSet[i] || !court::IsInside(GetChoiceRect(i), click.x, click.y)) continue;
       if (click.pushed && m_nShowDelay == 0 && m_nHideDelay == 0) {
         m_lpScenario->SetSelectResult(i + 1, 0);
         court::PlaySE(m_lpAppMain, kPickSE);
@@ -67,6 +71,7 @@ void CObjectSelect::OnDraw() {
     const int bx = m_nX + shift, by = m_nY + shift;
     BltSprite(&m_FrameAnim, bx, by + kRowPitch * i);
     m_FrameAnim.Next();
+    if (!m_bRowSet[i]) continue;
     int w = 0, h = 0;
     m_TextPlane[i].GetSize(&w, &h);
     if (g_lpDrawTarget && w > 0 && h > 0)
@@ -88,6 +93,8 @@ void CObjectSelect::Hide() {
 
 void CObjectSelect::AddSelectItem(int nIndex, std::string text) {
   if (nIndex < 0 || nIndex >= kChoices) return;
+  if (!m_bShown) std::fill(std::begin(m_bRowSet), std::end(m_bRowSet), false);
+  m_bRowSet[nIndex] = true;
   CTextFont* lpFont = m_TextPlane[nIndex].GetFont();
   lpFont->SetText(text);
   lpFont->SetSize(kTextSize);

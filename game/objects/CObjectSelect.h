@@ -22,7 +22,8 @@ class CObjectSelect : public CObjectWindow, public IObjectSelect {
   void Start() override;
   void Hide() override;
   bool IsShown() override { return m_bShown; }
-  // Index 0 to 2; other indices are ignored.
+  // Index 0 to 2; other indices are ignored. The first item of a menu (the window not
+  // shown) empties every row, so that no choice of an earlier menu is offered again.
   void AddSelectItem(int nIndex, std::string text) override;
 
   // The frame of choice i (its 400 x 45 text box when the frame picture is missing).
@@ -34,4 +35,6 @@ class CObjectSelect : public CObjectWindow, public IObjectSelect {
   int m_nHideDelay = 0;
   bool m_bShown = false;
   int m_nHover = -1;
+  // The rows this menu gave a text: only those take a click.
+  bool m_bRowSet[kChoices] = {};
 };

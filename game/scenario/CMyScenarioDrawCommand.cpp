@@ -263,9 +263,11 @@ const std::vector<ScenarioCommand<CMyScenarioDraw>>& CMyScenarioDraw::CourtComma
          if (!Num(&p, &n)) return true;
          const std::string item = GetString(&p);
          if (item.empty()) return true;
-         const bool numbered = d.Fits("AddSelectItem", n, 1, 3);
+         // A row out of range is named and left out: a menu of such rows alone would offer
+         // nothing to click and hold the page for good.
+         if (!d.Fits("AddSelectItem", n, 1, 3)) return true;
          if (d.m_lpSelect) {
-           if (numbered) d.m_lpSelect->AddSelectItem(n - 1, item);
+           d.m_lpSelect->AddSelectItem(n - 1, item);
            d.m_lpSelect->Start();
            // The page holds until the choice is made; without a choice window nothing could
            // ever release it.

@@ -98,6 +98,59 @@ TEST_F(SelectTest, ClosedGateOrNoInterpreterTakesNoChoice) {
   EXPECT_FALSE(select->CSpriteDrawable::IsVisible());
 }
 
+// A menu of two offers two: after a menu of three its third row keeps its frame but neither
+// the earlier text nor a click; a menu of two on a window never used before is the same.
+TEST_F(SelectTest, AMenuOfTwoOffersTwoAfterAMenuOfThreeAndAlone) {
+  auto offersTwo = [this](CObjectSelect* s) {
+    const auto menu = [s]() {
+      s->AddSelectItem(0, SJ("聞く"));
+      s->Start();
+      s->AddSelectItem(1, SJ("聞かない"));
+      s->Start();
+    };
+    menu();
+    Step(21);
+    ASSERT_TRUE(s->CSpriteDrawable::IsVisible());
+    EXPECT_GT(TextPixels(0), 50);
+    EXPECT_GT(TextPixels(1), 50);
+    EXPECT_EQ(TextPixels(2), 0);
+    EXPECT_GT(PaintedIn(RECT{120, 228, 520, 228 + 48}), 400 * 48 * 9 / 10);
+    // The empty row: no hover, no choice, the window stays.
+    Point(120 + 200, 228 + 20);
+    Step();
+    EXPECT_EQ(s->m_nHover, -1);
+    Click(120 + 200, 228 + 20);
+    EXPECT_TRUE(scenario.calls.empty());
+    EXPECT_TRUE(s->IsShown());
+    Click(120 + 200, 164 + 20);
+    EXPECT_THAT(scenario.calls, ElementsAre("SetSelectResult 2"));
+    scenario.calls.clear();
+    // The same menu again on the same page offers the same two.
+    menu();
+    Step(21);
+    EXPECT_EQ(TextPixels(2), 0);
+    Click(120 + 200, 228 + 20);
+    EXPECT_TRUE(scenario.calls.empty());
+    s->Hide();
+    Step();
+  };
+  Step(21);
+  Click(120 + 200, 228 + 20);
+  EXPECT_THAT(scenario.calls, ElementsAre("SetSelectResult 3"));
+  scenario.calls.clear();
+  Step();
+  {
+    SCOPED_TRACE("after a menu of three");
+    offersTwo(select);
+  }
+  auto* alone = Start<CObjectSelect>(OBJECT_SELECT, 120, 100, false);
+  ASSERT_NE(alone, nullptr);
+  {
+    SCOPED_TRACE("alone");
+    offersTwo(alone);
+  }
+}
+
 // The choice window whose fixed-window sprite set is missing: the demo's sprite list with
 // that set's definition file pointing nowhere.
 class SelectWithoutFrameTest : public SelectTest {

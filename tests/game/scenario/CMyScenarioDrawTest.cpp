@@ -234,10 +234,12 @@ TEST_F(MyScenarioDrawTest, CommandsRunInPageOrderAndTheWalkStopsAtAnItemHide) {
                                   "gauge MarkIn", "court Command 101 0", "court Command 1 2", "court Command 3 0"));
   EXPECT_EQ(query->m_nExpectedItem, 5);
 
-  // Unreadable numbers, numbers out of range and missing texts are ignored.
+  // Unreadable numbers, numbers out of range and missing texts are ignored: a choice out of
+  // range opens no window, which would hold the page with nothing to click.
   Load("<MesWindowLockOn 3><MesWindowLockOn x><ChangeInterface 3><AddSelectItem 2>"
        "<AddSelectItem 4 \"four\"><OrderCursorBackLabel><OrderCursorBackLabel \"s1\">b<HR>");
-  EXPECT_THAT(Take(), ElementsAre("select Start", "court BackLabel s1"));
+  EXPECT_THAT(Take(), ElementsAre("court BackLabel s1"));
+  EXPECT_FALSE(d.m_bSelect);
   EXPECT_EQ(d.m_nInterfaceMode, 0);
 }
 
