@@ -1200,6 +1200,58 @@ TEST_F(DemoTrialTest, NoPressAtAnyFrameTurnsAPageWhoseTextWasNeverDrawn) {
   EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
 }
 
+// A menu of two after a menu of three offers two: its third row shows its frame but no text,
+// and a click there chooses nothing; the next click on a row chooses as ever.
+TEST_F(DemoTrialTest, AMenuOfTwoAfterAMenuOfThreeOffersTwo) {
+  std::ofstream("data/scenario/taikenban.html", std::ios::binary) << Utf8ToSjis(
+      "<html>\r\n<body>\r\n<BGMPLAY 2 0><BGCG 4 54 16><ChangeInterface 0><MesWindowOpen><NamePlate 0>\r\n"
+      "（さて、どうしよう？）\r\n"
+      "<AddSelectItem 1 \"時計について聞く\"><AddSelectItem 2 \"アリバイについて聞く\"><AddSelectItem 3 \"何も聞かない\">\r\n"
+      "<HR>\r\n<if result == 2>\r\n二つ目を選んだ。\r\n<else>\r\nちがう。\r\n<endif>\r\n<HR>\r\n"
+      "（もう一度聞く？）\r\n<AddSelectItem 1 \"聞く\"><AddSelectItem 2 \"聞かない\">\r\n<HR>\r\n"
+      "<if result == 1>\r\n聞くことにした。\r\n<else>\r\nほかを選んだ。\r\n<endif>\r\n<HR>\r\n</body>\r\n</html>\r\n");
+  // The choice's dark text, antialiased on its frame, in row i as the player sees it.
+  auto textIn = [this](int i) {
+    const RECT r = FindObject<CObjectSelect>()->GetChoiceRect(i);
+    return Count(Frame(), RECT{r.left + 6, r.top + 6, r.right - 6, r.bottom - 6}, [](uint32_t c) {
+      const int red = (c >> 16) & 255, blue = c & 255;
+      return red < 200 && blue < red;
+    });
+  };
+  auto still = []() {
+    auto* select = FindObject<CObjectSelect>();
+    return select && select->IsShown() && select->m_nShowDelay == 0;
+  };
+  std::vector<Step> script = FromTheTitle();
+  const std::vector<Step> rest = {
+      Until(still),
+      Do([this]() { wait = 3; }),
+      Do([&, this]() { EXPECT_GT(textIn(2), 50); }),
+      Do([this]() { ClickTheSecondChoice(); }),
+      ReadUntil("二つ目を選んだ"),
+      Do([this]() { Press(DIK_Z); }),
+      Until(still),
+      Do([this]() { wait = 3; }),
+      Do([&, this]() {
+        EXPECT_GT(textIn(0), 50);
+        EXPECT_GT(textIn(1), 50);
+        EXPECT_LT(textIn(2), textIn(0) / 10);
+        Click(Centre(FindObject<CObjectSelect>()->GetChoiceRect(2)));
+        wait = 20;
+      }),
+      Do([&, this]() {
+        EXPECT_TRUE(FindObject<CObjectSelect>()->IsShown());
+        EXPECT_TRUE(PageHas("（もう一度聞く？）"));
+        EXPECT_EQ(Drawer()->m_nSelectResult, 2);
+        Click(Centre(FindObject<CObjectSelect>()->GetChoiceRect(0)));
+      }),
+      ReadUntil("聞くことにした"),
+  };
+  script.insert(script.end(), rest.begin(), rest.end());
+  EXPECT_TRUE(Play(script, 3000));
+  EXPECT_TRUE(UnexpectedLogLines().empty()) << ::testing::PrintToString(UnexpectedLogLines());
+}
+
 // The record opened for presenting and closed with a click on its page, held as a slow
 // player holds it (past the input's return and a turn of the next mark): the record closes
 // and the statement stays, with or without a look at an item's detail picture before. The
