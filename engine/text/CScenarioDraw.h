@@ -314,8 +314,17 @@ class CScenarioDraw {
   const char* TextPastMark() const;
   // Logs what is wrong with the file as a whole, once per load; text is its start.
   void CheckFile(const char* text);
-  // Logs each label that a later page, or its own page, holds again.
+  // Logs each label that a later page, or its own page, holds again, and each label that a
+  // tag of LabelTags names but no page holds.
   void CheckLabels();
+  // The keywords of the tags, besides JUMPLABEL, whose label is checked when the file is
+  // loaded: a tag that only keeps its label for a later jump would otherwise be named only
+  // when, and if, that jump is made. The engine has none.
+  virtual const std::vector<const char*>& LabelTags() const;
+  // The load named label as held by no page: a jump to it that no tag makes adds nothing.
+  bool IsLabelNamedMissing(const std::string& label) const { return m_setMissingLabels.count(label) != 0; }
+  // A label as the log shows it: its first line, at most 64 bytes.
+  static std::string ShownLabel(const std::string& label);
   // Logs each "<FONT" and each "<if " that the file leaves open at its end.
   void CheckUnclosed();
   // The line of the text holding the command tag being run; 0 outside a walk.
@@ -357,4 +366,8 @@ class CScenarioDraw {
   bool m_bTextUnreadable = false;
   // The page CheckPageFits looked at last (its start in the text).
   const char* m_lpFitChecked = nullptr;
+  // The labels of LabelTags that the load named as held by no page.
+  std::set<std::string> m_setMissingLabels;
+  // The load named the file as having no page: its reader's end adds nothing.
+  bool m_bNoPage = false;
 };

@@ -46,6 +46,29 @@ bool IsUtf8Text(const char* text) {
   return wide;
 }
 
+// Whether the reader finds a character to show anywhere in the text, or a fault it names
+// itself (a tag or comment never closed). Conditions are tags like any other: the text in
+// either branch counts.
+bool ShowsText(const char* text) {
+  for (const char* p = text; *p;) {
+    if (IsBlank(*p)) {
+      ++p;
+      continue;
+    }
+    // Text, or an entity, which is a character too.
+    if (*p != '<') return true;
+    if (CTextDraw::SkipHidden(&p)) continue;
+    const char* q = p;
+    if (MatchKeyword(&q, "<!--") || MatchKeyword(&q, "<head>")) return true;
+    // These two tags stand for characters.
+    q = p;
+    if (MatchKeyword(&q, "<GAIJI ") || MatchKeyword(&q, "<ReplaceString ")) return true;
+    if (SkipToString(&q, ">")) return true;
+    p = q;
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* CScenarioDraw::TextPastMark() const {
@@ -61,6 +84,8 @@ void CScenarioDraw::CheckFile(const char* text) {
   const char* image = reinterpret_cast<const char*>(m_lpFileObject->GetMemory());
   const size_t size = m_lpFileObject->GetSize();
   m_lpTextNul = nullptr;
+  m_bNoPage = false;
+  m_setMissingLabels.clear();
   if (!image) return;
   const size_t length = strnlen(text, size - size_t(text - image));
   const char* end = text + length;
@@ -81,11 +106,23 @@ void CScenarioDraw::CheckFile(const char* text) {
     return;
   }
   if (text != image) ErrorLog.Out(SJ("%sで%sの先頭のUTF-8のBOMを読み飛ばした"), kLoadScenario, file);
-  const char* p = text;
-  while (IsBlank(*p)) ++p;
-  if (*p == '\0' && !m_lpTextNul) ErrorLog.Out(SJ("%sで%sにページがない"), kLoadScenario, file);
+  // Only tags (a frame of html and body, a comment) show nothing either: the text ends
+  // before its first page is ever shown. A NUL that cut it off was named above.
+  if (!m_lpTextNul && !ShowsText(text)) {
+    m_bNoPage = true;
+    ErrorLog.Out(SJ("%sで%sにページがない"), kLoadScenario, file);
+  }
   CheckLabels();
   CheckUnclosed();
+}
+
+const std::vector<const char*>& CScenarioDraw::LabelTags() const {
+  static const std::vector<const char*> none;
+  return none;
+}
+
+std::string CScenarioDraw::ShownLabel(const std::string& label) {
+  return label.substr(0, SjisLineCutLength(label.data(), label.size(), 64));
 }
 
 // A label that an earlier page holds too is never jumped to: the search stops at the first;
@@ -93,8 +130,14 @@ void CScenarioDraw::CheckFile(const char* text) {
 void CScenarioDraw::CheckLabels() {
   const char* text = m_lpTextSource->m_lpStart;
   if (!text) return;
+  struct Use {
+    const char* tag;
+    const char* keyword;
+    std::string label;
+  };
   std::map<std::string, int> first;  // the page of each label's first place
   std::set<std::string> reported;
+  std::vector<Use> uses;  // the tags of LabelTags, in the order of the text
   int page = 0;
   for (const char* p = text; *p;) {
     if (*p != '<') {
@@ -104,7 +147,7 @@ void CScenarioDraw::CheckLabels() {
     // The reader skips comments and the head, and a page ends at "<HR>".
     const char* q = p;
     if (CTextDraw::SkipHidden(&p)) continue;
-    if (MatchKeyword(&q, "<!--") || MatchKeyword(&q, "<head>")) return;
+    if (MatchKeyword(&q, "<!--") || MatchKeyword(&q, "<head>")) break;
     if (MatchKeyword(&q, "<HR>")) {
       ++page;
       p = q;
@@ -112,19 +155,38 @@ void CScenarioDraw::CheckLabels() {
     }
     const char* tag = p++;
     q = p;
-    if (!MatchKeyword(&q, "JUMPLABEL")) continue;
+    const char* keyword = nullptr;
+    if (!MatchKeyword(&q, "JUMPLABEL")) {
+      for (const char* k : LabelTags()) {
+        q = p;
+        if (MatchKeyword(&q, k)) {
+          keyword = k;
+          break;
+        }
+      }
+      if (!keyword) continue;
+    }
     const char* close = q;
     while (*close && *close != '>') close += textscan::CharLen(close);
     const std::string command(q, close);
     const char* c = command.c_str();
     const std::string label = GetString(&c);
     if (label.empty()) continue;
+    if (keyword) {
+      uses.push_back({tag, keyword, label});
+      continue;
+    }
     const auto known = first.emplace(label, page);
     if (known.second || !reported.insert(label).second) continue;
-    const std::string shown(label, 0, SjisLineCutLength(label.data(), label.size(), 64));
     ErrorLog.Out(known.first->second == page ? SJ("%sで%sの%d行目のラベル(%s)は同じページにもある")
                                              : SJ("%sで%sの%d行目のラベル(%s)は前のページにもあり、ジャンプは前のものに行く"),
-                 kLoadScenario, m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag), shown.c_str());
+                 kLoadScenario, m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag), ShownLabel(label).c_str());
+  }
+  for (const Use& u : uses) {
+    if (first.count(u.label)) continue;
+    m_setMissingLabels.insert(u.label);
+    LogOnce(SJ("%sで%sの%d行目の%sのラベル(%s)がない"), kLoadScenario, m_strScenarioFile.c_str(),
+            m_lpTextSource->GetLineAt(u.tag), u.keyword, ShownLabel(u.label).c_str());
   }
 }
 

@@ -181,7 +181,7 @@ int CScenarioDraw::ReadNextPage() {
     const bool atEnd = td.m_Work.m_lpCur && *td.m_Work.m_lpCur == '\0' && td.m_Work.m_lpCur != m_lpTextNul;
     const char* start = PageStart();
     if (r == eTextDraw_End && atEnd && start && *start && (!td.m_vItems.empty() || !td.m_vCommands.empty()) &&
-        !IsBrowsing() && !m_bTextUnreadable) {
+        !IsBrowsing() && !m_bTextUnreadable && !m_bNoPage) {
       ErrorLog.Out(SJ("CScenarioDraw::ReadNextPageで%sが%d行目からのページの途中で終わっている"),
                    m_strScenarioFile.c_str(), td.m_Source.GetLineAt(start));
     }
@@ -566,6 +566,8 @@ const std::vector<ScenarioCommand<CScenarioDraw>>& CScenarioDraw::EngineCommands
       {"/TypeWriter", "", [](D&, const char*) { return true; }},
       {"TypeWriter", "n",
        [](D& d, const char* p) {
+         // Its sound plays with every letter; it is named here, once for the tag.
+         d.CheckNumber(p, "TypeWriter", 0, [](const D& d, int v) { return InList(d.m_lpSELoader.get(), v, false); });
          int n = 0;
          if (Num(&p, &n)) {
            d.m_bTypeWriter = true;

@@ -53,6 +53,7 @@ class CMyScenarioDraw : public CScenarioDraw, public CWindowHook, public IScenar
   void SEStop(int n) override;
   void UpdateSelect(CAbstractPlane* plane) override {}
   const char* CommandArgs(const std::string& keyword) const override;
+  const std::vector<const char*>& LabelTags() const override;
   // The courtroom's command tags in matching order, each with what runs it.
   static const std::vector<ScenarioCommand<CMyScenarioDraw>>& CourtCommands();
 

@@ -295,6 +295,13 @@ const char* CMyScenarioDraw::CommandArgs(const std::string& keyword) const {
   return CScenarioDraw::CommandArgs(keyword);
 }
 
+// The back arrow jumps to its label only when clicked, if ever: the load names a missing one.
+// A Goto's label is named by its own jump, with the line of the tag.
+const std::vector<const char*>& CMyScenarioDraw::LabelTags() const {
+  static const std::vector<const char*> tags = {"OrderCursorBackLabel"};
+  return tags;
+}
+
 void CMyScenarioDraw::ChangeInterface(int nMode) {
   if (nMode < 0 || nMode > 2) return;
   m_nInterfaceMode = nMode;
@@ -326,7 +333,7 @@ void CMyScenarioDraw::GotoLabel(std::string label) {
   if (!m_lpTextDraw || !m_bTextLoaded) return;
   if (m_nGotoDepth >= kMaxGotoDepth) {
     LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sの%d行目のGotoでラベル(%s)へのジャンプが%d回続いたので止めました"),
-            GetScenarioFile().c_str(), m_nGotoLine, label.c_str(), m_nGotoDepth);
+            GetScenarioFile().c_str(), m_nGotoLine, ShownLabel(label).c_str(), m_nGotoDepth);
     return;
   }
   ++m_nGotoDepth;
@@ -335,11 +342,13 @@ void CMyScenarioDraw::GotoLabel(std::string label) {
   if (JumpLabel(label) != 0) {
     // The reading position is left at the end of the text: the scenario ends there, and
     // the log says which label it missed.
+    // A label kept by a tag for a later jump (the back arrow's) was named by the load.
     if (m_nGotoLine > 0) {
       LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sの%d行目のGotoのラベル(%s)がない"), GetScenarioFile().c_str(),
-              m_nGotoLine, label.c_str());
-    } else {
-      LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sにラベル(%s)がない"), GetScenarioFile().c_str(), label.c_str());
+              m_nGotoLine, ShownLabel(label).c_str());
+    } else if (!IsLabelNamedMissing(label)) {
+      LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sにラベル(%s)がない"), GetScenarioFile().c_str(),
+              ShownLabel(label).c_str());
     }
   }
   // The pages before the jump leave the back log; the page jumped to is read after that, so

@@ -1606,6 +1606,11 @@ const std::string kFiftyFonts = [] {
   return tags + "「先生、どうか助けてください！";
 }();
 
+// A jump to a label of 300 characters, and the first 64 of them, as its log line shows them.
+const std::string kGotoLongLabel = "<Goto \"" + std::string(300, 'x') + "\">「先生、どうか助けてください！";
+const std::string kGotoLongLabelLog = "CMyScenarioDraw::GotoLabelでdata/scenario/taikenban.htmlの6行目のGotoのラベル(" +
+                                      std::string(64, 'x') + ")がない";
+
 class BrokenScenarioTest : public DemoTrialTest, public ::testing::WithParamInterface<DamagedScenario> {};
 
 TEST_P(BrokenScenarioTest, PlayedWithTheDecideKeyAndClicksItEndsAtTheTitleAndTheLogSaysWhere) {
@@ -1693,7 +1698,21 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedScenario{"LabelOnTwoPages", "<JUMPLABEL \"a\">「先生！<HR>\r\n<JUMPLABEL \"a\">どうか助けてください！",
                         "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの7行目のラベル(a)は前のページにもあり、"
                         "ジャンプは前のものに行く"},
-        DamagedScenario{"EmptyFile", "", "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlにページがない", true}),
+        DamagedScenario{"EmptyFile", "", "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlにページがない", true},
+        DamagedScenario{"TypeWriterSoundThatDoesNotExist", "<TypeWriter 99>「先生、どうか助けてください！",
+                        "CScenarioDraw::ExecuteEngineCommandでdata/scenario/taikenban.htmlの6行目のTypeWriterの番号99が範囲外"},
+        DamagedScenario{"FileOfTagsAlone", "<html>\r\n<body>\r\n</body>\r\n</html>\r\n",
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlにページがない", true},
+        // Its tags set a background and music, but nothing is ever shown over them.
+        DamagedScenario{"FileOfTagsThatDoSomething",
+                        "<html>\r\n<body>\r\n<BGMPLAY 2 0><BGCG 4 54 16><ChangeInterface 0><MesWindowOpen>\r\n<HR>\r\n"
+                        "</body>\r\n</html>\r\n",
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlにページがない", true},
+        // The player never clicks the back arrow: the load names its label all the same.
+        DamagedScenario{"BackArrowToAMissingLabel", "<OrderCursorBackLabel \"nosuchlabel\">「先生、どうか助けてください！",
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの6行目のOrderCursorBackLabelのラベル"
+                        "(nosuchlabel)がない"},
+        DamagedScenario{"GotoToAMissingLabelOf300Characters", kGotoLongLabel.c_str(), kGotoLongLabelLog.c_str()}),
     [](const ::testing::TestParamInfo<DamagedScenario>& info) { return std::string(info.param.name); });
 
 }  // namespace

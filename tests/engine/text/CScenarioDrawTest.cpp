@@ -332,6 +332,53 @@ TEST_F(ScenarioDrawTest, APressBeforeAPagesFirstLetterShowsItWholeAndNeverTurnsI
   EXPECT_TRUE(pageHas("g"));
 }
 
+// Its sound is checked as SEPLAY's is: a number outside the list is named for its tag, not
+// for every letter it would have sounded with, nor again when the page is read again.
+TEST_F(ScenarioDrawTest, ATypeWriterSoundOutsideTheListIsNamedOnceForItsTag) {
+  static const LoadCacheEntry sounds[] = {{"none.wav", 0}, {nullptr, 0}};
+  auto* se = new CSELoader;
+  se->SetList(sounds);
+  d.SetSELoader(CRingPtr<CSELoader>(se));
+  LogTail log;
+  ASSERT_EQ(Load("<TypeWriter 3>abcd<HR>\r\nef<HR>\r\n<TypeWriter 3>gh<HR>"), 0);
+  for (int page = 0; page < 3; ++page) {
+    for (int frame = 0; frame < 40; ++frame) Frame();
+    EXPECT_TRUE(d.m_bPageEnd) << page;
+    d.NextMessage();
+  }
+  d.SeekPosition(0);
+  for (int frame = 0; frame < 40; ++frame) Frame();
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のTypeWriterの番号3が範囲外",
+                             "CScenarioDraw::ExecuteEngineCommandでs.htmlの3行目のTypeWriterの番号3が範囲外"}));
+}
+
+// A file whose tags show nothing has no page: the load names it, and the reader, which finds
+// the text's end before any page, adds nothing.
+TEST_F(ScenarioDrawTest, AFileOfTagsAloneIsNamedOnceAsHavingNoPage) {
+  const std::string none = "CScenarioDraw::LoadScenarioでs.htmlにページがない";
+  const struct {
+    std::string markup;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {none}},
+      {"<html><body></body></html>", {none}},
+      {"<!-- only a note -->\r\n", {none}},
+      {"<head><title>t</title></head>\r\n<BGCG 1>", {none}},
+      {"<BGCG 1><HR>\r\n<if result == 1><BGCG 2><else><BGCG 3><endif><HR>\r\n<BGCG 4>", {none}},
+      // A character anywhere is a page.
+      {"<BGCG 1><HR>\r\n<if result == 1>a<endif><HR>", {}},
+      {"<BGCG 1>&amp;<HR>", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.markup);
+    LogTail log;
+    Load(c.markup);
+    for (int page = 0; page < 4; ++page) d.NextMessage();
+    EXPECT_EQ(log.Lines(), c.lines);
+  }
+}
+
 TEST_F(ScenarioDrawTest, AutoPlayAndSkipShowThePageAtOnce) {
   ASSERT_EQ(Load("<AUTOPLAY 60>abc<HR>"), 0);
   Frame();

@@ -917,6 +917,25 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       // The first of two pages with one label is jumped to.
       {"<JUMPLABEL \"x\">a<HR>\r\n<JUMPLABEL x><JUMPLABEL x>b<HR>",
        "CScenarioDraw::LoadScenarioでs.htmlの2行目のラベル(x)は前のページにもあり、ジャンプは前のものに行く", 3},
+      // Its sound would play with every letter typed; the tag is named once.
+      {"a<HR>\r\n<TypeWriter 99999>bcdefgh<HR>",
+       "CScenarioDraw::ExecuteEngineCommandでs.htmlの2行目のTypeWriterの番号99999が範囲外", 3},
+      {"<TypeWriter -1>abc<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のTypeWriterの番号-1が範囲外"},
+      {"<TypeWriter 1>abc<HR>", ""},
+      // Tags alone show nothing, whatever they do: the file has no page, and its end is no
+      // page cut short.
+      {"<html>\r\n<body>\r\n</body>\r\n</html>\r\n", "CScenarioDraw::LoadScenarioでs.htmlにページがない", 1},
+      {"<!-- a -->\r\n", "CScenarioDraw::LoadScenarioでs.htmlにページがない", 1},
+      {"<BGCG 1><JUMPLABEL \"x\">\r\n<HR>\r\n<if result == 1>\r\n<BGCG 2>\r\n<endif>",
+       "CScenarioDraw::LoadScenarioでs.htmlにページがない"},
+      {"<html>\r\n<body>\r\n<BGCG 1>\r\n", "CScenarioDraw::LoadScenarioでs.htmlにページがない"},
+      // A character in a condition, or written as an entity, is a page.
+      {"<if result == 1>a<endif><HR>", ""},
+      {"<BGCG 1>&lt;<HR>", ""},
+      // The back arrow's label is named at the load, though the arrow is never clicked.
+      {"a<HR>\r\n<OrderCursorShow><OrderCursorBackLabel \"nosuchlabel\">b<HR>",
+       "CScenarioDraw::LoadScenarioでs.htmlの2行目のOrderCursorBackLabelのラベル(nosuchlabel)がない", 3},
+      {"<OrderCursorBackLabel s2>a<HR>\r\n<JUMPLABEL \"s2\">b<HR>", ""},
   };
   for (const Damaged& row : table) {
     SCOPED_TRACE(row.markup);
@@ -957,6 +976,53 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
   d.SetInputWait(5);
   EXPECT_NE(Frame(), 0);
   EXPECT_THAT(LogLines(dir.read("ErrorLog.txt")), ElementsAre("CMyScenarioDraw::GotoLabelでs.htmlにラベル(back)がない"));
+
+  // Named at the load, the same label adds nothing when the back arrow is clicked.
+  std::remove("ErrorLog.txt");
+  Load("a<HR>\r\n<OrderCursorBackLabel \"back\">b<HR>");
+  d.NextMessage();
+  d.GotoLabel("back");
+  EXPECT_NE(Frame(), 0);
+  EXPECT_THAT(LogLines(dir.read("ErrorLog.txt")),
+              ElementsAre("CScenarioDraw::LoadScenarioでs.htmlの2行目のOrderCursorBackLabelのラベル(back)がない"));
+}
+
+// A long label is cut in its log line, not the line's end: what is wrong stays in it. A
+// double-byte character at the cut is left out whole.
+TEST_F(MyScenarioDrawTest, ALongLabelIsCutAndTheLineStillSaysWhatIsWrong) {
+  AddObjects();
+  const std::string x300(300, 'x'), x64(64, 'x');
+  std::string wide = "a", wideShown = "a";
+  for (int i = 0; i < 150; ++i) wide += "あ";
+  for (int i = 0; i < 31; ++i) wideShown += "あ";
+  struct Case {
+    std::string markup;  // UTF-8
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a<HR>\r\n<Goto \"" + x300 + "\">b<HR>", "CMyScenarioDraw::GotoLabelでs.htmlの2行目のGotoのラベル(" + x64 + ")がない"},
+      {"a<HR>\r\n<Goto \"" + wide + "\">b<HR>", "CMyScenarioDraw::GotoLabelでs.htmlの2行目のGotoのラベル(" + wideShown + ")がない"},
+      {"<OrderCursorBackLabel \"" + wide + "\">a<HR>",
+       "CScenarioDraw::LoadScenarioでs.htmlの1行目のOrderCursorBackLabelのラベル(" + wideShown + ")がない"},
+      {"<JUMPLABEL \"" + x300 + "\">a<HR>\r\n<JUMPLABEL \"" + x300 + "\">b<HR>",
+       "CScenarioDraw::LoadScenarioでs.htmlの2行目のラベル(" + x64 + ")は前のページにもあり、ジャンプは前のものに行く"},
+      {"<JUMPLABEL \"" + x300 + "\">a\r\n<JUMPLABEL \"" + x300 + "\">b<HR>",
+       "CScenarioDraw::LoadScenarioでs.htmlの2行目のラベル(" + x64 + ")は同じページにもある"},
+      {"a<HR><JUMPLABEL \"" + wide + "\">b<HR>\r\n<Goto \"" + wide + "\">c<HR>",
+       "CMyScenarioDraw::GotoLabelでs.htmlの2行目のGotoでラベル(" + wideShown + ")へのジャンプが16回続いたので止めました"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::remove("ErrorLog.txt");
+    Load(Utf8ToSjis(c.markup));
+    for (int i = 0; i < 3; ++i) d.NextMessage();
+    EXPECT_THAT(LogLines(dir.read("ErrorLog.txt")), ElementsAre(c.line));
+  }
+  // A jump no tag asks for.
+  std::remove("ErrorLog.txt");
+  Load("a<HR>b<HR>");
+  d.GotoLabel(x300);
+  EXPECT_THAT(LogLines(dir.read("ErrorLog.txt")), ElementsAre("CMyScenarioDraw::GotoLabelでs.htmlにラベル(" + x64 + ")がない"));
 }
 
 }  // namespace
