@@ -917,9 +917,10 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       // The first of two pages with one label is jumped to.
       {"<JUMPLABEL \"x\">a<HR>\r\n<JUMPLABEL x><JUMPLABEL x>b<HR>",
        "CScenarioDraw::LoadScenarioでs.htmlの2行目のラベル(x)は前のページにもあり、ジャンプは前のものに行く", 3},
-      // Its sound would play with every letter typed; the tag is named once.
+      // Its sound would play with every letter typed; the tag is named once. The click on
+      // the typed page shows it whole before the next one turns it.
       {"a<HR>\r\n<TypeWriter 99999>bcdefgh<HR>",
-       "CScenarioDraw::ExecuteEngineCommandでs.htmlの2行目のTypeWriterの番号99999が範囲外", 3},
+       "CScenarioDraw::ExecuteEngineCommandでs.htmlの2行目のTypeWriterの番号99999が範囲外", 4},
       {"<TypeWriter -1>abc<HR>", "CScenarioDraw::ExecuteEngineCommandでs.htmlの1行目のTypeWriterの番号-1が範囲外"},
       {"<TypeWriter 1>abc<HR>", ""},
       // Tags alone show nothing, whatever they do: the file has no page, and its end is no
@@ -952,8 +953,11 @@ TEST_F(MyScenarioDrawTest, DamagedScenariosEndAndTheLogSaysWhatAndWhere) {
       if (r == 0) r = Frame(0);
     }
     EXPECT_NE(r, 0);
-    EXPECT_LE(clicks, 3);
-    if (row.clicks) EXPECT_EQ(clicks, row.clicks);
+    if (row.clicks) {
+      EXPECT_EQ(clicks, row.clicks);
+    } else {
+      EXPECT_LE(clicks, 3);
+    }
     // Browsing the backlog reads the pages shown again, without a word more.
     for (int back = 1; back <= 3; ++back) d.SeekPage(back);
     d.GetBackLog()->SetBrowsing(false);
