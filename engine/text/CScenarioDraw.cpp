@@ -255,9 +255,9 @@ void CScenarioDraw::CheckPageFits(CAbstractPlane* plane) {
   CTextDraw& td = *m_lpTextDraw;
   if (!td.GetPlane() || td.m_vItems.empty() || IsBrowsing() || td.m_Source.m_lpCur == m_lpFitChecked) return;
   m_lpFitChecked = td.m_Source.m_lpCur;
-  // A page too large for a character plane was named by the layout that cut it: one
-  // mistake, one line.
-  if (td.IsPageCut()) return;
+  // A page too large for a character plane was named by the layout that cut it, a font size
+  // past the int range by the reader: one mistake, one line.
+  if (td.IsPageSizeNamed()) return;
   int unused = 0, limit = 0;
   plane->GetSize(&unused, &limit);
   const int x = m_nMessageX, y = m_nMessageY;

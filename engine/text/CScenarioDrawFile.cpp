@@ -69,6 +69,24 @@ bool ShowsText(const char* text) {
   return false;
 }
 
+// A file written in UTF-16: its byte-order mark, or without one the NULs that ASCII (which
+// every scenario's tags and line ends are) leaves in every other byte. A Shift-JIS text holds
+// no NUL but a stray one or two, which a share of the file's units the pattern asks for rules
+// out.
+bool IsUtf16Image(const unsigned char* image, size_t size) {
+  if (size >= 2 && ((image[0] == 0xFF && image[1] == 0xFE) || (image[0] == 0xFE && image[1] == 0xFF))) return true;
+  const size_t units = size / 2;
+  size_t little = 0, big = 0;
+  auto ascii = [](unsigned char b) { return b != 0 && b < 0x80; };
+  for (size_t i = 0; i < units; ++i) {
+    const unsigned char lo = image[2 * i], hi = image[2 * i + 1];
+    if (hi == 0 && ascii(lo)) ++little;
+    if (lo == 0 && ascii(hi)) ++big;
+  }
+  auto pattern = [units](size_t found, size_t other) { return found >= 4 && found >= units / 32 && found > 4 * other; };
+  return pattern(little, big) || pattern(big, little);
+}
+
 }  // namespace
 
 const char* CScenarioDraw::TextPastMark() const {
@@ -87,6 +105,13 @@ void CScenarioDraw::CheckFile(const char* text) {
   m_bNoPage = false;
   m_setMissingLabels.clear();
   if (!image) return;
+  if (IsUtf16Image(reinterpret_cast<const unsigned char*>(image), size)) {
+    // Its NULs, the garbled tags and the pages cut off all come of this one mistake.
+    ErrorLog.Out(SJ("%sで%sがShift-JISでなくUTF-16で書かれている"), kLoadScenario, file);
+    m_bTextUnreadable = true;
+    if (m_lpTextDraw) m_lpTextDraw->SetQuiet(true);
+    return;
+  }
   const size_t length = strnlen(text, size - size_t(text - image));
   const char* end = text + length;
   if (end < image + size) {
@@ -200,7 +225,8 @@ void CScenarioDraw::CheckUnclosed() {
   if (!text) return;
   struct Condition {
     const char* tag;
-    size_t fonts;  // how many "<FONT" tags were open at it
+    size_t fonts;   // how many "<FONT" tags were open at it
+    int elses = 0;  // how many "<else>" tags it has met
   };
   std::vector<const char*> open;      // the "<FONT" tags open, the innermost last
   std::vector<Condition> conditions;  // the "<if " tags open, the innermost last
@@ -218,6 +244,13 @@ void CScenarioDraw::CheckUnclosed() {
       conditions.push_back({p, open.size()});
     } else if (MatchKeyword(&q, "<else>")) {
       if (!conditions.empty() && open.size() > conditions.back().fonts) open.resize(conditions.back().fonts);
+      // A second "<else>" of one "<if ": whichever branch runs, the text behind it up to the
+      // "<endif>" is skipped. Named here, as the reader never reaches it after a true branch;
+      // a third one is the same mistake.
+      if (!conditions.empty() && ++conditions.back().elses == 2) {
+        ErrorLog.Out(SJ("%sで%sの%d行目の<else>は同じ<if>の二つ目の<else>で、<endif>まで読まれない"), kLoadScenario,
+                     m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(p));
+      }
     } else if (MatchKeyword(&q, "<endif>")) {
       if (!conditions.empty()) conditions.pop_back();
     } else if (MatchKeyword(&q, "</FONT>")) {

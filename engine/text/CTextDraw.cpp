@@ -6,6 +6,7 @@
 #include "engine/sprite/CSpriteChara.h"
 #include "platform/sjis.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -196,12 +197,14 @@ int CTextDraw::SyntaxError(const char* tag) {
   return eTextDraw_End;
 }
 
-void CTextDraw::CheckIntRange(const char* at, int v, const char* name, int k) {
+bool CTextDraw::CheckIntRange(const char* at, int v, const char* name, int k) {
   const std::string digits = m_PastInts.Read(at, v);
-  if (digits.empty() || !FirstReport(at, eReport_PastInt)) return;
+  if (digits.empty()) return false;
+  if (!FirstReport(at, eReport_PastInt)) return true;
   const std::string shown(digits, 0, SjisLineCutLength(digits.data(), digits.size(), 64));
   ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%sの%d番目の数%sがintの範囲外"), LogPlace(m_Work.GetLineAt(at)).c_str(), name, k,
                shown.c_str());
+  return true;
 }
 
 // The "<if " whose block an "<else>" or "<endif>" at tag belongs to; tag itself when there
@@ -417,11 +420,11 @@ int CTextDraw::GetChar(int* code) {
         continue;
       }
       if (MatchKeyword(&p, "<Select ")) {
-        if (SelectTag(false)) return SyntaxError(tag);
+        if (SelectTag(tag, false)) return SyntaxError(tag);
         continue;
       }
       if (MatchKeyword(&p, "</Select ")) {
-        if (SelectTag(true)) return SyntaxError(tag);
+        if (SelectTag(tag, true)) return SyntaxError(tag);
         continue;
       }
       if (MatchKeyword(&p, "<if ")) {
@@ -478,6 +481,7 @@ int CTextDraw::FontTag() {
   m_Work.m_vFaceStack.push_back(m_Work.m_nFace);
   m_Work.m_vSizeStack.push_back(m_Work.m_nSize);
   m_Work.m_vColorStack.push_back(m_Work.m_dwColor);
+  m_Work.m_vHeldSizeStack.push_back(m_Work.m_bHeldSize);
   static const char* const kFaces[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"};
   for (;;) {
     if (SkipSpace(&p)) return 3;
@@ -485,7 +489,9 @@ int CTextDraw::FontTag() {
       int n = 0;
       const char* at = p;
       if (GetQuotedNum(&p, &n) != 0) return 3;
-      CheckIntRange(at, n, "FONT size", 1);
+      // A number past the int range is held at its end, and the size it gives is kept: the
+      // page it makes too large is that one mistake, named here.
+      m_Work.m_bHeldSize = CheckIntRange(at, n, "FONT size", 1);
       m_Work.m_nSize = FontSizeFor(n, m_Work.m_nBaseSize);
     } else if (MatchKeyword(&p, "color=")) {
       COLORREF color = 0;
@@ -518,7 +524,7 @@ void CTextDraw::CloseFontTag(const char* tag) {
   }
   w.m_nFace = w.m_vFaceStack.back();
   w.m_vFaceStack.pop_back();
-  // The three stacks grow together; a format set up by hand may not have kept them so.
+  // The stacks grow together; a format set up by hand may not have kept them so.
   if (!w.m_vSizeStack.empty()) {
     w.m_nSize = w.m_vSizeStack.back();
     w.m_vSizeStack.pop_back();
@@ -526,6 +532,10 @@ void CTextDraw::CloseFontTag(const char* tag) {
   if (!w.m_vColorStack.empty()) {
     w.m_dwColor = w.m_vColorStack.back();
     w.m_vColorStack.pop_back();
+  }
+  if (!w.m_vHeldSizeStack.empty()) {
+    w.m_bHeldSize = w.m_vHeldSizeStack.back();
+    w.m_vHeldSizeStack.pop_back();
   }
 }
 
@@ -621,7 +631,7 @@ int CTextDraw::ReplaceTag(int* code, bool* handedOut) {
   return 0;
 }
 
-int CTextDraw::SelectTag(bool end) {
+int CTextDraw::SelectTag(const char* tag, bool end) {
   const char*& p = m_Work.m_lpCur;
   int n = 0;
   const char* at = p;
@@ -632,8 +642,64 @@ int CTextDraw::SelectTag(bool end) {
   if (n >= kMaxSelect) return 3;
   size_t index = 2 * (size_t)n + (end ? 1 : 0);
   if (m_vSelect.size() < index + 1) m_vSelect.resize(index + 1, -1);
-  if (m_vSelect[index] == -1) m_vSelect[index] = (int)m_vItems.size();
+  if (m_vSelectTags.size() < m_vSelect.size()) m_vSelectTags.resize(m_vSelect.size(), nullptr);
+  if (m_vSelect[index] == -1) {
+    m_vSelect[index] = (int)m_vItems.size();
+    m_vSelectTags[index] = tag;
+  }
   return MatchKeyword(&p, ">") ? 0 : 3;
+}
+
+void CTextDraw::CheckChoices() {
+  // Only the first "<Select n>" and the first "</Select n>" of a number count: a number whose
+  // first close stands before its first open is one mistake, at the close. Otherwise the
+  // opens never closed and the closes never opened are paired in the order of the text, so
+  // that a choice closed by another number is one line.
+  struct Tag {
+    const char* at;
+    int n;
+  };
+  std::vector<Tag> opens, closes;
+  const size_t count = std::min(m_vSelect.size(), m_vSelectTags.size());
+  // An entry set by other means than a tag is no tag to name.
+  const auto tagOf = [&](size_t i) { return i < count && m_vSelect[i] != -1 ? m_vSelectTags[i] : nullptr; };
+  for (size_t n = 0; 2 * n < count; ++n) {
+    const char* open = tagOf(2 * n);
+    const char* close = tagOf(2 * n + 1);
+    if (open && close && close < open) {
+      if (FirstReport(close, eReport_Choice)) {
+        ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sの</Select %d>が<Select %d>より前にある"),
+                     LogPlace(m_Work.GetLineAt(close)).c_str(), (int)n, (int)n);
+      }
+    } else if (open && !close) {
+      opens.push_back({open, (int)n});
+    } else if (close && !open) {
+      closes.push_back({close, (int)n});
+    }
+  }
+  auto byPlace = [](const Tag& a, const Tag& b) { return a.at < b.at; };
+  std::sort(opens.begin(), opens.end(), byPlace);
+  std::sort(closes.begin(), closes.end(), byPlace);
+  const size_t pairs = std::min(opens.size(), closes.size());
+  for (size_t i = 0; i < pairs; ++i) {
+    const Tag& o = opens[i];
+    const Tag& c = closes[i];
+    if (!FirstReport(o.at, eReport_Choice)) continue;
+    const int line = m_Work.GetLineAt(o.at), closeLine = m_Work.GetLineAt(c.at);
+    const std::string closeAt = closeLine == line ? std::string() : std::to_string(closeLine) + SJ("行目の");
+    ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sの<Select %d>が%s</Select %d>で閉じられている"), LogPlace(line).c_str(), o.n,
+                 closeAt.c_str(), c.n);
+  }
+  for (size_t i = pairs; i < opens.size(); ++i) {
+    if (!FirstReport(opens[i].at, eReport_Choice)) continue;
+    ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sの<Select %d>がページの終わりまで</Select %d>で閉じられていない"),
+                 LogPlace(m_Work.GetLineAt(opens[i].at)).c_str(), opens[i].n, opens[i].n);
+  }
+  for (size_t i = pairs; i < closes.size(); ++i) {
+    if (!FirstReport(closes[i].at, eReport_Choice)) continue;
+    ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sの</Select %d>に対応する<Select %d>がない"),
+                 LogPlace(m_Work.GetLineAt(closes[i].at)).c_str(), closes[i].n, closes[i].n);
+  }
 }
 
 // After "<if " (at tag): 0 read on (true, or the false block was skipped), 3 a syntax

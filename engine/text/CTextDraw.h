@@ -93,6 +93,10 @@ class CTextDraw {
   // The page laid out last was larger than a character plane may be and was cut (and
   // logged so).
   bool IsPageCut() const { return m_bPageCut; }
+  // The size of the page laid out last is no mistake of its own to name: it was cut (and
+  // logged so), or a character on it stands in a FONT size past the int range, which was
+  // named where it was read.
+  bool IsPageSizeNamed() const { return m_bPageCut || m_bPageHeldSize; }
   // With quiet set the reader reports nothing more of the text (one already named as
   // unreadable as a whole); a new name clears it.
   void SetQuiet(bool quiet) { m_bQuiet = quiet; }
@@ -159,7 +163,11 @@ class CTextDraw {
   int IndentTag();
   int GaijiTag(int* code);
   int ReplaceTag(int* code, bool* handedOut);
-  int SelectTag(bool end);
+  int SelectTag(const char* tag, bool end);
+  // Logs the choices of the page just read that cannot be clicked because their tags do
+  // not pair: a "<Select n>" closed by another number, or never closed, or a "</Select n>"
+  // with no "<Select n>" before it.
+  void CheckChoices();
   int IfTag(const char* tag);
   bool VariableCondition(const char* tag, bool* ok);
   int SkipFalseBlock(bool elseEnds);
@@ -173,10 +181,19 @@ class CTextDraw {
   const char* OpenCondition(const char* tag);
   static void PairConditions(const char* start, std::unordered_map<const char*, const char*>* pairs);
   // Kinds of fault that may be reported at one place of the text.
-  enum { eReport_Tag, eReport_Variable, eReport_Stray, eReport_RunOn, eReport_PastInt, eReport_Unclosed, eReport_Cut };
+  enum {
+    eReport_Tag,
+    eReport_Variable,
+    eReport_Stray,
+    eReport_RunOn,
+    eReport_PastInt,
+    eReport_Unclosed,
+    eReport_Cut,
+    eReport_Choice
+  };
   // Logs number k (1 the first) of the tag name, read at at as v, when its digits lie beyond
-  // the int range.
-  void CheckIntRange(const char* at, int v, const char* name, int k);
+  // the int range; true when they do (v is held at an end of the range).
+  bool CheckIntRange(const char* at, int v, const char* name, int k);
   // The numbers past the int range read in the tag being read: a syntax error of the tag
   // adds no second line.
   CPastIntRecord m_PastInts;
@@ -201,4 +218,8 @@ class CTextDraw {
   const char* m_lpOpenText = nullptr;
   bool m_bQuiet = false;
   bool m_bPageCut = false;
+  // A character of the page laid out last stands in a held FONT size (CTextSource::m_bHeldSize).
+  bool m_bPageHeldSize = false;
+  // Beside m_vSelect, the tag that set each of its entries (null for none).
+  std::vector<const char*> m_vSelectTags;
 };

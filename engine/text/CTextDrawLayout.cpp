@@ -99,9 +99,11 @@ bool CTextDraw::IsProhibitChar(int code) const {
 int CTextDraw::LayoutPage(bool bRender) {
   m_Work = m_Source;
   m_bPageCut = false;
+  m_bPageHeldSize = false;
   m_vItems.clear();
   m_vCommands.clear();
   m_vSelect.clear();
+  m_vSelectTags.clear();
   m_nIndent = 0;
   StartReading();
 
@@ -186,6 +188,7 @@ int CTextDraw::LayoutPage(bool bRender) {
       h = size.bottom - size.top;
       // Taken before a look-ahead reads the tags after the character.
       aw = !m_bGaiji && m_Work.m_bItalic ? Clamp((long long)w - CTextFont::SlantWidth(m_Work.m_nSize)) : w;
+      if (!m_bGaiji && m_Work.m_bHeldSize) m_bPageHeldSize = true;
     }
     const bool prohibited = IsProhibitChar(m_nCode);
     const bool overflow = (long long)x + aw + indent > width;
@@ -223,9 +226,12 @@ int CTextDraw::LayoutPage(bool bRender) {
       ErrorLog.Out(SJ("CTextDraw::LayoutPageで%sの文字(%d)を測れない"), LogPlace(m_Work.GetLineAt(m_Work.m_lpCur)).c_str(),
                    m_nCode);
     }
+    // A page read to its end without a page break (the text ended, or a tag could not be
+    // read) is never shown: its choices are none to name.
     if (r != eTextDraw_PageBreak) return r;
     break;
   }
+  CheckChoices();
 
   if (!bRender) return 0;
   if (y <= 0 || maxRight <= 0) {
@@ -234,8 +240,9 @@ int CTextDraw::LayoutPage(bool bRender) {
     return 0;
   }
   m_bPageCut = maxRight > kMaxPlaneSize || y > kMaxPlaneSize;
-  // A page laid out again (in a new layout, or read back in the backlog) is the same mistake.
-  if (m_bPageCut && FirstReport(PageTextStart(), eReport_Cut)) {
+  // A page laid out again (in a new layout, or read back in the backlog) is the same mistake;
+  // so is a page made too large by a FONT size past the int range, named where it was read.
+  if (m_bPageCut && !m_bPageHeldSize && FirstReport(PageTextStart(), eReport_Cut)) {
     const int w = std::min(maxRight, (int)kMaxPlaneSize), h = std::min(y, (int)kMaxPlaneSize);
     // Only a named text says where the page starts.
     const std::string from =

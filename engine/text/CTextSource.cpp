@@ -14,6 +14,7 @@ CTextSource::CTextSource()
       m_nFace(0),
       m_nSize(28),
       m_dwColor(0xFFFFFF),
+      m_bHeldSize(false),
       m_bBold(false),
       m_bItalic(false),
       m_bUnderline(false),
@@ -48,6 +49,7 @@ int CTextSource::ClampFontSize(long long n) {
 
 void CTextSource::SetFontSize(int n) {
   m_nBaseSize = m_nSize = ClampFontSize(n);
+  m_bHeldSize = false;
   // A line space from a layout may be anything an int holds.
   m_nLineHeight = (int)std::clamp((long long)m_nSize + m_nLineSpace, (long long)INT_MIN, (long long)INT_MAX);
 }

@@ -27,8 +27,8 @@ class CTextSource {
   // The line of the text (from 1) that pos stands on, counting every line end from the
   // start; 0 when pos is not in the text.
   int GetLineAt(const char* pos) const;
-  // Base size and size n (kept within the font sizes that can be drawn); line height
-  // n + line space.
+  // Base size and size n (kept within the font sizes that can be drawn, and held by no
+  // number past the int range); line height n + line space.
   void SetFontSize(int n);
 
   // Largest font size a format carries: beyond it a character would not fit any plane.
@@ -47,6 +47,11 @@ class CTextSource {
   std::vector<int> m_vFaceStack;
   std::vector<int> m_vSizeStack;
   std::vector<COLORREF> m_vColorStack;
+  // The size comes of a FONT size past the int range, held at the nearest end of it: that
+  // number was named where it was read, and what the size makes of a page follows from it.
+  // Saved and restored with the size.
+  bool m_bHeldSize;
+  std::vector<bool> m_vHeldSizeStack;
   bool m_bBold;
   bool m_bItalic;
   bool m_bUnderline;

@@ -156,8 +156,9 @@ void CMyScenarioDraw::CheckBalloonFits() {
   if (!text || m_lpTextDraw->m_vItems.empty() || IsBrowsing()) return;
   if (m_lpTextDraw->m_Source.m_lpCur == m_lpBalloonChecked) return;
   m_lpBalloonChecked = m_lpTextDraw->m_Source.m_lpCur;
-  // A page too large for a character plane was named by the layout that cut it.
-  if (m_lpTextDraw->IsPageCut()) return;
+  // A page too large for a character plane was named by the layout that cut it, a font size
+  // past the int range by the reader.
+  if (m_lpTextDraw->IsPageSizeNamed()) return;
   int w = 0, h = 0;
   text->GetSize(&w, &h);
   if (h <= CObjectMessageWindow::kMaxTextHeight) return;

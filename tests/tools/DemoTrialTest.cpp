@@ -40,6 +40,7 @@
 #include "tests/game/GameRunSupport.h"
 #include "tests/support/DemoData.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16.h"
 #include "tests/tools/DemoPlaySupport.h"
 
 #include <gtest/gtest.h>
@@ -1588,7 +1589,16 @@ struct DamagedScenario {
   const char* secondPage;  // UTF-8
   const char* log;         // UTF-8, the one message the error log must hold
   bool wholeFile = false;
+  // The file's encoding: the game's Shift-JIS, or UTF-16 of either byte order.
+  enum Encoding { kShiftJis, kUtf16LittleWithMark, kUtf16BigWithoutMark } encoding = kShiftJis;
 };
+
+// The file's bytes for its UTF-8 text, in the scenario's encoding.
+std::string Encoded(const DamagedScenario& c, const std::string& text) {
+  if (c.encoding == DamagedScenario::kShiftJis) return Utf8ToSjis(text);
+  return Utf8ToUtf16(text, c.encoding == DamagedScenario::kUtf16BigWithoutMark,
+                     c.encoding == DamagedScenario::kUtf16LittleWithMark);
+}
 
 void PrintTo(const DamagedScenario& c, std::ostream* os) { *os << c.name; }
 
@@ -1617,8 +1627,8 @@ TEST_P(BrokenScenarioTest, PlayedWithTheDecideKeyAndClicksItEndsAtTheTitleAndThe
   const DamagedScenario& c = GetParam();
   {
     std::ofstream f("data/scenario/taikenban.html", std::ios::binary);
-    if (c.wholeFile) f << Utf8ToSjis(c.secondPage);
-    else f << Utf8ToSjis(std::string("<html>\r\n<body>\r\n<BGMPLAY 2 0><BGCG 4 54 16><ChangeInterface 0><MesWindowOpen>"
+    if (c.wholeFile) f << Encoded(c, c.secondPage);
+    else f << Encoded(c, std::string("<html>\r\n<body>\r\n<BGMPLAY 2 0><BGCG 4 54 16><ChangeInterface 0><MesWindowOpen>"
                                 "<NamePlate 0>\r\nここが地方裁判所のロビーか……。\r\n<HR>\r\n") +
                     c.secondPage + "\r\n<HR>\r\nそれでは行こう。\r\n<HR>\r\n</body>\r\n</html>\r\n");
   }
@@ -1712,7 +1722,23 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedScenario{"BackArrowToAMissingLabel", "<OrderCursorBackLabel \"nosuchlabel\">「先生、どうか助けてください！",
                         "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの6行目のOrderCursorBackLabelのラベル"
                         "(nosuchlabel)がない"},
-        DamagedScenario{"GotoToAMissingLabelOf300Characters", kGotoLongLabel.c_str(), kGotoLongLabelLog.c_str()}),
+        DamagedScenario{"GotoToAMissingLabelOf300Characters", kGotoLongLabel.c_str(), kGotoLongLabelLog.c_str()},
+        // Named at load with its own line, whichever branch runs.
+        DamagedScenario{"SecondElseOfOneIf", "<if result == 1>「先生、<else>どうか\r\n<else>助けてください！<endif>",
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlの7行目の<else>は同じ<if>の二つ目の<else>で、"
+                        "<endif>まで読まれない"},
+        DamagedScenario{"ChoiceClosedByAnotherNumber", "<Select 1>「先生、どうか助けてください！</Select 2>",
+                        "CTextDraw::LayoutPageでdata/scenario/taikenban.htmlの6行目の<Select 1>が</Select 2>で閉じられている"},
+        // The size it is held at makes the page too large; the number is the mistake.
+        DamagedScenario{"FontSizePastTheIntRange", "<FONT size=\"99999999999\">「先生、どうか助けてください！</FONT>",
+                        "CTextDraw::GetCharでdata/scenario/taikenban.htmlの6行目のFONT sizeの1番目の数99999999999がintの範囲外"},
+        // The whole file in UTF-16, with its byte-order mark and without.
+        DamagedScenario{"Utf16WithItsMark", "「先生、どうか助けてください！",
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlがShift-JISでなくUTF-16で書かれている", false,
+                        DamagedScenario::kUtf16LittleWithMark},
+        DamagedScenario{"Utf16BigEndianWithoutMark", "「先生、どうか助けてください！",
+                        "CScenarioDraw::LoadScenarioでdata/scenario/taikenban.htmlがShift-JISでなくUTF-16で書かれている", false,
+                        DamagedScenario::kUtf16BigWithoutMark}),
     [](const ::testing::TestParamInfo<DamagedScenario>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ScenarioDrawTestSupport.h"
 #include "tests/engine/sound/LogTail.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16.h"
 
 #include "engine/foundation/CErrorLog.h"
 #include "engine/text/CMessageBackLogButton.h"
@@ -1057,6 +1058,192 @@ TEST_F(ScenarioDrawTest, ANumberPastTheIntRangeIsNamedOnceOnWhateverLineOfItsTag
     Load(c.markup);
     d.SeekPosition(0);
     EXPECT_EQ(LogLines(dir.read("ErrorLog.txt")), c.log);
+  }
+}
+
+// A second "<else>" of one "<if ": whichever branch runs, the text behind it up to the
+// "<endif>" is skipped, so the reader, which never reaches it after a true branch, cannot
+// name it. The load names it, with its own line, once however the pages are read again.
+TEST_F(ScenarioDrawTest, ASecondElseOfOneIfIsNamedAtLoadOnceWhicheverBranchRuns) {
+  const std::string second = "CScenarioDraw::LoadScenarioでs.htmlの3行目の<else>は同じ<if>の二つ目の<else>で、<endif>まで読まれない";
+  struct Case {
+    std::string markup;
+    size_t items;  // on the second page
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      // The condition holds ("b"), and does not ("c"): "d" is read in neither.
+      {"a<HR>\r\n<if result != 1>b<else>c\r\n<else>d<endif>e<HR>f<HR>", 2, {second}},
+      {"a<HR>\r\n<if result == 1>b<else>c\r\n<else>d<endif>e<HR>f<HR>", 2, {second}},
+      // A third is the same mistake.
+      {"a<HR>\r\n<if result == 1>b<else>c\r\n<else>d<else>x<endif>e<HR>f<HR>", 2, {second}},
+      // Two mistakes: an "<if " never closed has its own line.
+      {"a<HR>\r\n<if 1>b<else>c\r\n<else>d<HR>f<HR>", 1,
+       {second, "CScenarioDraw::LoadScenarioでs.htmlの2行目の条件に<endif>がない"}},
+      // One "<else>" to each "<if ", nested either way; one in a comment.
+      {"a<HR>\r\n<if 1>b<if result == 1>c<else>d<endif><else>x<endif>e<HR>f<HR>", 3, {}},
+      {"a<HR>\r\n<if result == 1>b<else>c<if 1>d<else>x<endif><endif>e<HR>f<HR>", 3, {}},
+      {"a<HR>\r\n<if result == 1>b<else>c<!-- <else> -->d<endif>e<HR>f<HR>", 3, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    LogTail log;
+    Load(c.markup);
+    d.NextMessage();
+    EXPECT_EQ(d.GetTextDraw()->m_vItems.size(), c.items);
+    // Every page, again from the start, and back in the backlog.
+    for (int page = 0; page < 3; ++page) d.NextMessage();
+    d.SeekPosition(0);
+    d.NextMessage();
+    d.SeekPage(1);
+    d.GetBackLog()->SetBrowsing(false);
+    d.GetBackLog()->Clear();
+    EXPECT_EQ(log.Lines(), c.lines);
+  }
+}
+
+// A choice whose tags do not pair is no choice: its text shows as plain text. The page names
+// it once, with its line, however often it is laid out or read back; a choice closed by
+// another number is one mistake. Correct choices work as ever and say nothing.
+TEST_F(ScenarioDrawTest, AChoiceWhoseTagsDoNotPairIsNamedOnceWithItsLine) {
+  ASSERT_EQ(Config("#mes_xy 100 300\r\n"), 0);
+  const std::string layout = "CTextDraw::LayoutPageでs.htmlの";
+  struct Case {
+    std::string markup;
+    bool select;  // the first page holds a choice
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"<Select 1>ab</Select 2><HR>c<HR>", false, {layout + "1行目の<Select 1>が</Select 2>で閉じられている"}},
+      {"\r\n<Select 0>ab\r\n</Select 1><HR>c<HR>", false, {layout + "2行目の<Select 0>が3行目の</Select 1>で閉じられている"}},
+      {"x\r\n<Select 0>ab<HR>c<HR>", false, {layout + "2行目の<Select 0>がページの終わりまで</Select 0>で閉じられていない"}},
+      {"ab\r\n</Select 0><HR>c<HR>", false, {layout + "2行目の</Select 0>に対応する<Select 0>がない"}},
+      {"a</Select 0>b<Select 0>c<HR>d<HR>", false, {layout + "1行目の</Select 0>が<Select 0>より前にある"}},
+      // The second choice closed by the first one's number; the first still works.
+      {"<Select 0>ab</Select 0><BR><Select 1>cd</Select 0><HR>c<HR>", true,
+       {layout + "1行目の<Select 1>がページの終わりまで</Select 1>で閉じられていない"}},
+      // On a later page, its own line.
+      {"a<HR>\r\n<Select 1>ab</Select 2><HR>c<HR>", false, {layout + "2行目の<Select 1>が</Select 2>で閉じられている"}},
+      // Correct menus.
+      {"<Select 0>ab</Select 0><BR><Select 1>cd</Select 1><HR>next<HR>", true, {}},
+      {"<Select 1>ab</Select 1><BR><Select 0>cd</Select 0><HR>next<HR>", true, {}},
+      {"<if result == 1><Select 0>ab</Select 0><else><Select 0>cd</Select 0><endif><HR>next<HR>", true, {}},
+      // A page the end of the file cuts off is never shown: that is its one line.
+      {"a<HR>\r\n<Select 0>b", false, {"CScenarioDraw::ReadNextPageでs.htmlが2行目からのページの途中で終わっている"}},
+      // A close the reader cannot read ends the text: its number is the one line.
+      {"<Select 0>a</Select 99999999999><HR>b<HR>", false,
+       {"CTextDraw::GetCharでs.htmlの1行目の/Selectの1番目の数99999999999がintの範囲外"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    LogTail log;
+    Load(c.markup);
+    EXPECT_EQ(d.m_bSelect, c.select);
+    // Laid out again, read on, read back in the backlog.
+    d.SeekPosition(0);
+    for (int page = 0; page < 3; ++page) d.NextMessage();
+    d.SeekPage(1);
+    d.SeekPage(2);
+    d.GetBackLog()->SetBrowsing(false);
+    d.GetBackLog()->Clear();
+    EXPECT_EQ(log.Lines(), c.lines);
+  }
+}
+
+// A FONT size past the int range is held at the end of the range, and the size it gives is
+// kept: the page that size makes too large for a character plane or for the window is that
+// one mistake, named where the number was read, on its page or a later one it runs on into.
+// A page made too large by ordinary numbers is still the layout's or the window's line.
+TEST_F(ScenarioDrawTest, AFontSizePastTheIntRangeIsItsOneLineHoweverLargeItMakesThePage) {
+  d.SetTextDraw(CRingPtr<CTextDraw>(new SizedTextDraw));
+  ASSERT_EQ(Config("#mes_xy 44 372\r\n#mes_fontsize 20\r\n#mes_Height 8\r\n"), 0);
+  const std::string past = "CTextDraw::GetCharでs.htmlの2行目のFONT sizeの1番目の数99999999999がintの範囲外";
+  const std::string cut = "CTextDraw::LayoutPageでs.htmlの2行目からのページが大きすぎるので";
+  const std::string window = "CScenarioDraw::OnDrawでs.htmlの2行目からのページがメッセージウィンドウに入りきらない";
+  // Thirty characters of the largest size: two a line, far taller than a character plane.
+  const std::string many = "abcdefghijabcdefghijabcdefghij";
+  struct Case {
+    std::string markup;
+    std::vector<std::string> lines;  // the start of each
+  };
+  const Case cases[] = {
+      // Cut by the layout, too tall for the window, on the page after the tag.
+      {"a<HR>\r\n<FONT size=\"99999999999\">" + many + "</FONT><HR>b<HR>", {past}},
+      {"a<HR>\r\n<FONT size=\"99999999999\">a</FONT><HR>b<HR>", {past}},
+      {"a<HR>\r\n<FONT size=\"99999999999\">a<HR>" + many + "</FONT><HR>c<HR>", {past}},
+      // Kept through a nested tag that leaves the size alone.
+      {"a<HR>\r\n<FONT size=\"99999999999\"><FONT color=\"#ff0000\">ab</FONT>" + many + "</FONT><HR>b<HR>", {past}},
+      // Ordinary numbers: the layout's line, or the window's.
+      {"a<HR>\r\n<FONT size=\"100\">" + many + "</FONT><HR>b<HR>", {cut}},
+      {"a<HR>\r\n<FONT size=\"2147483647\">" + many + "</FONT><HR>b<HR>", {cut}},
+      {"a<HR>\r\n<FONT size=\"100\">a</FONT><HR>b<HR>", {window}},
+      // Closed, the held size gives way to the ordinary one before it, on the next page.
+      {"a<HR>\r\n<FONT size=\"100\"><FONT size=\"99999999999\">a</FONT><HR>\r\na</FONT><HR>b<HR>",
+       {past, "CScenarioDraw::OnDrawでs.htmlの3行目からのページがメッセージウィンドウに入りきらない"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    LogTail log;
+    Load(c.markup);
+    for (int page = 0; page < 4; ++page) {
+      Frame();
+      Frame();
+      d.NextMessage();
+    }
+    d.SeekPosition(0);
+    Frame();
+    d.SeekPage(1);
+    Frame();
+    d.GetBackLog()->SetBrowsing(false);
+    d.GetBackLog()->Clear();
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), c.lines.size()) << ::testing::PrintToString(lines);
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << lines[i];
+  }
+}
+
+// A file in UTF-16, little- or big-endian, with its byte-order mark or without, is that one
+// mistake: not the NUL its ASCII holds, nor the tag it breaks, nor the page it cuts off. A
+// Shift-JIS file with a stray NUL is named as ever.
+TEST_F(ScenarioDrawTest, AFileInUtf16IsNamedAsSuchAndNothingElse) {
+  const std::string markup = "<html>\r\n<body>\r\n<BGCG 1>あいう<BR>えお<HR>\r\n<Select 0>か</Select 0><HR>\r\n"
+                             "<if result == 1>き<endif><HR>\r\n</body>\r\n</html>\r\n";
+  const std::string utf16 = "CScenarioDraw::LoadScenarioでs.htmlがShift-JISでなくUTF-16で書かれている";
+  for (bool big : {false, true}) {
+    for (bool mark : {true, false}) {
+      for (const std::string& text : {markup, std::string("a<HR>b<HR>")}) {
+        SCOPED_TRACE(std::string(big ? "big" : "little") + (mark ? " with mark: " : ": ") + text);
+        LogTail log;
+        Load(Utf8ToUtf16(text, big, mark));
+        for (int page = 0; page < 4; ++page) {
+          Frame();
+          d.NextMessage();
+        }
+        d.SeekPosition(0);
+        d.SeekPage(1);
+        d.GetBackLog()->SetBrowsing(false);
+        d.GetBackLog()->Clear();
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{utf16});
+      }
+    }
+  }
+  struct Case {
+    std::string markup;
+    const char* line;
+  };
+  const Case shiftJis[] = {
+      {std::string("a<HR>\r\nb\0c<HR>d<HR>", 19),
+       "CScenarioDraw::LoadScenarioでs.htmlの2行目にNUL文字があり、その後ろの10バイトは読まれない"},
+      {SJ("<html>\r\nあいう<HR>\r\n") + std::string("\0", 1) + "<HR>",
+       "CScenarioDraw::LoadScenarioでs.htmlの3行目にNUL文字があり、その後ろの4バイトは読まれない"},
+      {std::string("<HR>\0", 5), "CScenarioDraw::LoadScenarioでs.htmlの1行目にNUL文字があり、その後ろの0バイトは読まれない"},
+  };
+  for (const Case& c : shiftJis) {
+    SCOPED_TRACE(SjisToUtf8(c.markup));
+    LogTail log;
+    Load(c.markup);
+    for (int page = 0; page < 3; ++page) d.NextMessage();
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
   }
 }
 

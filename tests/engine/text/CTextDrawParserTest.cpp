@@ -180,6 +180,39 @@ TEST(CTextDrawGetChar, FontSizesFollowTheBaseSize) {
   EXPECT_TRUE(d.m_Work.m_vSizeStack.empty());
 }
 
+// A size past the int range is held at the end of the range and kept, marked as held (its
+// number is named, once); a tag inside it that leaves the size alone keeps the mark, one that
+// sets an ordinary size drops it, and each close restores the size and the mark before it.
+TEST(CTextDrawGetChar, AFontSizePastTheIntRangeIsKeptAndMarkedAsHeld) {
+  ReaderTextDraw d;
+  d.SetTextName("s.html");
+  LogTail log;
+  d.m_Work.SetText(
+      "a<FONT size=\"99999999999\">b<FONT color=\"#ff0000\">c</FONT>d<FONT size=\"2\">e</FONT>f</FONT>g"
+      "<FONT size=\"-99999999999\">h</FONT>");
+  struct Step {
+    int size;
+    bool held;
+  };
+  const Step steps[] = {{28, false}, {CTextSource::kMaxFontSize, true}, {CTextSource::kMaxFontSize, true},
+                        {CTextSource::kMaxFontSize, true}, {56, false}, {CTextSource::kMaxFontSize, true},
+                        {28, false}, {1, true}};
+  for (const Step& s : steps) {
+    int code = 0;
+    ASSERT_EQ(d.GetChar(&code), 0);
+    SCOPED_TRACE(std::string(1, (char)code));
+    EXPECT_EQ(d.m_Work.m_nSize, s.size);
+    EXPECT_EQ(d.m_Work.m_bHeldSize, s.held);
+  }
+  EXPECT_EQ(ReadItems(d), "[END]");
+  EXPECT_FALSE(d.m_Work.m_bHeldSize);
+  EXPECT_TRUE(d.m_Work.m_vHeldSizeStack.empty());
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "CTextDraw::GetCharでs.htmlの1行目のFONT sizeの1番目の数99999999999がintの範囲外",
+                             "CTextDraw::GetCharでs.htmlの1行目のFONT sizeの1番目の数-99999999999がintの範囲外",
+                         }));
+}
+
 TEST(CTextDrawGetChar, FontColourAndFaceAndTheirRestore) {
   ReaderTextDraw d;
   std::string text = std::string("<FONT color=\"#FF0000\" face=\"") + SJ("ＭＳ Ｐ明朝") +
