@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 // The longest prefix of s[0, len) of at most max bytes that ends on a character boundary.
 inline size_t SjisCutLength(const char* s, size_t len, size_t max) {
@@ -24,6 +25,15 @@ inline size_t SjisLineCutLength(const char* s, size_t len, size_t max) {
   size_t line = 0;
   while (line < len && s[line] != '\r' && s[line] != '\n') ++line;
   return SjisCutLength(s, line, max);
+}
+
+// How much of a name, a label or a number a log line quotes: enough to find it, short enough
+// that the line still says what is wrong within its length.
+constexpr size_t kLogQuoteBytes = 64;
+
+// The first line of s, at most max bytes, cut on a character boundary.
+inline std::string SjisLineCut(const std::string& s, size_t max = kLogQuoteBytes) {
+  return s.substr(0, SjisLineCutLength(s.data(), s.size(), max));
 }
 
 // Copies as much of s[0, len) as fits into a buffer of size bytes, NUL-terminated, cut on a

@@ -323,8 +323,6 @@ class CScenarioDraw {
   virtual const std::vector<const char*>& LabelTags() const;
   // The load named label as held by no page: a jump to it that no tag makes adds nothing.
   bool IsLabelNamedMissing(const std::string& label) const { return m_setMissingLabels.count(label) != 0; }
-  // A label as the log shows it: its first line, at most 64 bytes.
-  static std::string ShownLabel(const std::string& label);
   // Logs each "<FONT" and each "<if " that the file leaves open at its end.
   void CheckUnclosed();
   // The line of the text holding the command tag being run; 0 outside a walk.

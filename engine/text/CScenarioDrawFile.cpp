@@ -146,10 +146,6 @@ const std::vector<const char*>& CScenarioDraw::LabelTags() const {
   return none;
 }
 
-std::string CScenarioDraw::ShownLabel(const std::string& label) {
-  return label.substr(0, SjisLineCutLength(label.data(), label.size(), 64));
-}
-
 // A label that an earlier page holds too is never jumped to: the search stops at the first;
 // one twice on a page is one too many all the same.
 void CScenarioDraw::CheckLabels() {
@@ -205,13 +201,13 @@ void CScenarioDraw::CheckLabels() {
     if (known.second || !reported.insert(label).second) continue;
     ErrorLog.Out(known.first->second == page ? SJ("%sで%sの%d行目のラベル(%s)は同じページにもある")
                                              : SJ("%sで%sの%d行目のラベル(%s)は前のページにもあり、ジャンプは前のものに行く"),
-                 kLoadScenario, m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag), ShownLabel(label).c_str());
+                 kLoadScenario, m_strScenarioFile.c_str(), m_lpTextSource->GetLineAt(tag), SjisLineCut(label).c_str());
   }
   for (const Use& u : uses) {
     if (first.count(u.label)) continue;
     m_setMissingLabels.insert(u.label);
     LogOnce(SJ("%sで%sの%d行目の%sのラベル(%s)がない"), kLoadScenario, m_strScenarioFile.c_str(),
-            m_lpTextSource->GetLineAt(u.tag), u.keyword, ShownLabel(u.label).c_str());
+            m_lpTextSource->GetLineAt(u.tag), u.keyword, SjisLineCut(u.label).c_str());
   }
 }
 

@@ -40,7 +40,7 @@ constexpr const char* kEngineCommand = "CScenarioDraw::ExecuteEngineCommand";
 
 // A tag as the log shows it: its first line, at most 48 bytes.
 std::string ShownTag(const std::string& command) {
-  return command.substr(0, SjisLineCutLength(command.c_str(), command.size(), 48));
+  return SjisLineCut(command, 48);
 }
 
 }  // namespace

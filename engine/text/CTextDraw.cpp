@@ -192,7 +192,7 @@ int CTextDraw::SyntaxError(const char* tag) {
     }
     len += textscan::CharLen(tag + len);
   }
-  std::string shown(tag, SjisCutLength(tag, len, 64));
+  std::string shown(tag, SjisCutLength(tag, len, kLogQuoteBytes));
   ErrorLog.Out(SJ("CTextDraw::GetCharで%sのタグを読めない:%s"), LogPlace(line).c_str(), shown.c_str());
   return eTextDraw_End;
 }
@@ -201,9 +201,8 @@ bool CTextDraw::CheckIntRange(const char* at, int v, const char* name, int k) {
   const std::string digits = m_PastInts.Read(at, v);
   if (digits.empty()) return false;
   if (!FirstReport(at, eReport_PastInt)) return true;
-  const std::string shown(digits, 0, SjisLineCutLength(digits.data(), digits.size(), 64));
   ErrorLog.Out(SJ("CTextDraw::GetCharで%sの%sの%d番目の数%sがintの範囲外"), LogPlace(m_Work.GetLineAt(at)).c_str(), name, k,
-               shown.c_str());
+               SjisLineCut(digits).c_str());
   return true;
 }
 
@@ -288,7 +287,7 @@ void CTextDraw::CheckCommandEnd(const char* tag, const char* end) {
   if (next >= end || !FirstReport(tag, eReport_RunOn)) return;
   const char* cut = tag + 1;
   while (cut < next && *cut != '\r' && *cut != '\n') cut += textscan::CharLen(cut);
-  std::string shown(tag, SjisCutLength(tag, size_t(cut - tag), 64));
+  std::string shown(tag, SjisCutLength(tag, size_t(cut - tag), kLogQuoteBytes));
   ErrorLog.Out(SJ("CTextDraw::GetCharで%sのタグ%sが>で閉じないまま次の<に続いている"),
                LogPlace(m_Work.GetLineAt(tag)).c_str(), shown.c_str());
 }
@@ -747,9 +746,8 @@ bool CTextDraw::VariableCondition(const char* tag, bool* truth) {
   }
   // Nothing sets a name outside the table (a misspelt "result"): the condition stays false.
   if (FirstReport(tag, eReport_Variable)) {
-    const std::string shown(name, 0, SjisLineCutLength(name.data(), name.size(), 64));
     ErrorLog.Out(SJ("CTextDraw::GetCharで%sの条件の変数(%s)が定義されていない"), LogPlace(m_Work.GetLineAt(tag)).c_str(),
-                 shown.c_str());
+                 SjisLineCut(name).c_str());
   }
   return true;
 }

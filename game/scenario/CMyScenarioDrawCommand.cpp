@@ -1,5 +1,6 @@
 // The courtroom command tags and the entry points the interface objects report through.
 #include "engine/foundation/CErrorLog.h"
+#include "engine/foundation/SjisCut.h"
 #include "engine/foundation/TextScan.h"
 #include "engine/text/ScenarioCommand.h"
 #include "game/scenario/CMyScenarioDraw.h"
@@ -333,7 +334,7 @@ void CMyScenarioDraw::GotoLabel(std::string label) {
   if (!m_lpTextDraw || !m_bTextLoaded) return;
   if (m_nGotoDepth >= kMaxGotoDepth) {
     LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sの%d行目のGotoでラベル(%s)へのジャンプが%d回続いたので止めました"),
-            GetScenarioFile().c_str(), m_nGotoLine, ShownLabel(label).c_str(), m_nGotoDepth);
+            GetScenarioFile().c_str(), m_nGotoLine, SjisLineCut(label).c_str(), m_nGotoDepth);
     return;
   }
   ++m_nGotoDepth;
@@ -345,10 +346,10 @@ void CMyScenarioDraw::GotoLabel(std::string label) {
     // A label kept by a tag for a later jump (the back arrow's) was named by the load.
     if (m_nGotoLine > 0) {
       LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sの%d行目のGotoのラベル(%s)がない"), GetScenarioFile().c_str(),
-              m_nGotoLine, ShownLabel(label).c_str());
+              m_nGotoLine, SjisLineCut(label).c_str());
     } else if (!IsLabelNamedMissing(label)) {
       LogOnce(SJ("CMyScenarioDraw::GotoLabelで%sにラベル(%s)がない"), GetScenarioFile().c_str(),
-              ShownLabel(label).c_str());
+              SjisLineCut(label).c_str());
     }
   }
   // The pages before the jump leave the back log; the page jumped to is read after that, so
